@@ -1,0 +1,3 @@
+namespace veyra::headless {
+int Placeholder() { return 0; }
+}

@@ -1,0 +1,118 @@
+#include "platform/core/Preferences.h"
+
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kFileName = "prefs.json";
+}
+
+Preferences::Preferences(std::string dataPath) {
+    if (dataPath.empty()) return;
+    filePath_ = (std::filesystem::path(dataPath) / kFileName).string();
+    Load();
+}
+
+void Preferences::Load() {
+    const auto text = FileIO::ReadText(filePath_);
+    if (!text) return;  // first launch
+    std::string reason;
+    try {
+        const auto json = nlohmann::json::parse(*text);
+        if (!json.is_object()) throw std::runtime_error("the top level is not an object");
+        for (const auto& [key, value] : json.items()) {
+            if (value.is_number_integer()) {
+                const auto n = value.get<long long>();
+                if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                    throw std::runtime_error("\"" + key + "\" is out of the integer range");
+                values_[key] = static_cast<int>(n);
+            } else if (value.is_number()) {
+                values_[key] = value.get<float>();
+            } else if (value.is_string()) {
+                values_[key] = value.get<std::string>();
+            } else {
+                throw std::runtime_error("\"" + key + "\" is neither a number nor a string");
+            }
+        }
+        return;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    values_.clear();
+    const auto aside = FileIO::MoveAside(filePath_, "damaged");
+    Log::Error("Preferences file " + filePath_ + " is damaged (" + reason + "); " +
+               (aside ? "kept as " + aside->string() : std::string("it could not be moved aside")) +
+               ", starting with empty preferences");
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(defaultValue);
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const auto* i = std::get_if<int>(&it->second)) return *i;
+    return defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const auto* f = std::get_if<float>(&it->second)) return *f;
+    return defaultValue;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    dirty_ = true;
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void Preferences::DeleteAll() {
+    values_.clear();
+    dirty_ = true;
+}
+
+bool Preferences::Save() {
+    dirty_ = false;
+    if (filePath_.empty()) return true;
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { json[key] = v; }, value);
+    std::string error;
+    if (!FileIO::WriteAtomic(filePath_, json.dump(2), &error)) {
+        // Retried with the next change rather than every frame, so a full disk does not flood the log.
+        Log::Error("Preferences could not be saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

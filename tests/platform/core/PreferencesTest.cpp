@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/FileIO.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/World.h"
+#include "support/WorldFixture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreferencesTest : public testing::WorldFixture {
+protected:
+    fs::path PrefsFile() const { return dataPath() / "prefs.json"; }
+    void WritePrefsFile(const std::string& text) const {
+        std::ofstream(PrefsFile(), std::ios::binary) << text;
+    }
+};
+
+TEST_F(PreferencesTest, ValuesSurviveARestart) {
+    auto& prefs = world().preferences();
+    prefs.SetString("FirstPlayveyra", "False");
+    prefs.SetInt("GameTime", 2147483647);
+    prefs.SetInt("VeyraScreenMode", -3);
+    prefs.SetFloat("Volume", 0.25f);
+    Step();  // written at the end of the frame
+    RestartWorld();
+    auto& again = world().preferences();
+    EXPECT_EQ(again.GetString("FirstPlayveyra"), "False");
+    EXPECT_EQ(again.GetInt("GameTime"), 2147483647);
+    EXPECT_EQ(again.GetInt("VeyraScreenMode"), -3);
+    EXPECT_FLOAT_EQ(again.GetFloat("Volume"), 0.25f);
+    EXPECT_FALSE(again.HasKey("languague"));
+}
+
+TEST_F(PreferencesTest, WrongTypeOrMissingKeyGivesTheDefault) {
+    auto& prefs = world().preferences();
+    prefs.SetString("s", "text");
+    prefs.SetInt("i", 7);
+    EXPECT_EQ(prefs.GetInt("s", 42), 42);
+    EXPECT_EQ(prefs.GetString("i", "none"), "none");
+    EXPECT_EQ(prefs.GetString("missing", "d"), "d");
+    prefs.DeleteKey("s");
+    EXPECT_FALSE(prefs.HasKey("s"));
+    EXPECT_TRUE(prefs.HasKey("i"));
+}
+
+TEST_F(PreferencesTest, DeletionIsPersistedToo) {
+    world().preferences().SetString("k", "v");
+    Step();
+    world().preferences().DeleteKey("k");
+    Step();
+    RestartWorld();
+    EXPECT_FALSE(world().preferences().HasKey("k"));
+}
+
+TEST_F(PreferencesTest, DamagedFileIsReportedKeptAsideAndTheGameStartsEmpty) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"truncated", "{\"GameTime\": 12"},
+        {"not an object", "[1, 2, 3]"},
+        {"nested value", "{\"a\": {\"b\": 1}}"},
+        {"integer overflow", "{\"GameTime\": 99999999999}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePrefsFile(c.text);
+        log().Clear();
+        RestartWorld();
+        EXPECT_FALSE(world().preferences().HasKey("GameTime"));
+        EXPECT_TRUE(log().HasErrors());
+        EXPECT_TRUE(log().Contains("is damaged"));
+        EXPECT_FALSE(fs::exists(PrefsFile())) << "the damaged file is moved, not overwritten";
+        bool keptAside = false;
+        for (const auto& entry : fs::directory_iterator(dataPath()))
+            if (entry.path().filename().string().starts_with("prefs.json.damaged") &&
+                FileIO::ReadText(entry.path()) == std::string(c.text))
+                keptAside = true;
+        EXPECT_TRUE(keptAside);
+        world().preferences().SetInt("after", 1);
+        Step();
+        EXPECT_TRUE(fs::exists(PrefsFile())) << "a good file is written again on the next change";
+        fs::remove(PrefsFile());
+    }
+}
+
+TEST_F(PreferencesTest, WriteLeavesNoTemporaryFileBehind) {
+    world().preferences().SetString("k", "v");
+    EXPECT_TRUE(world().preferences().Save());
+    for (const auto& entry : fs::directory_iterator(dataPath()))
+        EXPECT_EQ(entry.path().filename(), "prefs.json");
+}
+
+TEST(FileIOTest, AtomicWriteReplacesTheWholeFile) {
+    testing::TempDir dir;
+    const auto path = dir / "sub" / "file.json";
+    ASSERT_TRUE(FileIO::WriteAtomic(path, std::string(1000, 'a')));
+    ASSERT_TRUE(FileIO::WriteAtomic(path, std::string("b")));
+    EXPECT_EQ(FileIO::ReadText(path), "b");
+    std::string error;
+    EXPECT_FALSE(FileIO::WriteAtomic(path / "x", std::string("c"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(FileIO::ReadText(dir / "missing"), std::nullopt);
+}
+
+TEST(PreferencesInMemoryTest, WithoutADataFolderNothingIsWritten) {
+    Preferences prefs("");
+    prefs.SetInt("a", 1);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(prefs.GetInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace engine
