@@ -1,7 +1,5 @@
 #include "platform/core/World.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Screen.h"
+#include "platform/core/TypeName.h"
 #include "platform/tween/TweenManager.h"
 
 namespace engine {
@@ -23,12 +22,7 @@ namespace {
 
 World* s_current = nullptr;
 
-std::string TypeName(const Component& c) {
-    const char* mangled = typeid(c).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
-}
+std::string TypeName(const Component& c) { return DemangledName(typeid(c)); }
 
 }  // namespace
 

@@ -1,0 +1,147 @@
+#pragma once
+// Process-wide single instances, reached through a static instance() accessor. Each closed type
+// (one per T) has its own storage. Main thread only: registration order decides what is stored.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/DataAsset.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
+#include "platform/core/World.h"
+
+namespace veyra {
+
+// A plain object that stores itself on construction; the newest one wins.
+template <typename T>
+class Singleton {
+public:
+    // Possibly none.
+    [[nodiscard]] static T* instance() { return s_instance; }
+
+protected:
+    Singleton() { s_instance = static_cast<T*>(this); }
+    // A garbage-collected runtime would keep the stored object alive; here its owner can delete it,
+    // so the stored pointer is cleared rather than left dangling.
+    ~Singleton() {
+        if (s_instance == static_cast<T*>(this)) s_instance = nullptr;
+    }
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
+
+private:
+    static inline T* s_instance = nullptr;
+};
+
+// A component that stores itself when created; a later component replaces an earlier one, without
+// a duplicate check. The stored reference outlives a destroyed component and then reads as none.
+template <typename T>
+class SingletonBehaviour : public engine::Component {
+public:
+    [[nodiscard]] static T* instance() { return s_instance.get(); }
+
+protected:
+    SingletonBehaviour() = default;
+    // Creation hook: derived components that override it call the base first.
+    void Awake() override { s_instance = engine::Ref<T>(static_cast<T*>(this)); }
+    // Destruction hook: deliberately leaves the stored reference alone.
+    void OnDestroy() override {}
+
+private:
+    static inline engine::Ref<T> s_instance;
+};
+
+// A plain object created with its parameterless constructor on first access.
+template <typename T>
+class ACSingleton {
+public:
+    [[nodiscard]] static T& instance() {
+        if (!s_instance) s_instance.reset(new T());
+        return *s_instance;
+    }
+
+protected:
+    ACSingleton() = default;
+    ACSingleton(const ACSingleton&) = delete;
+    ACSingleton& operator=(const ACSingleton&) = delete;
+
+private:
+    static inline std::unique_ptr<T> s_instance;
+};
+
+// A component made on first access, on a new object named after T's full type name that survives
+// scene loads while the game is playing. A T component created while an instance is stored destroys
+// the stored instance's object at once; it does not store itself (the next access makes a new one).
+template <typename T>
+class ACSingletonBehaviour : public engine::Component {
+public:
+    // None when there is no world to create it in.
+    [[nodiscard]] static T* instance() {
+        if (!s_instance) CreateInstance();
+        return s_instance.get();
+    }
+
+protected:
+    ACSingletonBehaviour() = default;
+    void Awake() override {
+        T* stored = s_instance.get();
+        if (!stored || stored == this) return;
+        if (&stored->gameObject() == &gameObject()) {
+            // Destroying our own object from inside our own creation would pull the floor away.
+            world().Destroy(*stored);
+        } else {
+            world().DestroyImmediate(stored->gameObject());
+        }
+    }
+    void OnDestroy() override {}
+
+private:
+    static void CreateInstance() {
+        engine::World* world = engine::World::Current();
+        if (!world) {
+            engine::Log::Error("ACSingletonBehaviour<" + engine::TypeNameOf<T>() + ">: no world to create the instance in");
+            return;
+        }
+        engine::GameObject& object = world->CreateObject(engine::TypeNameOf<T>());
+        T& component = object.AddComponent<T>();
+        s_instance = engine::Ref<T>(&component);
+        if (world->application().isPlaying()) world->DontDestroyOnLoad(object);
+    }
+
+    static inline engine::Ref<T> s_instance;
+};
+
+// A data asset that nothing in the game registers yet: reading it before one is stored is an error.
+template <typename T>
+class ACSingletonAsset : public engine::DataAsset {
+public:
+    [[nodiscard]] static T& instance() {
+        if (!s_instance) throw std::runtime_error("not handled");
+        return *s_instance;
+    }
+
+protected:
+    ACSingletonAsset() = default;
+    static inline std::string s_resoucePath = "";
+
+private:
+    static inline T* s_instance = nullptr;
+};
+
+namespace ExtendEnum {
+
+// The enumeration value as an integer; the game's enumerations are all 32-bit.
+template <typename E>
+    requires std::is_enum_v<E>
+[[nodiscard]] constexpr int ToInt(E e) {
+    static_assert(sizeof(std::underlying_type_t<E>) <= sizeof(int), "ToInt takes 32-bit enumerations");
+    return static_cast<int>(e);
+}
+
+}  // namespace ExtendEnum
+
+}  // namespace veyra
