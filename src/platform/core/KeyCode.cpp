@@ -54,11 +54,8 @@ std::string_view KeyCodeName(KeyCode key) {
     }();
     const auto code = static_cast<int>(key);
     if (code >= 0 && code < 128 && !ascii[static_cast<std::size_t>(code)].empty()) return ascii[static_cast<std::size_t>(code)];
-    static const std::array<std::string, 12> fkeys = [] {
-        std::array<std::string, 12> names;
-        for (int i = 0; i < 12; ++i) names[static_cast<std::size_t>(i)] = "F" + std::to_string(i + 1);
-        return names;
-    }();
+    static constexpr std::array<std::string_view, 12> fkeys{"F1", "F2", "F3", "F4", "F5", "F6",
+                                                           "F7", "F8", "F9", "F10", "F11", "F12"};
     if (code >= static_cast<int>(KeyCode::F1) && code <= static_cast<int>(KeyCode::F12))
         return fkeys[static_cast<std::size_t>(code - static_cast<int>(KeyCode::F1))];
     return "Unknown";

@@ -1,0 +1,155 @@
+#include "frontend/common/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "platform/core/Application.h"
+
+namespace veyra::frontend {
+
+namespace {
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: veyra [--content DIR] [--data DIR] [--platform android|ios|editor] [--window|--headless]\n"
+           "             [--input FILE] [--log FILE] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
+           "             [--cloud signed-in|signed-out|offline] [--device-language NAME]\n"
+           "       veyra lint [--content DIR]\n"
+           "\n"
+           "  --content DIR          the game's content folder (default: ./content)\n"
+           "  --data DIR             where preferences, saves and screenshots go (default: " + DefaultDataPath() + ")\n"
+           "  --platform NAME        the platform the game believes it runs on (default: android)\n"
+           "  --window, --headless   draw in a desktop window, or run in the terminal (default)\n"
+           "  --input FILE           drive the game from an input script; the run ends when it ends\n"
+           "  --log FILE             write every log line to FILE\n"
+           "  --seed N               seed of the game's random source (default: 1)\n"
+           "  --fixed-dt SECONDS     frame time of a headless run (default: 1/60)\n"
+           "  --max-seconds S        stop after S seconds of game time\n"
+           "  --cloud STATE          state of the local game service (default: signed-in)\n"
+           "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n";
+}
+
+std::string DefaultDataPath() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "veyra").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "veyra").string();
+    return "veyra-data";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    o.contentPath = "content";
+    o.dataPath = DefaultDataPath();
+
+    using Setter = std::function<std::string(const std::string&)>;  // returns an error or ""
+    const std::map<std::string, Setter, std::less<>> valued{
+        {"--content", [&](const std::string& v) { o.contentPath = v; return std::string(); }},
+        {"--data", [&](const std::string& v) { o.dataPath = v; return std::string(); }},
+        {"--platform",
+         [&](const std::string& v) {
+             if (v != "android" && v != "ios" && v != "editor")
+                 return "--platform must be android, ios or editor, not '" + v + "'";
+             o.platform = v;
+             return std::string();
+         }},
+        {"--input", [&](const std::string& v) { o.inputPath = v; return std::string(); }},
+        {"--log", [&](const std::string& v) { o.logPath = v; return std::string(); }},
+        {"--seed",
+         [&](const std::string& v) {
+             std::uint64_t seed = 0;
+             const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+             if (ec != std::errc() || ptr != v.data() + v.size()) return "--seed must be a whole number, not '" + v + "'";
+             o.seed = seed;
+             return std::string();
+         }},
+        {"--fixed-dt",
+         [&](const std::string& v) {
+             const auto n = ParseNumber(v);
+             if (!n || *n <= 0 || *n > 1) return "--fixed-dt must be a number of seconds above 0 and at most 1, not '" + v + "'";
+             o.fixedDt = *n;
+             return std::string();
+         }},
+        {"--max-seconds",
+         [&](const std::string& v) {
+             const auto n = ParseNumber(v);
+             if (!n || *n < 0) return "--max-seconds must be a number of seconds, not '" + v + "'";
+             o.maxSeconds = *n;
+             return std::string();
+         }},
+        {"--cloud",
+         [&](const std::string& v) {
+             if (v == "signed-in") o.cloud = CloudState::SignedIn;
+             else if (v == "signed-out") o.cloud = CloudState::SignedOut;
+             else if (v == "offline") o.cloud = CloudState::Offline;
+             else return "--cloud must be signed-in, signed-out or offline, not '" + v + "'";
+             return std::string();
+         }},
+        {"--device-language",
+         [&](const std::string& v) {
+             if (!engine::SystemLanguageFromName(v)) return "--device-language: unknown language '" + v + "'";
+             o.deviceLanguage = v;
+             return std::string();
+         }},
+    };
+
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "lint") {
+        o.command = "lint";
+        i = 1;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (o.command.empty() && arg == "--window") {
+            o.frontEnd = FrontEndKind::Window;
+            continue;
+        }
+        if (o.command.empty() && arg == "--headless") {
+            o.frontEnd = FrontEndKind::Headless;
+            continue;
+        }
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const auto it = valued.find(name);
+        if (it == valued.end() || (o.command == "lint" && name != "--content")) {
+            result.error = "unknown option '" + arg + "' (see veyra --help)";
+            return result;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                result.error = name + " needs a value";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (auto error = it->second(*value); !error.empty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace veyra::frontend

@@ -1,0 +1,40 @@
+#pragma once
+// The options of the `veyra` command. Names are stable: tests and tools outside the code base use them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veyra::frontend {
+
+enum class FrontEndKind { Headless, Window };
+enum class CloudState { SignedIn, SignedOut, Offline };
+
+struct Options {
+    std::string command;        // "" to play, "lint" to check the content
+    std::string contentPath;    // default: the content folder beside the binary's source tree, or ./content
+    std::string dataPath;       // default: the user's data directory for the game
+    std::string platform = "android";
+    FrontEndKind frontEnd = FrontEndKind::Headless;
+    std::string inputPath;
+    std::string logPath;
+    std::uint64_t seed = 1;
+    double fixedDt = 1.0 / 60.0;
+    std::optional<double> maxSeconds;
+    CloudState cloud = CloudState::SignedIn;
+    std::string deviceLanguage = "English";
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the arguments were good
+};
+
+[[nodiscard]] ParseResult ParseCommandLine(const std::vector<std::string>& args);
+[[nodiscard]] std::string UsageText();
+// $XDG_DATA_HOME/veyra, else ~/.local/share/veyra, else ./veyra-data.
+[[nodiscard]] std::string DefaultDataPath();
+
+}  // namespace veyra::frontend

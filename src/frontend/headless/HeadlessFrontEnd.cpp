@@ -1,3 +1,0 @@
-namespace veyra::headless {
-int Placeholder() { return 0; }
-}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "frontend/common/CommandLine.h"
+#include "frontend/headless/HeadlessRunner.h"
+#include "platform/core/FileIO.h"
+#include "support/TempDir.h"
+
+namespace veyra::frontend {
+namespace {
+
+TEST(CommandLineTest, GoodArgumentsAreRead) {
+    const auto r = ParseCommandLine({"--content", "c", "--data=d", "--platform", "ios", "--window", "--input", "in.txt",
+                                     "--log", "l.log", "--seed", "42", "--fixed-dt", "0.02", "--max-seconds", "3.5",
+                                     "--cloud", "offline", "--device-language", "zh-Hans"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    EXPECT_EQ(o.contentPath, "c");
+    EXPECT_EQ(o.dataPath, "d");
+    EXPECT_EQ(o.platform, "ios");
+    EXPECT_EQ(o.frontEnd, FrontEndKind::Window);
+    EXPECT_EQ(o.inputPath, "in.txt");
+    EXPECT_EQ(o.logPath, "l.log");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
+    EXPECT_EQ(o.maxSeconds, 3.5);
+    EXPECT_EQ(o.cloud, CloudState::Offline);
+    EXPECT_EQ(o.deviceLanguage, "zh-Hans");
+}
+
+TEST(CommandLineTest, BadArgumentsGiveOneLineErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},           {"--platform", "windows"}, {"--seed", "-1"},     {"--seed", "1x"},
+        {"--fixed-dt", "0"},   {"--fixed-dt", "abc"},     {"--max-seconds", "-2"}, {"--cloud", "maybe"},
+        {"--device-language", "Klingon"}, {"--content"},  {"lint", "--window"},
+    };
+    for (const auto& args : cases) {
+        const auto r = ParseCommandLine(args);
+        EXPECT_FALSE(r.error.empty()) << args[0];
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineTest, LintTakesOnlyTheContentFolder) {
+    const auto r = ParseCommandLine({"lint", "--content", "x"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.command, "lint");
+    EXPECT_EQ(r.options.contentPath, "x");
+}
+
+TEST(HeadlessRunnerTest, RunsForTheGivenTimeCreatingTheDataFolderAndLog) {
+    engine::testing::TempDir dir;
+    std::filesystem::create_directories(dir / "content");
+    Options o;
+    o.contentPath = (dir / "content").string();
+    o.dataPath = (dir / "data" / "nested").string();
+    o.logPath = (dir / "run.log").string();
+    o.maxSeconds = 1.0;
+    EXPECT_EQ(RunHeadless(o), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(o.dataPath));
+    const auto log = engine::FileIO::ReadText(o.logPath);
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("stopped after 60 frames"), std::string::npos) << *log;
+}
+
+TEST(HeadlessRunnerTest, MissingContentIsUnusable) {
+    engine::testing::TempDir dir;
+    Options o;
+    o.contentPath = (dir / "nothing").string();
+    o.dataPath = (dir / "data").string();
+    o.maxSeconds = 0;
+    EXPECT_EQ(RunHeadless(o), 2);
+}
+
+}  // namespace
+}  // namespace veyra::frontend
