@@ -46,6 +46,8 @@ World::~World() {
         MarkForDestruction(root);
         DestroyNow(root);
     }
+    // Coroutines still waiting are torn down while the scheduler can still refuse new waits clearly.
+    scheduler_->Shutdown();
     tweens_.reset();
     scheduler_.reset();
     preferences_->FlushIfDirty();
