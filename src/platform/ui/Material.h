@@ -1,0 +1,40 @@
+#pragma once
+// A shader's settings as a graphic draws with them: a shader name and named float properties (an
+// RGB-shift offset, a dissolve value). The front end passes the floats to the shader it draws with.
+//
+// Materials are shared: every graphic holding the same shared_ptr sees the same values, as all
+// images made from one material asset do. A graphic that must change its look alone takes its own
+// copy with Graphic::InstantiateMaterial().
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Material {
+public:
+    explicit Material(std::string shaderName = {}) : shaderName_(std::move(shaderName)) {}
+    Material(const Material&) = default;
+    Material& operator=(const Material&) = default;
+
+    [[nodiscard]] const std::string& shaderName() const { return shaderName_; }
+
+    // The shader's property list: declaring a property gives it its default value. Setting a
+    // property that was not declared declares it.
+    void DeclareFloat(std::string name, float defaultValue = 0);
+    void SetFloat(std::string_view name, float value);
+    // An unknown property reads as 0, as an unset shader value does.
+    [[nodiscard]] float GetFloat(std::string_view name) const;
+    [[nodiscard]] bool HasProperty(std::string_view name) const;
+    [[nodiscard]] const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+
+    std::string name;
+
+private:
+    std::string shaderName_;
+    std::map<std::string, float, std::less<>> floats_;
+};
+
+}  // namespace engine

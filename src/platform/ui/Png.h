@@ -1,0 +1,31 @@
+#pragma once
+// PNG encoding and decoding of pixel textures (libpng's simplified API).
+//
+// Row order: a PNG stores its top row first; a Texture2D keeps row 0 at the bottom. Encoding
+// writes the texture's top row (y = height − 1) first and decoding puts the file's last row at
+// y = 0, so LoadPNG(EncodeToPNG(t)) has exactly t's pixels at the same coordinates.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Texture2D.h"
+
+namespace engine {
+
+// Largest decoded picture, in pixels; the header of a damaged or hostile file can claim any size,
+// and the pixels are allocated before they are read.
+inline constexpr std::uint64_t kMaxPngPixels = 8192ull * 8192ull;
+
+// 8-bit RGBA PNG of the texture. An empty texture gives an empty vector and an error line.
+// Reading pixels of a texture that is not readable throws std::runtime_error, as GetPixels does.
+[[nodiscard]] std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture);
+
+// Decodes any PNG (palette, grey, 16-bit, with or without alpha) into an RGBA8 texture that is
+// readable. Damaged, truncated or oversized data gives null and an error line naming the reason;
+// the reason is also stored in *error when given.
+[[nodiscard]] std::unique_ptr<Texture2D> LoadPNG(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// A texture with RGBA8 pixels kept in memory, readable and writable by game code (a scratch-off
+// surface, a picture copied out of a sprite, a decoded PNG).
+//
+// Pixel (0, 0) is the lower-left corner and rows go upwards, like every other coordinate in the
+// engine; PNG files store the top row first, and EncodeToPNG/LoadPNG turn the rows over.
+//
+// Pixel edits reach the screen on the next Apply(), which bumps updateCount() for the front end.
+// A texture that is not readable (isReadable false: content loaded for display only, or after
+// Apply(true)) refuses every pixel access through these methods with std::runtime_error; the pixels
+// are still there for the front end to draw (RawPixels).
+
+#include <span>
+#include <vector>
+
+#include "platform/ui/Texture.h"
+
+namespace engine {
+
+class Texture2D final : public Texture {
+public:
+    // Largest side accepted; larger or non-positive sizes give an empty (0 × 0) texture and an error.
+    static constexpr int kMaxSize = 16384;
+
+    // Every pixel starts transparent black.
+    Texture2D(int width, int height);
+
+    [[nodiscard]] int width() const override { return width_; }
+    [[nodiscard]] int height() const override { return height_; }
+
+    bool isReadable = true;
+
+    // Coordinates outside the texture are clamped to its edge, as a sampler with clamp wrapping
+    // reads them. An empty texture reads as transparent black.
+    [[nodiscard]] Color GetPixel(int x, int y) const;
+    // Outside the texture: ignored.
+    void SetPixel(int x, int y, Color color);
+
+    // A block, row by row from the bottom, left to right. A block that does not lie inside the
+    // texture is an error: logged, and an empty vector (or no change) is the result.
+    [[nodiscard]] std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
+    [[nodiscard]] std::vector<Color> GetPixels() const;
+    void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+    void SetPixels(std::span<const Color> colors);
+    [[nodiscard]] std::vector<Color32> GetPixels32() const;
+    void SetPixels32(std::span<const Color32> colors);
+
+    // Hands the edited pixels to the front end; with makeNoLongerReadable the texture turns
+    // display-only.
+    void Apply(bool makeNoLongerReadable = false);
+
+    // The pixels as stored, for front ends and back ends that upload them. Not for game code:
+    // it ignores isReadable.
+    [[nodiscard]] const std::vector<Color32>& RawPixels() const { return pixels_; }
+
+private:
+    void RequireReadable(const char* operation) const;
+    [[nodiscard]] bool BlockInside(int x, int y, int w, int h) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Color32> pixels_;
+};
+
+}  // namespace engine
