@@ -7,22 +7,9 @@
 
 namespace engine {
 
-void Animation::AddClip(std::string name, float lengthSeconds, bool loop) {
-    const float length = lengthSeconds > 0 ? lengthSeconds : 0.0f;
-    for (Clip& c : clips_) {
-        if (c.name == name) {
-            c.length = length;
-            c.loop = loop;
-            return;
-        }
-    }
-    clips_.push_back({std::move(name), length, loop});
-}
+void Animation::AddClip(std::string name, float lengthSeconds, bool loop) { clips_.Add(std::move(name), lengthSeconds, loop); }
 
-const Animation::Clip* Animation::Find(std::string_view name) const {
-    const auto it = std::find_if(clips_.begin(), clips_.end(), [&](const Clip& c) { return c.name == name; });
-    return it != clips_.end() ? &*it : nullptr;
-}
+const Animation::Clip* Animation::Find(std::string_view name) const { return clips_.Find(name); }
 
 bool Animation::HasClip(std::string_view name) const { return Find(name) != nullptr; }
 

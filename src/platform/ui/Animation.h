@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/NamedClips.h"
 
 namespace engine {
 
 class Animation : public Component {
 public:
-    struct Clip {
-        std::string name;
-        float length = 0;  // seconds
-        bool loop = false;
-    };
+    using Clip = NamedClip;
 
     // The clip Play() plays; empty means the first clip added.
     std::string clip;
@@ -32,7 +29,7 @@ public:
     // Declares or redeclares a clip.
     void AddClip(std::string name, float lengthSeconds, bool loop = false);
     [[nodiscard]] bool HasClip(std::string_view name) const;
-    [[nodiscard]] const std::vector<Clip>& clips() const { return clips_; }
+    [[nodiscard]] const std::vector<Clip>& clips() const { return clips_.all(); }
 
     // Starts a clip from its beginning (again, if it is playing). False, with a warning, when there
     // is no such clip.
@@ -55,7 +52,7 @@ protected:
 private:
     [[nodiscard]] const Clip* Find(std::string_view name) const;
 
-    std::vector<Clip> clips_;
+    NamedClips clips_;
     std::string current_;
     double time_ = 0;
     bool playing_ = false;

@@ -7,22 +7,9 @@
 
 namespace engine {
 
-void Animator::AddState(std::string name, float lengthSeconds, bool loop) {
-    const float length = lengthSeconds > 0 ? lengthSeconds : 0.0f;
-    for (State& s : states_) {
-        if (s.name == name) {
-            s.length = length;
-            s.loop = loop;
-            return;
-        }
-    }
-    states_.push_back({std::move(name), length, loop});
-}
+void Animator::AddState(std::string name, float lengthSeconds, bool loop) { states_.Add(std::move(name), lengthSeconds, loop); }
 
-const Animator::State* Animator::Find(std::string_view name) const {
-    const auto it = std::find_if(states_.begin(), states_.end(), [&](const State& s) { return s.name == name; });
-    return it != states_.end() ? &*it : nullptr;
-}
+const Animator::State* Animator::Find(std::string_view name) const { return states_.Find(name); }
 
 bool Animator::HasState(std::string_view name) const { return Find(name) != nullptr; }
 

@@ -16,16 +16,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/NamedClips.h"
 
 namespace engine {
 
 class Animator : public Component {
 public:
-    struct State {
-        std::string name;
-        float length = 0;  // seconds; 0 ends at once
-        bool loop = false;
-    };
+    using State = NamedClip;
 
     float speed = 1;
     bool useUnscaledTime = false;
@@ -33,7 +30,7 @@ public:
     // Declares or redeclares a state.
     void AddState(std::string name, float lengthSeconds, bool loop = false);
     [[nodiscard]] bool HasState(std::string_view name) const;
-    [[nodiscard]] const std::vector<State>& states() const { return states_; }
+    [[nodiscard]] const std::vector<State>& states() const { return states_.all(); }
 
     // Starts the state from normalisedTime. An unknown name logs a warning and changes nothing.
     void Play(std::string_view stateName, float normalizedTime = 0);
@@ -51,7 +48,7 @@ protected:
 private:
     [[nodiscard]] const State* Find(std::string_view name) const;
 
-    std::vector<State> states_;
+    NamedClips states_;
     std::string current_;
     float normalizedTime_ = 0;
     std::uint64_t playedInFrame_ = 0;
