@@ -1,0 +1,125 @@
+#include "platform/script/ResourceLoader.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+ResourceLoader::ResourceLoader(std::string contentPath, std::string folder, std::vector<std::string> extensions)
+    : extensions_(std::move(extensions)) {
+    std::error_code ec;
+    const fs::path root = fs::path(contentPath) / folder;
+    root_ = fs::weakly_canonical(root, ec);
+    if (ec) root_ = fs::absolute(root).lexically_normal();
+    if (extensions_.empty()) extensions_.emplace_back();
+}
+
+std::string ResourceLoader::CheckPathForm(std::string_view resourcePath) {
+    if (resourcePath.empty()) return "the resource path is empty";
+    if (resourcePath.find('\0') != std::string_view::npos) return "the resource path contains a NUL character";
+    if (resourcePath.front() == '/' || resourcePath.front() == '\\' ||
+        (resourcePath.size() > 1 && resourcePath[1] == ':'))
+        return "the resource path '" + std::string(resourcePath) + "' is absolute; resource paths are relative to the content folder";
+    if (resourcePath.find('\\') != std::string_view::npos)
+        return "the resource path '" + std::string(resourcePath) + "' uses '\\'; separate folders with '/'";
+    std::string_view rest = resourcePath;
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part == "..")
+            return "the resource path '" + std::string(resourcePath) + "' leaves the content folder";
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return "";
+}
+
+bool ResourceLoader::Inside(const fs::path& file) const {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return false;
+    const auto [rootEnd, fileIt] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
+    return rootEnd == root_.end();
+}
+
+std::optional<fs::path> ResourceLoader::FindFile(const fs::path& base, std::string_view relative) const {
+    std::error_code ec;
+    for (const auto& extension : extensions_) {
+        fs::path candidate = base / (std::string(relative) + extension);
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> ResourceLoader::Resolve(std::string_view resourcePath, std::string* error) const {
+    if (const std::string problem = CheckPathForm(resourcePath); !problem.empty()) {
+        if (error) *error = problem;
+        return std::nullopt;
+    }
+    std::optional<fs::path> found;
+    if (!locale_.empty()) found = FindFile(root_ / "Localization" / locale_, resourcePath);
+    if (!found) found = FindFile(root_, resourcePath);
+    if (!found) {
+        if (error) *error = "resource '" + std::string(resourcePath) + "' not found under " + root_.string();
+        return std::nullopt;
+    }
+    if (!Inside(*found)) {
+        if (error) *error = "the resource path '" + std::string(resourcePath) + "' leads outside the content folder";
+        return std::nullopt;
+    }
+    return found;
+}
+
+std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(root_, ec)) return out;
+    const fs::path localization = root_ / "Localization";
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path() == localization) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        const std::string relative = fs::relative(it->path(), root_, ec).generic_string();
+        for (const auto& extension : extensions_) {
+            if (extension.empty() || !relative.ends_with(extension)) continue;
+            std::string name = relative.substr(0, relative.size() - extension.size());
+            if (name.starts_with(prefix)) out.push_back(std::move(name));
+            break;
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> ResourceLoader::LoadBytes(std::string_view resourcePath) {
+    std::string error;
+    const auto file = Resolve(resourcePath, &error);
+    if (!file) {
+        Log::Error("Failed to load resource: " + error);
+        return nullptr;
+    }
+    const std::string key = file->string();
+    if (auto held = cache_[key].lock()) return held;
+    auto bytes = FileIO::ReadBytes(*file);
+    if (!bytes) {
+        Log::Error("Failed to load resource '" + std::string(resourcePath) + "': cannot read " + key);
+        return nullptr;
+    }
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    cache_[key] = shared;
+    return shared;
+}
+
+std::size_t ResourceLoader::cachedCount() const {
+    std::erase_if(cache_, [](const auto& entry) { return entry.second.expired(); });
+    return cache_.size();
+}
+
+}  // namespace engine

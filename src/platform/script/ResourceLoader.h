@@ -1,0 +1,52 @@
+#pragma once
+// Loads one kind of resource from a folder of the content (images/, audio/, movies/, text/ …) by
+// resource path: "CG/Forest" means <content>/<folder>/CG/Forest with one of the loader's extensions.
+// A resource path is always relative to the content: an absolute path, a path that climbs out with
+// "..", or one that reaches outside through a link is refused with a clear error.
+//
+// A loaded resource stays cached while someone holds it and is dropped when the last holder lets go.
+// A localized copy ("<folder>/Localization/<locale>/<path>") wins over the source when it exists.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class ResourceLoader {
+public:
+    ResourceLoader(std::string contentPath, std::string folder, std::vector<std::string> extensions);
+
+    // The file behind a resource path, or nullopt with the reason in *error (missing, refused).
+    [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, std::string* error = nullptr) const;
+    [[nodiscard]] bool Exists(std::string_view resourcePath) const { return Resolve(resourcePath).has_value(); }
+    // Resource paths (without extension, "/"-separated, sorted) that start with `prefix`.
+    [[nodiscard]] std::vector<std::string> Locate(std::string_view prefix) const;
+
+    // The bytes, shared with every other holder; nullptr (and a logged error) when it cannot be loaded.
+    [[nodiscard]] std::shared_ptr<const std::vector<std::uint8_t>> LoadBytes(std::string_view resourcePath);
+    [[nodiscard]] std::size_t cachedCount() const;
+
+    // Locale whose localized copies are preferred; empty for none.
+    void SetLocale(std::string locale) { locale_ = std::move(locale); }
+    [[nodiscard]] const std::string& locale() const { return locale_; }
+
+    // Checks a resource path's form without touching the disk: "" when acceptable, else the reason.
+    [[nodiscard]] static std::string CheckPathForm(std::string_view resourcePath);
+
+private:
+    [[nodiscard]] std::optional<std::filesystem::path> FindFile(const std::filesystem::path& base, std::string_view relative) const;
+    [[nodiscard]] bool Inside(const std::filesystem::path& file) const;
+
+    std::filesystem::path root_;       // canonical <content>/<folder>
+    std::vector<std::string> extensions_;
+    std::string locale_;
+    mutable std::unordered_map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/script/ResourceLoader.h"
+#include "support/TempDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourceLoaderTest : public ::testing::Test {
+protected:
+    ResourceLoaderTest() {
+        Write("content/images/CG/Forest.png", "forest");
+        Write("content/images/CG/Lake.png", "lake");
+        Write("content/images/UI/Title.png", "title");
+        Write("content/images/Localization/ja/UI/Title.png", "title-ja");
+        Write("secret.png", "outside");
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        const fs::path file = dir / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    static std::string Text(const std::shared_ptr<const std::vector<std::uint8_t>>& bytes) {
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<null>");
+    }
+    testing::TempDir dir;
+    ResourceLoader images{(dir / "content").string(), "images", {".png"}};
+};
+
+TEST_F(ResourceLoaderTest, PathsThatLeaveTheContentAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/etc/passwd", "is absolute"},
+        {"../../secret", "leaves the content folder"},
+        {"CG/../../../secret", "leaves the content folder"},
+        {"C:/Windows/win", "is absolute"},
+        {"CG\\Forest", "separate folders with '/'"},
+        {"", "is empty"},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(images.Resolve(path, &error)) << path;
+        EXPECT_NE(error.find(reason), std::string::npos) << path << ": " << error;
+    }
+}
+
+TEST_F(ResourceLoaderTest, ALinkOutOfTheContentIsRefused) {
+    fs::create_symlink(dir / "secret.png", dir / "content/images/CG/Link.png");
+    std::string error;
+    EXPECT_FALSE(images.Resolve("CG/Link", &error));
+    EXPECT_NE(error.find("leads outside the content folder"), std::string::npos) << error;
+}
+
+TEST_F(ResourceLoaderTest, LoadsAndSharesWhileHeldThenForgets) {
+    auto first = images.LoadBytes("CG/Forest");
+    auto second = images.LoadBytes("CG/Forest");
+    EXPECT_EQ(Text(first), "forest");
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(images.cachedCount(), 1u);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(images.cachedCount(), 0u);
+}
+
+TEST_F(ResourceLoaderTest, MissingResourceIsLoggedNotThrown) {
+    LogCapture log;
+    EXPECT_EQ(images.LoadBytes("CG/Nothing"), nullptr);
+    EXPECT_TRUE(log.Contains("Failed to load resource: resource 'CG/Nothing' not found"));
+}
+
+TEST_F(ResourceLoaderTest, LocalizedCopyWinsForItsLocale) {
+    EXPECT_EQ(Text(images.LoadBytes("UI/Title")), "title");
+    images.SetLocale("ja");
+    EXPECT_EQ(Text(images.LoadBytes("UI/Title")), "title-ja");
+    EXPECT_EQ(Text(images.LoadBytes("CG/Lake")), "lake") << "falls back to the source";
+}
+
+TEST_F(ResourceLoaderTest, LocateListsByPrefixWithoutLocalizedCopies) {
+    EXPECT_EQ(images.Locate("CG/"), (std::vector<std::string>{"CG/Forest", "CG/Lake"}));
+    EXPECT_EQ(images.Locate(""), (std::vector<std::string>{"CG/Forest", "CG/Lake", "UI/Title"}));
+    EXPECT_TRUE(images.Locate("Movie/").empty());
+}
+
+}  // namespace
+}  // namespace engine
