@@ -1,0 +1,41 @@
+#pragma once
+// Reads the story script language, one statement a line:
+//   # Label                 a label that Goto/Gosub can jump to
+//   ; comment               ignored
+//   Author: text            a printed line by a character (the author is one word: letters, digits, "_", "-", ".")
+//   text                    a printed line without author (write "\:" for a colon right after the first word)
+//   @command value name:value name:"quoted value" list:1,2
+// Inside quotes, \" and \\ are escapes; outside quotes a value ends at the next blank. In printed text
+// "\n" is a line break and "\\" a backslash.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/script/scripts/Script.h"
+
+namespace engine {
+
+struct ScriptDiagnostic {
+    std::string script;
+    int line = 0;
+    std::string message;
+    // "script:line: message"
+    [[nodiscard]] std::string ToString() const;
+};
+
+struct ScriptParseResult {
+    Script script;
+    std::vector<ScriptDiagnostic> errors;  // empty when the script parsed
+    [[nodiscard]] bool ok() const { return errors.empty(); }
+};
+
+class ScriptParser {
+public:
+    [[nodiscard]] static ScriptParseResult Parse(std::string scriptName, std::string_view text);
+    // The id a printed line's translation is keyed by: "~" + 8 lower-case hex digits of the 32-bit
+    // FNV-1a hash of scriptName + "\n" + text. Stable across builds and platforms.
+    [[nodiscard]] static std::string TextId(std::string_view scriptName, std::string_view text);
+};
+
+}  // namespace engine
