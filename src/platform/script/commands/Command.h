@@ -1,0 +1,57 @@
+#pragma once
+// A script command: what a "@alias …" line does. The player creates one per line it reaches (the
+// registry fills its parameters from the line), awaits PreloadResourcesAsync when the script is
+// preloaded, then ExecuteAsync when playback reaches the line; ReleaseResources runs when the script
+// is unloaded. A command's alias, parameters and behaviour live in its class, so the player and the
+// linter can never disagree about it.
+
+#include <string>
+#include <vector>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+#include "platform/script/commands/CommandParameter.h"
+
+namespace engine {
+
+struct ScriptLine;
+
+class Command {
+    // First of all members: parameters declared below register themselves here while constructing.
+    std::vector<CommandParameter*> parameters_;
+
+public:
+    virtual ~Command() = default;
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    // Every command can be skipped with `if:"expression"`; the player evaluates it.
+    StringParameter condition{this, "if"};
+
+    [[nodiscard]] virtual Task<> ExecuteAsync(CancellationToken token) = 0;
+    [[nodiscard]] virtual Task<> PreloadResourcesAsync() { co_return; }
+    virtual void ReleaseResources() {}
+    // Checks beyond types that the linter can make without running the game (targets, resources).
+    // Returns problems as messages; the linter adds script and line.
+    [[nodiscard]] virtual std::vector<std::string> Lint() const { return {}; }
+
+    [[nodiscard]] const std::string& alias() const { return alias_; }
+    [[nodiscard]] const std::string& scriptName() const { return scriptName_; }
+    [[nodiscard]] int lineNumber() const { return lineNumber_; }
+    [[nodiscard]] const std::vector<CommandParameter*>& parameters() const { return parameters_; }
+    // "Script:line @alias", for error messages.
+    [[nodiscard]] std::string Location() const;
+
+protected:
+    Command() = default;
+
+private:
+    friend class CommandParameter;
+    friend class CommandRegistry;
+
+    std::string alias_;
+    std::string scriptName_;
+    int lineNumber_ = 0;
+};
+
+}  // namespace engine
