@@ -1,0 +1,42 @@
+#include "platform/script/scripts/ScriptManager.h"
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+ScriptManager::ScriptManager(const EngineConfiguration& configuration)
+    : loader_(configuration.contentPath, "scripts", {".txt"}),
+      titleScript_(configuration.titleScript),
+      startGameScript_(configuration.startGameScript) {}
+
+const Script* ScriptManager::AddScript(const std::string& name, std::string_view text) {
+    ScriptParseResult parsed = ScriptParser::Parse(name, text);
+    for (const auto& problem : parsed.errors) Log::Error("Script " + problem.ToString());
+    auto& stored = scripts_[name] = std::move(parsed);
+    return stored.ok() ? &stored.script : nullptr;
+}
+
+const Script* ScriptManager::LoadScript(const std::string& name) {
+    if (const auto it = scripts_.find(name); it != scripts_.end()) return it->second.ok() ? &it->second.script : nullptr;
+    std::string error;
+    const auto file = loader_.Resolve(name, &error);
+    if (!file) {
+        Log::Error("Failed to load script '" + name + "': " + error);
+        return nullptr;
+    }
+    const auto bytes = loader_.LoadBytes(name);
+    if (!bytes) return nullptr;
+    return AddScript(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+bool ScriptManager::LabelExists(const std::string& scriptName, const std::string& label) {
+    const Script* script = LoadScript(scriptName);
+    return script && script->FindLabel(label).has_value();
+}
+
+std::vector<ScriptDiagnostic> ScriptManager::Problems(const std::string& name) const {
+    const auto it = scripts_.find(name);
+    return it == scripts_.end() ? std::vector<ScriptDiagnostic>{} : it->second.errors;
+}
+
+}  // namespace engine
