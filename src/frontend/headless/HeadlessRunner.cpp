@@ -54,6 +54,7 @@ int RunHeadless(const Options& options) {
     engine::WorldOptions worldOptions;
     worldOptions.dataPath = options.dataPath;
     worldOptions.realClock = [&] { return simulatedRealTime; };
+    worldOptions.seed = options.seed;
     engine::World world(std::move(worldOptions));
     worldForLog = &world;
     auto& app = world.application();

@@ -15,6 +15,7 @@
 // One world is current at a time (World::Current()); static game classes and awaitables reach the
 // engine through it. Everything runs on the main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ struct WorldOptions {
     std::string dataPath;
     // Real-time source; empty: the system's monotonic clock.
     RealClock realClock;
+    // Seed of every random source the game uses, so a run with the same seed repeats itself.
+    std::uint64_t seed = 1;
 };
 
 class World {
@@ -109,6 +112,7 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     TweenManager& tweens() { return *tweens_; }
     [[nodiscard]] const std::string& dataPath() const { return options_.dataPath; }
+    [[nodiscard]] std::uint64_t seed() const { return options_.seed; }
 
     [[nodiscard]] std::size_t liveComponentCount() const { return liveComponents_; }
 
