@@ -61,8 +61,13 @@ Task<> ScriptEngine::InitializeAsync(World& world, std::string contentPath) {
     }
     s.initializing = false;
     s.initialized = true;
+    // A listener may remove others (a component it destroys leaves the list): skip those.
     const auto listeners = s.listeners;
-    for (const auto& [id, listener] : listeners) listener();
+    for (const auto& [id, listener] : listeners) {
+        const bool stillListening =
+            std::any_of(s.listeners.begin(), s.listeners.end(), [id = id](const auto& entry) { return entry.first == id; });
+        if (stillListening) listener();
+    }
 }
 
 void ScriptEngine::Destroy() {

@@ -70,6 +70,17 @@ TEST_F(ScriptEngineTest, InitialisesServicesInOrderThenNotifies) {
     ScriptEngine::RemoveInitializationFinishedListener(id);
 }
 
+TEST_F(ScriptEngineTest, AListenerRemovedByAnEarlierOneIsNotCalled) {
+    int secondCalls = 0;
+    ScriptEngine::ListenerId second = 0;
+    const auto first = ScriptEngine::AddInitializationFinishedListener([&] { ScriptEngine::RemoveInitializationFinishedListener(second); });
+    second = ScriptEngine::AddInitializationFinishedListener([&] { ++secondCalls; });
+    auto task = ScriptEngine::InitializeAsync(world(), content.string());
+    ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 1));
+    EXPECT_EQ(secondCalls, 0);
+    ScriptEngine::RemoveInitializationFinishedListener(first);
+}
+
 TEST_F(ScriptEngineTest, ServicesAreFoundByTypeAndByBase) {
     auto task = ScriptEngine::InitializeAsync(world(), content.string());
     ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 1));
