@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -47,6 +48,9 @@ Task<> ScriptEngine::InitializeAsync(World& world, std::string contentPath) {
             co_await service->InitializeServiceAsync(token);
         } catch (const OperationCanceledException&) {
             interrupted = true;
+        } catch (const std::exception& e) {
+            // One broken service should not keep the whole game from starting.
+            Log::Error("Script engine: " + DemangledName(typeid(*service)) + " failed to initialise: " + e.what());
         }
         if (interrupted || s.generation != generation) break;
     }

@@ -81,6 +81,23 @@ TEST_F(ScriptEngineTest, AListenerRemovedByAnEarlierOneIsNotCalled) {
     ScriptEngine::RemoveInitializationFinishedListener(first);
 }
 
+class FailingService : public EngineService {
+public:
+    Task<> InitializeServiceAsync(CancellationToken) override {
+        co_await NextFrame();
+        throw std::runtime_error("no sound card");
+    }
+};
+
+TEST_F(ScriptEngineTest, AServiceThatFailsToInitialiseIsReportedAndTheRestGoOn) {
+    ScriptEngine::AddServiceFactory([](World&, const EngineConfiguration&) { return std::make_unique<FailingService>(); });
+    auto task = ScriptEngine::InitializeAsync(world(), content.string());
+    ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 1));
+    EXPECT_TRUE(ScriptEngine::Initialized());
+    EXPECT_FALSE(ScriptEngine::Initializing());
+    EXPECT_TRUE(log().Contains("FailingService failed to initialise: no sound card"));
+}
+
 TEST_F(ScriptEngineTest, ServicesAreFoundByTypeAndByBase) {
     auto task = ScriptEngine::InitializeAsync(world(), content.string());
     ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 1));
