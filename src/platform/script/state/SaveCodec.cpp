@@ -1,0 +1,181 @@
+#include "platform/script/state/SaveCodec.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <limits>
+
+#include "platform/script/state/SaveJsonReader.h"
+
+namespace engine::SaveCodec {
+
+namespace {
+
+// A save that inflates beyond this is not one of ours; refusing it keeps a hostile file from
+// exhausting memory.
+constexpr std::size_t maxInflatedSize = std::size_t{1} << 30;
+
+constexpr std::string_view base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string ZlibMessage(const z_stream& stream, int code) {
+    if (stream.msg) return stream.msg;
+    switch (code) {
+        case Z_BUF_ERROR: return "the data ends too early";
+        case Z_MEM_ERROR: return "out of memory";
+        case Z_DATA_ERROR: return "the data is not a zlib stream";
+        default: return "zlib error " + std::to_string(code);
+    }
+}
+
+}  // namespace
+
+void AppendString(std::string& out, std::string_view text) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppendValue(std::string& out, const Json& value) {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppendMap(std::string& out, const StateMap& map) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : map.entries()) {
+        if (!first) out += ',';
+        first = false;
+        AppendString(out, key);
+        out += ':';
+        AppendValue(out, value);
+    }
+    out += '}';
+}
+
+std::optional<Json> Parse(std::string_view text, std::string* error) { return ReadSaveJson(text, error); }
+
+std::optional<StateMap> TakeMap(Json&& object, std::string* error) {
+    if (!object.is_object()) {
+        if (error) *error = std::string("expected an object, found ") + object.type_name();
+        return std::nullopt;
+    }
+    StateMap map;
+    for (auto& [key, value] : object.get_ref<Json::object_t&>()) map.SetRaw(key, std::move(value));
+    return map;
+}
+
+std::string Compress(std::string_view text) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return {};
+    std::string out;
+    out.resize(deflateBound(&stream, static_cast<uLong>(text.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    // avail_* are 32-bit; feed big texts in pieces.
+    constexpr std::size_t piece = std::numeric_limits<uInt>::max();
+    std::size_t inLeft = text.size();
+    std::size_t outLeft = out.size();
+    int code = Z_OK;
+    while (code == Z_OK) {
+        const std::size_t inNow = std::min(inLeft, piece);
+        const std::size_t outNow = std::min(outLeft, piece);
+        stream.avail_in = static_cast<uInt>(inNow);
+        stream.avail_out = static_cast<uInt>(outNow);
+        code = deflate(&stream, inLeft == inNow ? Z_FINISH : Z_NO_FLUSH);
+        inLeft -= inNow - stream.avail_in;
+        outLeft -= outNow - stream.avail_out;
+    }
+    out.resize(out.size() - outLeft);
+    deflateEnd(&stream);
+    return code == Z_STREAM_END ? out : std::string{};
+}
+
+std::optional<std::string> Decompress(std::string_view bytes, std::string* error) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        if (error) *error = "zlib could not start";
+        return std::nullopt;
+    }
+    std::string out;
+    std::array<char, 64 * 1024> buffer{};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    std::size_t inLeft = bytes.size();
+    int code = Z_OK;
+    while (code == Z_OK) {
+        const std::size_t inNow = std::min<std::size_t>(inLeft, std::numeric_limits<uInt>::max());
+        stream.avail_in = static_cast<uInt>(inNow);
+        stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        code = inflate(&stream, Z_NO_FLUSH);
+        inLeft -= inNow - stream.avail_in;
+        out.append(buffer.data(), buffer.size() - stream.avail_out);
+        if (out.size() > maxInflatedSize) {
+            inflateEnd(&stream);
+            if (error) *error = "the data inflates beyond 1 GiB";
+            return std::nullopt;
+        }
+        // No progress with input left means a truncated stream; zlib reports it as Z_BUF_ERROR.
+        if (code == Z_OK && inLeft == 0 && stream.avail_out != 0) code = Z_BUF_ERROR;
+    }
+    if (code == Z_STREAM_END && inLeft != 0) {
+        inflateEnd(&stream);
+        if (error) *error = "bytes follow the end of the zlib stream";
+        return std::nullopt;
+    }
+    if (code != Z_STREAM_END) {
+        if (error) *error = ZlibMessage(stream, code);
+        inflateEnd(&stream);
+        return std::nullopt;
+    }
+    inflateEnd(&stream);
+    return out;
+}
+
+std::string Base64Encode(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        out += base64Alphabet[(n >> 18) & 63];
+        out += base64Alphabet[(n >> 12) & 63];
+        out += base64Alphabet[(n >> 6) & 63];
+        out += base64Alphabet[n & 63];
+    }
+    const std::size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        std::uint32_t n = std::uint32_t{bytes[i]} << 16;
+        if (rest == 2) n |= std::uint32_t{bytes[i + 1]} << 8;
+        out += base64Alphabet[(n >> 18) & 63];
+        out += base64Alphabet[(n >> 12) & 63];
+        out += rest == 2 ? base64Alphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    auto value = [](char c) -> int {
+        const auto at = base64Alphabet.find(c);
+        return at == std::string_view::npos ? -1 : static_cast<int>(at);
+    };
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+        if (padding == 1 && text[i + 2] == '=') return std::nullopt;
+        std::uint32_t n = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text[i + static_cast<std::size_t>(k)];
+            const int v = k >= 4 - padding ? 0 : value(c);
+            if (v < 0) return std::nullopt;
+            n = (n << 6) | static_cast<std::uint32_t>(v);
+        }
+        out.push_back(static_cast<std::uint8_t>(n >> 16));
+        if (padding < 2) out.push_back(static_cast<std::uint8_t>((n >> 8) & 0xFF));
+        if (padding < 1) out.push_back(static_cast<std::uint8_t>(n & 0xFF));
+    }
+    return out;
+}
+
+}  // namespace engine::SaveCodec

@@ -1,0 +1,51 @@
+#pragma once
+// A save-slot store for one record type: SaveSlotStore's files plus the record's JSON text form.
+// T needs `std::string ToJsonText() const` and
+// `static std::optional<T> FromJsonText(std::string_view, std::string* error)`.
+//
+// The operations are tasks so callers read the same whether or not a later back end writes in the
+// background; today they finish within the call (the task is complete when it comes back).
+// A slot whose text does not read as a T is reported, naming the file, and loads as none; the file
+// is left as it is.
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/async/Task.h"
+#include "platform/script/state/SaveSlotStore.h"
+
+namespace engine {
+
+template <typename T>
+concept SaveRecord = requires(const T& record, std::string_view text, std::string* error) {
+    { record.ToJsonText() } -> std::convertible_to<std::string>;
+    { T::FromJsonText(text, error) } -> std::same_as<std::optional<T>>;
+};
+
+template <SaveRecord T>
+class SaveSlotManager : public SaveSlotStore {
+public:
+    using SaveSlotStore::SaveSlotStore;
+
+    [[nodiscard]] bool Save(std::string_view slotId, const T& record) const {
+        return WriteSlotText(slotId, record.ToJsonText());
+    }
+    [[nodiscard]] std::optional<T> Load(std::string_view slotId) const {
+        auto text = ReadSlotText(slotId);
+        if (!text) return std::nullopt;
+        std::string why;
+        auto record = T::FromJsonText(*text, &why);
+        if (!record) {
+            if (const auto path = SlotPath(slotId)) ReportDamaged(*path, why);
+        }
+        return record;
+    }
+
+    // The record is written before the call returns, so it may be a temporary.
+    [[nodiscard]] Task<bool> SaveAsync(std::string slotId, const T& record) const { co_return Save(slotId, record); }
+    [[nodiscard]] Task<std::optional<T>> LoadAsync(std::string slotId) const { co_return Load(slotId); }
+};
+
+}  // namespace engine

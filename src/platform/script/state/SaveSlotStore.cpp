@@ -1,0 +1,102 @@
+#include "platform/script/state/SaveSlotStore.h"
+
+#include <system_error>
+
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+#include "platform/script/state/SaveCodec.h"
+
+namespace engine {
+
+SaveSlotStore::SaveSlotStore(std::filesystem::path folder, SaveFormat format)
+    : folder_(std::move(folder)), format_(format) {}
+
+bool SaveSlotStore::IsValidSlotId(std::string_view slotId) {
+    if (slotId.empty() || slotId.size() > 128 || slotId.front() == '.') return false;
+    for (const char c : slotId) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> SaveSlotStore::SlotPath(std::string_view slotId) const {
+    if (!IsValidSlotId(slotId)) {
+        Log::Error("Save slot id '" + std::string(slotId) +
+                   "' is refused: use letters, digits, '_', '-' and '.', not starting with '.'");
+        return std::nullopt;
+    }
+    if (folder_.empty()) {
+        Log::Error("Save slot '" + std::string(slotId) + "' is unavailable: the game has no data folder");
+        return std::nullopt;
+    }
+    return folder_ / (std::string(slotId) + std::string(Extension()));
+}
+
+bool SaveSlotStore::SlotExists(std::string_view slotId) const {
+    const auto path = SlotPath(slotId);
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+bool SaveSlotStore::DeleteSlot(std::string_view slotId) const {
+    const auto path = SlotPath(slotId);
+    if (!path) return false;
+    std::error_code ec;
+    std::filesystem::remove(*path, ec);
+    if (ec) {
+        Log::Error("Save file '" + path->string() + "' could not be deleted: " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SaveSlotStore::ReadSlotText(std::string_view slotId) const {
+    const auto path = SlotPath(slotId);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(*path, ec)) return std::nullopt;
+    auto bytes = FileIO::ReadText(*path);
+    if (!bytes) {
+        ReportDamaged(*path, "it cannot be read");
+        return std::nullopt;
+    }
+    std::string why;
+    auto text = Decode(std::move(*bytes), &why);
+    if (!text) ReportDamaged(*path, why);
+    return text;
+}
+
+bool SaveSlotStore::WriteSlotText(std::string_view slotId, std::string_view text) const {
+    const auto path = SlotPath(slotId);
+    if (!path) return false;
+    std::string error;
+    bool written = false;
+    if (!Binary()) {
+        written = FileIO::WriteAtomic(*path, text, &error);
+    } else if (const std::string bytes = Encode(text); bytes.empty()) {
+        error = "the save could not be compressed";
+    } else {
+        written = FileIO::WriteAtomic(*path, bytes, &error);
+    }
+    if (!written) Log::Error("Save file '" + path->string() + "' could not be written: " + error);
+    return written;
+}
+
+std::string SaveSlotStore::Encode(std::string_view text) const {
+    return Binary() ? SaveCodec::Compress(text) : std::string(text);
+}
+
+std::optional<std::string> SaveSlotStore::Decode(std::string bytes, std::string* error) const {
+    if (!Binary()) return bytes;
+    auto text = SaveCodec::Decompress(bytes, error);
+    if (!text && error) *error = "it does not decompress (" + *error + ")";
+    return text;
+}
+
+void SaveSlotStore::ReportDamaged(const std::filesystem::path& file, std::string_view reason) {
+    Log::Error("Save file '" + file.string() + "' is damaged and was left as it is: " + std::string(reason));
+}
+
+}  // namespace engine

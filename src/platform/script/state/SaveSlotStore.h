@@ -1,0 +1,58 @@
+#pragma once
+// Files of a save folder by slot id: the path rule, the text or binary format and whole-file
+// writes. Every read and write happens within the call (main thread); SaveSlotManager<T> adds the
+// record type on top.
+//
+// Path rule: <folder>/<slotId>.json for text saves, <folder>/<slotId>.sav for binary ones (a zlib
+// stream of the same JSON text). A slot id is a plain file name: letters, digits, '_', '-' and '.',
+// not starting with '.'; anything else is refused, so an id can never reach outside the folder.
+//
+// A file that cannot be read, decompressed or (in the manager) parsed is reported with an error
+// line naming it and reads as absent; it stays on disk untouched until a save replaces it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class SaveFormat : unsigned char { Text, Binary };
+
+class SaveSlotStore {
+public:
+    // An empty folder means the game has no data folder: every save fails (logged), every slot is
+    // absent.
+    SaveSlotStore(std::filesystem::path folder, SaveFormat format);
+
+    [[nodiscard]] const std::filesystem::path& Folder() const { return folder_; }
+    [[nodiscard]] SaveFormat Format() const { return format_; }
+    [[nodiscard]] bool Binary() const { return format_ == SaveFormat::Binary; }
+    [[nodiscard]] std::string_view Extension() const { return Binary() ? ".sav" : ".json"; }
+
+    [[nodiscard]] static bool IsValidSlotId(std::string_view slotId);
+    // nullopt (logged) for an id that is not valid or when there is no folder.
+    [[nodiscard]] std::optional<std::filesystem::path> SlotPath(std::string_view slotId) const;
+    [[nodiscard]] bool SlotExists(std::string_view slotId) const;
+    // True when the slot is gone afterwards (also when there was none).
+    bool DeleteSlot(std::string_view slotId) const;
+
+    // The slot's JSON text, decompressed for a binary store. nullopt when there is no such file, or
+    // (reported) when it cannot be read or decompressed.
+    [[nodiscard]] std::optional<std::string> ReadSlotText(std::string_view slotId) const;
+    // Stores the text in the store's format, whole or not at all. False (logged) on failure.
+    [[nodiscard]] bool WriteSlotText(std::string_view slotId, std::string_view text) const;
+
+    // The file form of a save text and back, for code that handles slot files itself.
+    [[nodiscard]] std::string Encode(std::string_view text) const;
+    [[nodiscard]] std::optional<std::string> Decode(std::string bytes, std::string* error = nullptr) const;
+
+    // The error line for a slot file that is present but unusable.
+    static void ReportDamaged(const std::filesystem::path& file, std::string_view reason);
+
+private:
+    std::filesystem::path folder_;
+    SaveFormat format_;
+};
+
+}  // namespace engine

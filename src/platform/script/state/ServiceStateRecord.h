@@ -1,0 +1,43 @@
+#pragma once
+// The records of the two saves that belong to the player rather than to a playthrough:
+//   SettingsStateMap -> Settings.json    (volumes, locale, text speed, the game's own settings records)
+//   GlobalStateMap   -> GlobalSave.json  ("G_" variables, unlocked items, …)
+// Both hold the services' records (rebuilt from every stateful service on each save) and a map of
+// custom records that game code reads and writes through StateManager::SettingsState() /
+// GlobalState() and that a save writes as they are.
+//
+// Text form, compact: {"serviceStates":{…},"customStates":{…}}. A member that is missing reads as
+// an empty map; a member that is not an object makes the whole record unreadable.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/script/StateMap.h"
+
+namespace engine {
+
+// The shared shape; Record is the concrete type FromJson returns.
+template <typename Record>
+class ServiceStateRecord {
+public:
+    using Json = StateMap::Json;
+
+    StateMap serviceStates;
+    StateMap customStates;
+
+    [[nodiscard]] Json ToJson() const;
+    [[nodiscard]] std::string ToJsonText() const;
+    [[nodiscard]] static std::optional<Record> FromJson(Json json, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<Record> FromJsonText(std::string_view text, std::string* error = nullptr);
+
+    friend bool operator==(const ServiceStateRecord&, const ServiceStateRecord&) = default;
+};
+
+class SettingsStateMap : public ServiceStateRecord<SettingsStateMap> {};
+class GlobalStateMap : public ServiceStateRecord<GlobalStateMap> {};
+
+extern template class ServiceStateRecord<SettingsStateMap>;
+extern template class ServiceStateRecord<GlobalStateMap>;
+
+}  // namespace engine
