@@ -36,7 +36,8 @@ Task<> ScriptEngine::InitializeAsync(World& world, std::string contentPath) {
     }
     s.configuration = std::move(*config);
 
-    const auto factories = s.extraFactories;
+    auto factories = s.factories;
+    factories.insert(factories.end(), s.extraFactories.begin(), s.extraFactories.end());
     for (const auto& factory : factories) AddService(factory(world, s.configuration));
 
     s.initCancel = std::make_unique<CancellationTokenSource>();
@@ -108,6 +109,8 @@ ScriptEngine::ListenerId ScriptEngine::AddInitializationFinishedListener(std::fu
 void ScriptEngine::RemoveInitializationFinishedListener(ListenerId id) {
     std::erase_if(state().listeners, [id](const auto& entry) { return entry.first == id; });
 }
+
+void ScriptEngine::SetServiceFactories(std::vector<ServiceFactory> factories) { state().factories = std::move(factories); }
 
 void ScriptEngine::AddServiceFactory(ServiceFactory factory) { state().extraFactories.push_back(std::move(factory)); }
 

@@ -57,8 +57,9 @@ public:
     static ListenerId AddInitializationFinishedListener(std::function<void()> listener);
     static void RemoveInitializationFinishedListener(ListenerId id);
 
-    // The services the engine builds, in order. The engine's own services are listed by the engine;
-    // tests may add their own before initialising.
+    // The services the engine builds, in order: first the main list (the game's boot code installs
+    // the engine's own services, see EngineServices.h), then any added ones (tests add their own).
+    static void SetServiceFactories(std::vector<ServiceFactory> factories);
     static void AddServiceFactory(ServiceFactory factory);
     static void ClearExtraServiceFactories();
 
@@ -73,6 +74,7 @@ private:
         std::vector<std::pair<unsigned, std::unique_ptr<EngineService>>> retired;
         std::unique_ptr<CancellationTokenSource> initCancel;
         std::unordered_map<std::type_index, EngineService*> byType;
+        std::vector<ServiceFactory> factories;
         std::vector<ServiceFactory> extraFactories;
         std::vector<std::pair<ListenerId, std::function<void()>>> listeners;
         ListenerId nextListener = 1;

@@ -1,0 +1,49 @@
+#include "platform/script/EngineServices.h"
+
+#include <memory>
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Text.h"
+#include "platform/script/CustomVariableManager.h"
+#include "platform/script/localization/CharacterManager.h"
+#include "platform/script/localization/LocalizationManager.h"
+#include "platform/script/localization/ManagedTextProvider.h"
+#include "platform/script/localization/TextManager.h"
+#include "platform/script/scripts/ScriptManager.h"
+#include "platform/script/state/StateManager.h"
+#include "platform/script/ui/UIManager.h"
+#include "platform/script/ui/UiComponents.h"
+
+namespace engine {
+
+std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
+    using Config = const EngineConfiguration&;
+    return {
+        [](World& world, Config config) { return StateManager::Create(world, config); },
+        [](World& world, Config config) { return std::make_unique<CustomVariableManager>(world, config); },
+        [](World&, Config config) { return std::make_unique<ScriptManager>(config); },
+        [](World&, Config config) { return std::make_unique<LocalizationManager>(config); },
+        [](World&, Config config) { return std::make_unique<TextManager>(config); },
+        [](World&, Config config) { return std::make_unique<CharacterManager>(config); },
+        [](World& world, Config config) { return std::make_unique<UIManager>(world, config); },
+    };
+}
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    RegisterUiServiceComponents(registry);
+    registry.Register<ManagedTextProvider>("ManagedTextProvider")
+        .Field("category", &ManagedTextProvider::category)
+        .Field("key", &ManagedTextProvider::key)
+        .Reference("target", &ManagedTextProvider::target);
+}
+
+void ConfigureScriptEngine() {
+    static const bool registered = [] {
+        RegisterEngineComponents(ComponentRegistry::Shared());
+        return true;
+    }();
+    (void)registered;
+    ScriptEngine::SetServiceFactories(EngineServiceFactories());
+}
+
+}  // namespace engine
