@@ -47,3 +47,42 @@ TEST(SaveCodecTest, TextOfStringsSurvivesBytesThatAreNotUtf8) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The hand-written writer must say exactly what the JSON library would, for every valid text.
+TEST(SaveCodecWriterTest, WritesWhatTheLibraryWouldForValidText) {
+    const SaveCodec::Json cases[] = {
+        SaveCodec::Json::parse(R"({"a":1,"b":[true,false,null],"c":{"d":"e"},"f":-2.5,"g":1e300,"h":[]})"),
+        SaveCodec::Json("quote \" backslash \\ slash / tab \t newline \n bell \x07 nul-free"),
+        SaveCodec::Json("中文テキスト and emoji \xF0\x9F\x8E\xB5 and \xE2\x82\xAC"),
+        SaveCodec::Json(std::string(5000, 'x') + "\x1F" + std::string(10, 'y')),
+        SaveCodec::Json::object(),
+        SaveCodec::Json(0.1f),
+        SaveCodec::Json(std::uint64_t{18446744073709551615u}),
+    };
+    for (const auto& value : cases) {
+        std::string ours;
+        SaveCodec::AppendValue(ours, value);
+        EXPECT_EQ(ours, value.dump(-1, ' ', false, SaveCodec::Json::error_handler_t::replace));
+    }
+}
+
+TEST(SaveCodecWriterTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
+        {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},           // overlong '/'
+        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+        {"end\xE2\x82", "\"end\xEF\xBF\xBD\xEF\xBF\xBD\""},      // cut short
+    };
+    for (const auto& [input, expected] : cases) {
+        std::string out;
+        SaveCodec::AppendString(out, input);
+        EXPECT_EQ(out, expected);
+        EXPECT_TRUE(SaveCodec::Parse(out).has_value()) << "the result is valid JSON";
+    }
+}
+
+}  // namespace
+}  // namespace engine
