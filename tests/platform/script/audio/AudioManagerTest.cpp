@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "platform/media/HeadlessAudioOutput.h"
+#include "platform/script/audio/AudioManager.h"
+#include "support/WorldFixture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit PCM file of `seconds` at 8 kHz: what a real clip's header says.
+std::string Wave(double seconds) {
+    const auto dataSize = static_cast<std::uint32_t>(seconds * 8000 * 2);
+    std::string out;
+    auto u32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+    };
+    auto u16 = [&out](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xFFu));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    out += "RIFF";
+    u32(36 + dataSize);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(dataSize);
+    out.append(dataSize, '\0');
+    return out;
+}
+
+class AudioManagerTest : public testing::WorldFixture {
+protected:
+    AudioManagerTest() {
+        Write("audio/Music/Theme.json", R"({"seconds": 10})");
+        Write("audio/Music/Rain.json", R"({"seconds": 8})");
+        Write("audio/Sfx/Click.wav", Wave(0.5));
+        Write("audio/Voice/Line1.json", R"({"seconds": 1})");
+        Write("audio/Localization/ja/Voice/Line1.json", R"({"seconds": 2})");
+        audio = Make(R"({"audio": {"voiceLocales": ["zh-CN", "ja", "es"]}})");
+    }
+    ~AudioManagerTest() override {
+        if (audio) audio->DestroyService();
+    }
+
+    void Write(const std::string& relative, const std::string& bytes) {
+        const fs::path file = dataPath() / "content" / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    std::unique_ptr<AudioManager> Make(const std::string& gameJson) {
+        EngineConfiguration config;
+        config.contentPath = (dataPath() / "content").string();
+        config.json = nlohmann::json::parse(gameJson);
+        auto service = std::make_unique<AudioManager>(world(), config);
+        service->InitializeServiceAsync({}).Forget();
+        return service;
+    }
+    HeadlessAudioOutput& out() { return static_cast<HeadlessAudioOutput&>(audio->output()); }
+    const PlayingSound* Heard(AudioChannel channel, const std::string& path) { return out().Find(channel, path); }
+
+    std::unique_ptr<AudioManager> audio;
+};
+
+TEST_F(AudioManagerTest, VolumesAreClamped) {
+    const std::pair<float, float> cases[] = {
+        {0.25f, 0.25f}, {-0.5f, 0.0f}, {1.7f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& [given, kept] : cases) {
+        audio->SetBgmVolume(given);
+        audio->SetSfxVolume(given);
+        audio->SetVoiceVolume(given);
+        audio->SetMasterVolume(given);
+        audio->SetAuthorVolume("Kai", given);
+        EXPECT_EQ(audio->BgmVolume(), kept) << given;
+        EXPECT_EQ(audio->SfxVolume(), kept) << given;
+        EXPECT_EQ(audio->VoiceVolume(), kept) << given;
+        EXPECT_EQ(audio->MasterVolume(), kept) << given;
+        EXPECT_EQ(audio->GetAuthorVolume("Kai"), kept) << given;
+    }
+}
+
+TEST_F(AudioManagerTest, SettingsRoundTripThroughTheSettingsState) {
+    audio->SetBgmVolume(0.3f);
+    audio->SetSfxVolume(0.4f);
+    audio->SetVoiceVolume(0.5f);
+    audio->SetMasterVolume(0.9f);
+    audio->SetMute(true);
+    audio->SetAuthorVolume("Kai", 0.6f);
+    ASSERT_TRUE(audio->SetVoiceLocale("ja"));
+    StateMap saved;
+    audio->SaveSettingsState(saved);
+    // Through the text a settings file holds.
+    const auto reread = StateMap::FromJson(StateMap::Json::parse(saved.ToJson().dump()));
+    ASSERT_TRUE(reread);
+
+    auto fresh = Make(R"({"audio": {"voiceLocales": ["zh-CN", "ja", "es"]}})");
+    EXPECT_EQ(fresh->GetAuthorVolume("Kai"), -1.0f) << "nothing stored yet";
+    EXPECT_EQ(fresh->VoiceLocale(), "zh-CN") << "the first configured locale by default";
+    fresh->LoadSettingsState(*reread);
+    EXPECT_FLOAT_EQ(fresh->BgmVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(fresh->SfxVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(fresh->VoiceVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(fresh->MasterVolume(), 0.9f);
+    EXPECT_TRUE(fresh->Mute());
+    EXPECT_FLOAT_EQ(fresh->GetAuthorVolume("Kai"), 0.6f);
+    EXPECT_EQ(fresh->GetAuthorVolume("Mira"), -1.0f);
+    EXPECT_EQ(fresh->VoiceLocale(), "ja");
+
+    fresh->LoadSettingsState(StateMap{});
+    EXPECT_EQ(fresh->BgmVolume(), 1.0f) << "no record: the defaults";
+    EXPECT_FALSE(fresh->Mute());
+    EXPECT_EQ(fresh->GetAuthorVolume("Kai"), -1.0f);
+    EXPECT_EQ(fresh->VoiceLocale(), "zh-CN");
+    fresh->DestroyService();
+}
+
+TEST_F(AudioManagerTest, DamagedSettingsKeepTheDefaultsAndSayWhy) {
+    audio->SetSfxVolume(0.2f);
+    StateMap damaged;
+    damaged.SetRaw(StateMap::DefaultKey<AudioManager>(),
+                   StateMap::Json::parse(R"({"bgmVolume": "loud", "sfxVolume": 0.7, "mute": 1, "voiceLocale": "xx",
+                                             "authorVolumes": {"Kai": "half", "Mira": 0.25}})"));
+    audio->LoadSettingsState(damaged);
+    EXPECT_EQ(audio->BgmVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->SfxVolume(), 0.7f) << "the good members still load";
+    EXPECT_FALSE(audio->Mute());
+    EXPECT_EQ(audio->VoiceLocale(), "zh-CN");
+    EXPECT_EQ(audio->GetAuthorVolume("Kai"), -1.0f);
+    EXPECT_FLOAT_EQ(audio->GetAuthorVolume("Mira"), 0.25f);
+    EXPECT_TRUE(log().Contains("saved bgmVolume is not a number"));
+    EXPECT_TRUE(log().Contains("saved voice locale \"xx\" is not configured"));
+
+    StateMap notAnObject;
+    notAnObject.SetRaw(StateMap::DefaultKey<AudioManager>(), StateMap::Json::array());
+    audio->LoadSettingsState(notAnObject);
+    EXPECT_EQ(audio->SfxVolume(), 1.0f);
+}
+
+TEST_F(AudioManagerTest, VoiceLocalesComeFromTheConfigurationAndUnknownOnesAreRefused) {
+    EXPECT_EQ(audio->VoiceLocales(), (std::vector<std::string>{"zh-CN", "ja", "es"}));
+    EXPECT_FALSE(audio->SetVoiceLocale("fr"));
+    EXPECT_EQ(audio->VoiceLocale(), "zh-CN");
+    EXPECT_TRUE(log().Contains("voice locale 'fr' is not configured"));
+
+    auto bad = Make(R"({"audio": {"voiceLocales": ["ja", 3], "bgmVolume": "full"}})");
+    EXPECT_TRUE(log().Contains("game.json: /audio/voiceLocales/1 must be a non-empty string"));
+    EXPECT_TRUE(log().Contains("game.json: /audio/bgmVolume must be a number"));
+    EXPECT_EQ(bad->VoiceLocales(), (std::vector<std::string>{"ja"}));
+    EXPECT_EQ(bad->VoiceLocale(), "ja");
+    bad->DestroyService();
+}
+
+TEST_F(AudioManagerTest, MusicFadesInAndOutOverItsFadeTime) {
+    audio->SetBgmVolume(0.5f);
+    auto play = audio->PlayBgmAsync("Music/Theme", 0.8f, 1.0f);
+    ASSERT_NE(Heard(AudioChannel::Bgm, "Music/Theme"), nullptr);
+    EXPECT_TRUE(log().ContainsExact("Audio: play BGM 'Music/Theme' at volume 0.00 (loop)"));
+    EXPECT_EQ(audio->PlayedBgm(), std::vector<std::string>{"Music/Theme"});
+    StepSeconds(0.5);
+    EXPECT_FALSE(play.IsCompleted());
+    EXPECT_NEAR(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.4f * 0.5f, 0.01f);
+    StepSeconds(0.5);
+    EXPECT_TRUE(play.IsSucceeded());
+    EXPECT_FLOAT_EQ(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.8f * 0.5f);
+
+    auto stop = audio->StopBgmAsync("Music/Theme", 2.0f);
+    EXPECT_TRUE(audio->PlayedBgm().empty()) << "on its way out";
+    StepSeconds(1.0);
+    EXPECT_FALSE(stop.IsCompleted());
+    ASSERT_NE(Heard(AudioChannel::Bgm, "Music/Theme"), nullptr) << "still heard while fading";
+    EXPECT_NEAR(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.2f, 0.01f);
+    StepSeconds(1.0);
+    EXPECT_TRUE(stop.IsSucceeded());
+    EXPECT_EQ(Heard(AudioChannel::Bgm, "Music/Theme"), nullptr);
+    EXPECT_TRUE(log().ContainsExact("Audio: stop BGM 'Music/Theme'"));
+}
+
+TEST_F(AudioManagerTest, StopAllWithoutFadeIsImmediateAndPlayTakesBackAFadingStop) {
+    audio->PlayBgmAsync("Music/Theme").Forget();
+    audio->PlayBgmAsync("Music/Rain").Forget();
+    EXPECT_EQ(audio->PlayedBgm(), (std::vector<std::string>{"Music/Theme", "Music/Rain"}));
+    audio->StopBgmAsync("Music/Rain", 1.0f).Forget();
+    StepSeconds(0.5);
+    audio->PlayBgmAsync("Music/Rain", 1.0f, 0.5f).Forget();
+    StepSeconds(1.0);
+    EXPECT_EQ(audio->PlayedBgm(), (std::vector<std::string>{"Music/Theme", "Music/Rain"}));
+    EXPECT_EQ(log().Count("Audio: play BGM 'Music/Rain'"), 1u) << "not started twice";
+    EXPECT_FLOAT_EQ(Heard(AudioChannel::Bgm, "Music/Rain")->volume, 1.0f);
+
+    auto stop = audio->StopAllBgmAsync(0);
+    EXPECT_TRUE(stop.IsSucceeded()) << "a fade time of 0 completes at once";
+    EXPECT_TRUE(out().playing().empty());
+}
+
+TEST_F(AudioManagerTest, SoundEffectsPlayTheirLengthAndStopOnRequest) {
+    audio->PlaySfxAsync("Sfx/Click").Forget();
+    audio->PlaySfxAsync("Sfx/Click").Forget();
+    EXPECT_EQ(audio->PlayedSfx().size(), 2u) << "copies overlap";
+    StepSeconds(0.4);
+    EXPECT_TRUE(audio->IsSfxPlaying("Sfx/Click"));
+    StepSeconds(0.1);
+    EXPECT_FALSE(audio->IsSfxPlaying("Sfx/Click")) << "the WAV header says 0.5 s";
+    EXPECT_TRUE(out().playing().empty());
+
+    audio->PlaySfxAsync("Sfx/Click", 1, 0, true).Forget();
+    StepSeconds(2);
+    EXPECT_TRUE(audio->IsSfxPlaying("Sfx/Click")) << "a loop plays on";
+    audio->StopSfx("Sfx/Click");
+    EXPECT_FALSE(audio->IsSfxPlaying("Sfx/Click"));
+    EXPECT_TRUE(log().ContainsExact("Audio: stop SFX 'Sfx/Click'"));
+}
+
+TEST_F(AudioManagerTest, VoicesFollowTheVoiceLocaleAndTheAuthorVolume) {
+    audio->SetVoiceVolume(0.5f);
+    audio->SetAuthorVolume("Kai", 0.5f);
+    audio->PlayVoiceAsync("Voice/Line1", 1, "Kai").Forget();
+    ASSERT_NE(Heard(AudioChannel::Voice, "Voice/Line1"), nullptr);
+    EXPECT_FLOAT_EQ(Heard(AudioChannel::Voice, "Voice/Line1")->volume, 0.25f);
+    EXPECT_EQ(Heard(AudioChannel::Voice, "Voice/Line1")->length, 1.0) << "the source clip";
+
+    ASSERT_TRUE(audio->SetVoiceLocale("ja"));
+    audio->PlayVoiceAsync("Voice/Line1", 1, "Mira").Forget();
+    EXPECT_EQ(out().playing().size(), 1u) << "one voice at a time";
+    EXPECT_EQ(Heard(AudioChannel::Voice, "Voice/Line1")->length, 2.0) << "the Japanese copy";
+    EXPECT_FLOAT_EQ(Heard(AudioChannel::Voice, "Voice/Line1")->volume, 0.5f) << "Mira has no author volume";
+    EXPECT_TRUE(audio->IsVoicePlaying());
+    StepSeconds(2.0);
+    EXPECT_FALSE(audio->IsVoicePlaying());
+
+    audio->PlayVoiceAsync("Voice/Line1").Forget();
+    audio->StopVoice();
+    EXPECT_EQ(audio->PlayedVoice(), "");
+}
+
+TEST_F(AudioManagerTest, MuteSilencesWhatPlaysAndUnmuteRestoresIt) {
+    audio->PlayBgmAsync("Music/Theme", 0.6f).Forget();
+    audio->SetMute(true);
+    EXPECT_EQ(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.0f);
+    audio->SetMute(false);
+    EXPECT_FLOAT_EQ(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.6f);
+}
+
+TEST_F(AudioManagerTest, AMissingClipIsLoggedAndTheCallStillCompletes) {
+    auto bgm = audio->PlayBgmAsync("Music/Nowhere", 1, 1);
+    auto sfx = audio->PlaySfxAsync("../../etc/passwd");
+    auto voice = audio->PlayVoiceAsync("Voice/Nowhere");
+    EXPECT_TRUE(bgm.IsSucceeded());
+    EXPECT_TRUE(sfx.IsSucceeded());
+    EXPECT_TRUE(voice.IsSucceeded());
+    EXPECT_TRUE(log().Contains("Audio: cannot play BGM 'Music/Nowhere': resource 'Music/Nowhere' not found"));
+    EXPECT_TRUE(log().Contains("leaves the content folder"));
+    EXPECT_TRUE(out().playing().empty());
+    auto modify = audio->ModifyBgmAsync("Music/Nowhere", 0.5f);
+    EXPECT_TRUE(modify.IsSucceeded());
+    EXPECT_TRUE(log().Contains("cannot change BGM 'Music/Nowhere': it is not playing"));
+}
+
+TEST_F(AudioManagerTest, ResetAndDestroyStopEverySound) {
+    audio->PlayBgmAsync("Music/Theme").Forget();
+    audio->PlaySfxAsync("Sfx/Click", 1, 0, true).Forget();
+    audio->ResetService();
+    EXPECT_TRUE(out().playing().empty());
+    EXPECT_TRUE(audio->PlayedBgm().empty());
+
+    auto fade = audio->PlayBgmAsync("Music/Theme", 1, 5);
+    audio->DestroyService();
+    Step();
+    EXPECT_TRUE(fade.IsSucceeded()) << "a waiter is released, not left hanging";
+    EXPECT_EQ(world().Find("/AudioManager"), nullptr);
+}
+
+TEST(ClipLengthTest, ReadsWaveHeadersAndStandIns) {
+    const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1.5))), 1.5);
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".json", bytes(R"({"seconds": 3})")), 3.0);
+    const std::pair<const char*, std::string> unreadable[] = {
+        {".wav", "RIFF"},
+        {".wav", Wave(1).substr(0, 30)},
+        {".json", "{"},
+        {".json", R"({"seconds": -1})"},
+        {".ogg", "OggS"},
+    };
+    for (const auto& [extension, data] : unreadable) EXPECT_FALSE(ReadClipLength(extension, bytes(data))) << extension;
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1).substr(0, 44 + 8000))), 0.5) << "a cut file plays what it has";
+}
+
+}  // namespace
+}  // namespace engine
