@@ -5,14 +5,19 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Text.h"
 #include "platform/script/CustomVariableManager.h"
+#include "platform/script/audio/AudioManager.h"
+#include "platform/script/camera/CameraManager.h"
+#include "platform/script/input/InputManager.h"
 #include "platform/script/localization/CharacterManager.h"
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/localization/ManagedTextProvider.h"
 #include "platform/script/localization/TextManager.h"
+#include "platform/script/movie/MoviePlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/script/ui/UiComponents.h"
+#include "platform/script/unlockables/UnlockableManager.h"
 
 namespace engine {
 
@@ -25,6 +30,11 @@ std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
         [](World&, Config config) { return std::make_unique<LocalizationManager>(config); },
         [](World&, Config config) { return std::make_unique<TextManager>(config); },
         [](World&, Config config) { return std::make_unique<CharacterManager>(config); },
+        [](World& world, Config config) { return std::make_unique<AudioManager>(world, config); },
+        [](World& world, Config config) { return std::make_unique<UnlockableManager>(world, config); },
+        [](World& world, Config config) { return std::make_unique<InputManager>(world, config); },
+        [](World& world, Config config) { return std::make_unique<MoviePlayer>(world, config); },
+        [](World& world, Config config) { return std::make_unique<CameraManager>(world, config); },
         [](World& world, Config config) { return std::make_unique<UIManager>(world, config); },
     };
 }

@@ -6,6 +6,11 @@
 #include "platform/core/FileIO.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/CustomVariableManager.h"
+#include "platform/script/audio/AudioManager.h"
+#include "platform/script/camera/CameraManager.h"
+#include "platform/script/input/InputManager.h"
+#include "platform/script/movie/MoviePlayer.h"
+#include "platform/script/unlockables/UnlockableManager.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/localization/CharacterManager.h"
 #include "platform/script/localization/LocalizationManager.h"
@@ -92,6 +97,23 @@ TEST_F(EngineServicesTest, StateSurvivesAnEngineReloadThroughTheSaveFolder) {
     for (auto* root : world().roots()) uiRoots += root->name() == "UI" && !root->IsDestroyPending() ? 1 : 0;
     EXPECT_EQ(uiRoots, 1) << "the reloaded engine builds one UI, not a second one beside the first";
     EXPECT_NE(Service<UIManager>().GetUI<TitlePanel>(), nullptr);
+}
+
+TEST_F(EngineServicesTest, SettingsAndUnlockedItemsComeBackAfterARestart) {
+    Initialize();
+    Service<AudioManager>().SetBgmVolume(0.25f);
+    Service<UnlockableManager>().UnlockItem("CG/Forest");
+    auto global = Service<StateManager>().SaveGlobalStateAsync();
+    auto settings = Service<StateManager>().SaveSettingsAsync();
+    ASSERT_TRUE(StepUntil([&] { return global.IsCompleted() && settings.IsCompleted(); }, 2));
+    ScriptEngine::Destroy();
+    RestartWorld();
+    Initialize();
+    EXPECT_FLOAT_EQ(Service<AudioManager>().BgmVolume(), 0.25f);
+    EXPECT_TRUE(Service<UnlockableManager>().ItemUnlocked("CG/Forest"));
+    EXPECT_NE(Service<CameraManager>().UICamera(), nullptr);
+    EXPECT_NE(ScriptEngine::GetService<InputManager>(), nullptr);
+    EXPECT_NE(ScriptEngine::GetService<MoviePlayer>(), nullptr);
 }
 
 TEST_F(EngineServicesTest, AResetLeavesGlobalsAndExcludedServicesAlone) {
