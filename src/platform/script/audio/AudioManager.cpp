@@ -20,16 +20,6 @@ float ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1
 
 }  // namespace
 
-class AudioManager::Driver final : public Component {
-public:
-    AudioManager* owner = nullptr;
-
-protected:
-    void Update() override {
-        if (owner) owner->Tick(world().time().unscaledDeltaTime());
-    }
-};
-
 AudioManager::AudioManager(World& world, const EngineConfiguration& config, std::unique_ptr<AudioOutput> output)
     : world_(world),
       output_(output ? std::move(output) : std::make_unique<HeadlessAudioOutput>()),
@@ -41,7 +31,7 @@ AudioManager::AudioManager(World& world, const EngineConfiguration& config, std:
 }
 
 AudioManager::~AudioManager() {
-    if (auto* driver = driver_.get()) driver->owner = nullptr;
+    frameHook_.Stop();
 }
 
 void AudioManager::ReadConfiguration(const EngineConfiguration& config) {
@@ -90,14 +80,7 @@ void AudioManager::ReadConfiguration(const EngineConfiguration& config) {
 
 Task<> AudioManager::InitializeServiceAsync(CancellationToken token) {
     (void)token;
-    if (!driverObject_) {
-        GameObject& object = world_.CreateObject("AudioManager");
-        world_.DontDestroyOnLoad(object);
-        auto& driver = object.AddComponent<Driver>();
-        driver.owner = this;
-        driver_ = &driver;
-        driverObject_ = &object;
-    }
+    frameHook_.Start(world_, "AudioManager", [this] { Tick(world_.time().unscaledDeltaTime()); });
     co_return;
 }
 
@@ -110,10 +93,7 @@ void AudioManager::ResetService() { StopEverything(); }
 
 void AudioManager::DestroyService() {
     StopEverything();
-    if (auto* driver = driver_.get()) driver->owner = nullptr;
-    if (auto* object = driverObject_.get()) world_.Destroy(*object);
-    driver_.Reset();
-    driverObject_.Reset();
+    frameHook_.Stop();
 }
 
 // --- settings ----------------------------------------------------------------------------------

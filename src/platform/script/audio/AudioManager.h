@@ -26,6 +26,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineService.h"
+#include "platform/script/FrameHook.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/StatefulService.h"
 
@@ -161,9 +162,7 @@ private:
     State defaults_;
     State settings_;
     std::vector<std::unique_ptr<Track>> tracks_;  // in start order; boxed so a Track* survives a start
-    Ref<GameObject> driverObject_;
-    class Driver;
-    Ref<Driver> driver_;
+    FrameHook frameHook_;
 };
 
 }  // namespace engine

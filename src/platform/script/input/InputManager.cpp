@@ -10,20 +10,10 @@
 
 namespace engine {
 
-class InputManager::Driver final : public Component {
-public:
-    InputManager* owner = nullptr;
-
-protected:
-    void Update() override {
-        if (owner) owner->Sample(world());
-    }
-};
-
 InputManager::InputManager(World& world, const EngineConfiguration& config) : world_(world) { ReadConfiguration(config); }
 
 InputManager::~InputManager() {
-    if (auto* driver = driver_.get()) driver->owner = nullptr;
+    frameHook_.Stop();
 }
 
 std::vector<std::pair<std::string, InputBinding>> InputManager::DefaultBindings() {
@@ -104,22 +94,12 @@ void InputManager::ReadConfiguration(const EngineConfiguration& config) {
 
 Task<> InputManager::InitializeServiceAsync(CancellationToken token) {
     (void)token;
-    if (!driverObject_) {
-        GameObject& object = world_.CreateObject("InputManager");
-        world_.DontDestroyOnLoad(object);
-        auto& driver = object.AddComponent<Driver>();
-        driver.owner = this;
-        driver_ = &driver;
-        driverObject_ = &object;
-    }
+    frameHook_.Start(world_, "InputManager", [this] { Sample(world_); });
     co_return;
 }
 
 void InputManager::DestroyService() {
-    if (auto* driver = driver_.get()) driver->owner = nullptr;
-    if (auto* object = driverObject_.get()) world_.Destroy(*object);
-    driver_.Reset();
-    driverObject_.Reset();
+    frameHook_.Stop();
 }
 
 InputSampler* InputManager::GetSampler(const std::string& name) const {

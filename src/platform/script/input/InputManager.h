@@ -21,6 +21,7 @@
 #include "platform/core/Object.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineService.h"
+#include "platform/script/FrameHook.h"
 #include "platform/script/input/InputSampler.h"
 
 namespace engine {
@@ -63,9 +64,7 @@ private:
     std::vector<std::unique_ptr<InputSampler>> samplers_;
     bool processInput_ = true;
     bool backPending_ = false;
-    Ref<GameObject> driverObject_;
-    class Driver;
-    Ref<Driver> driver_;
+    FrameHook frameHook_;
 };
 
 }  // namespace engine

@@ -12,16 +12,6 @@
 
 namespace engine {
 
-class MoviePlayer::Driver final : public Component {
-public:
-    MoviePlayer* owner = nullptr;
-
-protected:
-    void Update() override {
-        if (owner) owner->Tick(world().time().unscaledDeltaTime());
-    }
-};
-
 MoviePlayer::MoviePlayer(World& world, const EngineConfiguration& config, std::unique_ptr<MovieBackEnd> backEnd)
     : world_(world),
       backEnd_(backEnd ? std::move(backEnd) : std::make_unique<HeadlessMovieBackEnd>()),
@@ -42,30 +32,20 @@ MoviePlayer::MoviePlayer(World& world, const EngineConfiguration& config, std::u
 }
 
 MoviePlayer::~MoviePlayer() {
-    if (auto* driver = driver_.get()) driver->owner = nullptr;
+    frameHook_.Stop();
     *playing_ = false;
 }
 
 Task<> MoviePlayer::InitializeServiceAsync(CancellationToken token) {
     (void)token;
-    if (!driverObject_) {
-        GameObject& object = world_.CreateObject("MoviePlayer");
-        world_.DontDestroyOnLoad(object);
-        auto& driver = object.AddComponent<Driver>();
-        driver.owner = this;
-        driver_ = &driver;
-        driverObject_ = &object;
-    }
+    frameHook_.Start(world_, "MoviePlayer", [this] { Tick(world_.time().unscaledDeltaTime()); });
     co_return;
 }
 
 void MoviePlayer::DestroyService() {
     Stop();
     held_.clear();
-    if (auto* driver = driver_.get()) driver->owner = nullptr;
-    if (auto* object = driverObject_.get()) world_.Destroy(*object);
-    driver_.Reset();
-    driverObject_.Reset();
+    frameHook_.Stop();
 }
 
 std::optional<MovieDescription> MoviePlayer::Describe(const std::string& movieName) {

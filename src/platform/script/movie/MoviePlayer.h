@@ -25,6 +25,7 @@
 #include "platform/media/MovieBackEnd.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineService.h"
+#include "platform/script/FrameHook.h"
 #include "platform/script/ResourceLoader.h"
 
 namespace engine {
@@ -83,9 +84,7 @@ private:
     // Mirrors Playing() for waiters, which may outlive the service.
     std::shared_ptr<bool> playing_ = std::make_shared<bool>(false);
     CancellationRegistration cancelOnToken_;
-    Ref<GameObject> driverObject_;
-    class Driver;
-    Ref<Driver> driver_;
+    FrameHook frameHook_;
 };
 
 }  // namespace engine
