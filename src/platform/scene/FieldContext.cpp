@@ -53,7 +53,7 @@ FieldContext::Scope::Scope(FieldContext& context, std::size_t index) : context_(
 
 FieldContext::Scope::~Scope() { context_.path_.pop_back(); }
 
-std::shared_ptr<Sprite> FieldContext::LoadSprite(const Json& value) {
+const std::string* FieldContext::AssetPath(const Json& value) {
     if (value.is_null()) return nullptr;
     if (!value.is_string()) {
         Fail("expected an image path");
@@ -63,24 +63,23 @@ std::shared_ptr<Sprite> FieldContext::LoadSprite(const Json& value) {
         Fail("no asset resolver to load image '" + value.get<std::string>() + "'");
         return nullptr;
     }
+    return &value.get_ref<const std::string&>();
+}
+
+std::shared_ptr<Sprite> FieldContext::LoadSprite(const Json& value) {
+    const std::string* path = AssetPath(value);
+    if (!path) return nullptr;
     std::string error;
-    auto sprite = sinks_.assets->LoadSprite(value.get_ref<const std::string&>(), error);
+    auto sprite = sinks_.assets->LoadSprite(*path, error);
     if (!sprite) Fail(std::move(error));
     return sprite;
 }
 
 std::shared_ptr<Texture2D> FieldContext::LoadTexture(const Json& value) {
-    if (value.is_null()) return nullptr;
-    if (!value.is_string()) {
-        Fail("expected an image path");
-        return nullptr;
-    }
-    if (!sinks_.assets) {
-        Fail("no asset resolver to load image '" + value.get<std::string>() + "'");
-        return nullptr;
-    }
+    const std::string* path = AssetPath(value);
+    if (!path) return nullptr;
     std::string error;
-    auto texture = sinks_.assets->LoadTexture(value.get_ref<const std::string&>(), error);
+    auto texture = sinks_.assets->LoadTexture(*path, error);
     if (!texture) Fail(std::move(error));
     return texture;
 }

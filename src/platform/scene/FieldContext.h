@@ -118,6 +118,8 @@ public:
     }
 
 private:
+    // The path of an image field, or nullptr (with the failure noted) when there is none to load.
+    [[nodiscard]] const std::string* AssetPath(const Json& value);
     bool ReadReferencePath(const Json& value, std::string& objectPath);
     void AddReference(std::string objectPath, std::function<std::string(GameObject&)> bind);
 
