@@ -160,6 +160,23 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                 } else {
                     const std::size_t start = i;
                     while (i < body.size() && !IsBlank(body[i])) ++i;
+                    if (parameter.name.empty() && line.parameters.empty()) {
+                        // An unquoted nameless value runs on to the first `name:` word, so generated
+                        // lines such as "@SetCustomVariable a = 1; b = 2" read as one expression.
+                        std::size_t end = i;
+                        while (end < body.size()) {
+                            std::size_t word = end;
+                            while (word < body.size() && IsBlank(body[word])) ++word;
+                            if (word >= body.size()) break;
+                            std::size_t k = word;
+                            while (k < body.size() && IsIdentifierChar(body[k])) ++k;
+                            if (k > word && k < body.size() && body[k] == ':') break;
+                            if (body[word] == '"') break;
+                            end = word;
+                            while (end < body.size() && !IsBlank(body[end])) ++end;
+                        }
+                        i = end;
+                    }
                     parameter.value = std::string(body.substr(start, i - start));
                     if (!parameter.name.empty() && parameter.value.empty()) {
                         fail(lineNumber, "parameter '" + parameter.name + "' has no value");

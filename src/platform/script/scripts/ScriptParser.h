@@ -5,7 +5,8 @@
 //   Author: text            a printed line by a character (the author is one word: letters, digits, "_", "-", ".")
 //   text                    a printed line without author (write "\:" for a colon right after the first word)
 //   @command value name:value name:"quoted value" list:1,2
-// Inside quotes, \" and \\ are escapes; outside quotes a value ends at the next blank. In printed text
+// Inside quotes, \" and \\ are escapes; outside quotes a value ends at the next blank, except the
+// nameless value right after the alias, which runs on to the first `name:` word (or quoted value). In printed text
 // "\n" is a line break and "\\" a backslash.
 
 #include <string>

@@ -47,6 +47,9 @@ TEST(ScriptParserTest, CommandParameters) {
          {{"", "Go left"}, {"goto", ".Left"}, {"lock", "true"}, {"if", "G_END1 == \"True\""}}},
         {"@title", {}},
         {"@print path:C:\\x", {{"path", "C:\\x"}}},
+        {"@SetCustomVariable a = 1; b = a + 2", {{"", "a = 1; b = a + 2"}}},
+        {"@choice Wait with her goto:.Wait", {{"", "Wait with her"}, {"goto", ".Wait"}}},
+        {"@Goto Prologue.Start if:ok", {{"", "Prologue.Start"}, {"if", "ok"}}},
     };
     for (const auto& c : cases) {
         const ScriptLine line = ParseOne(c.line);
@@ -63,7 +66,7 @@ TEST(ScriptParserTest, BadLinesNameTheScriptAndLine) {
         {"@", "a command needs a name right after '@'"},
         {"@Say text:\"unclosed", "a quoted value is not closed"},
         {"@Say a:1 a:2", "parameter 'a' is given twice"},
-        {"@Say one two", "a command takes one nameless value only"},
+        {"@Say one \"two\"", "a command takes one nameless value only"},
         {"@Say a:", "parameter 'a' has no value"},
         {"@Say a:\"x\"y", "expected a blank after the closing quote"},
         {"#", "a label needs a name after '#'"},
