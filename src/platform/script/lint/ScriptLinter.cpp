@@ -1,0 +1,134 @@
+#include "platform/script/lint/ScriptLinter.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/script/Expression.h"
+#include "platform/script/ResourceLoader.h"
+#include "platform/script/player/ResourceCommand.h"
+
+namespace engine {
+
+namespace {
+
+struct Linting {
+    std::string contentPath;
+    std::map<std::string, Script, std::less<>> scripts;
+    std::map<std::string, std::unique_ptr<ResourceLoader>, std::less<>> loaders;
+    std::vector<ScriptDiagnostic> diagnostics;
+    std::set<std::pair<std::string, int>> brokenLines;  // one problem a line: the parser's
+
+    ResourceLoader& Loader(const ResourceReference& reference) {
+        const std::string key = reference.folder + "|" + [&] {
+            std::string joined;
+            for (const auto& extension : reference.extensions) joined += extension + ",";
+            return joined;
+        }();
+        auto& loader = loaders[key];
+        if (!loader) loader = std::make_unique<ResourceLoader>(contentPath, reference.folder, reference.extensions);
+        return *loader;
+    }
+
+    void Report(const std::string& script, int line, std::string message) {
+        diagnostics.push_back({script, line, std::move(message)});
+    }
+
+    void CheckTarget(const std::string& scriptName, int line, const std::string& alias, const CommandParameter& parameter,
+                     const NamedString& target) {
+        const std::string name = target.name.empty() ? scriptName : target.name;
+        const std::string where = "@" + alias + ": " + (parameter.name().empty() ? std::string() : parameter.name() + ": ");
+        const auto script = scripts.find(name);
+        if (script == scripts.end()) {
+            Report(scriptName, line, where + "there is no script '" + name + "'");
+            return;
+        }
+        if (target.value && !script->second.FindLabel(*target.value))
+            Report(scriptName, line, where + "script '" + name + "' has no label '" + *target.value + "'");
+    }
+
+    void CheckCommand(const std::string& scriptName, const ScriptLine& line, const Command& command) {
+        const std::string prefix = "@" + command.alias() + ": ";
+        if (command.condition.HasValue())
+            if (const auto error = Expression::Check(*command.condition))
+                Report(scriptName, line.lineNumber, prefix + "if: '" + *command.condition + "' does not parse: " + error->message);
+        for (const CommandParameter* parameter : command.parameters())
+            if (const auto* named = dynamic_cast<const NamedStringParameter*>(parameter); named && named->HasValue())
+                CheckTarget(scriptName, line.lineNumber, command.alias(), *named, named->value());
+        if (const auto* resources = dynamic_cast<const IResourceCommand*>(&command)) {
+            for (const ResourceReference& reference : resources->ReferencedResources()) {
+                if (reference.path.empty()) continue;
+                if (std::string form = ResourceLoader::CheckPathForm(reference.path); !form.empty()) {
+                    Report(scriptName, line.lineNumber, prefix + form);
+                    continue;
+                }
+                if (!Loader(reference).Exists(reference.path))
+                    Report(scriptName, line.lineNumber,
+                           prefix + "there is no resource '" + reference.path + "' under " + reference.folder + "/");
+            }
+        }
+        for (std::string& problem : command.Lint()) Report(scriptName, line.lineNumber, prefix + problem);
+    }
+};
+
+// The registry reports a required value that did not fit twice: as a misfit and as missing. The
+// writer made one mistake, so the linter says it once.
+std::vector<ScriptDiagnostic> WithoutEchoes(std::vector<ScriptDiagnostic> problems) {
+    const auto said = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const ScriptDiagnostic& d) { return d.message.find(text) != std::string::npos; });
+    };
+    std::erase_if(problems, [&](const ScriptDiagnostic& d) {
+        if (d.message.ends_with(": needs a nameless value")) return said(": the nameless value: ");
+        const std::string missing = ": missing required parameter '";
+        if (const auto at = d.message.find(missing); at != std::string::npos) {
+            const std::string name = d.message.substr(at + missing.size(), d.message.size() - at - missing.size() - 1);
+            return said(": parameter '" + name + "': ");
+        }
+        return false;
+    });
+    return problems;
+}
+
+}  // namespace
+
+std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath, const CommandRegistry& registry) {
+    Linting linting;
+    linting.contentPath = contentPath;
+    ResourceLoader scriptFiles(contentPath, "scripts", {".txt"});
+
+    // Parse everything first: a jump may name a script that comes later in the folder.
+    for (const std::string& name : scriptFiles.Locate("")) {
+        const auto bytes = scriptFiles.LoadBytes(name);
+        if (!bytes) {
+            linting.Report(name, 0, "the script cannot be read");
+            continue;
+        }
+        ScriptParseResult parsed =
+            ScriptParser::Parse(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        for (auto& error : parsed.errors) {
+            linting.brokenLines.emplace(name, error.line);
+            linting.diagnostics.push_back(std::move(error));
+        }
+        linting.scripts.emplace(name, std::move(parsed.script));
+    }
+
+    for (const auto& [name, script] : linting.scripts) {
+        for (const ScriptLine& line : script.lines) {
+            if (line.kind != ScriptLineKind::Command || line.command.empty()) continue;
+            if (linting.brokenLines.contains({name, line.lineNumber})) continue;
+            std::vector<ScriptDiagnostic> made;
+            const auto command = registry.Create(line, name, made);
+            for (auto& problem : WithoutEchoes(std::move(made))) linting.diagnostics.push_back(std::move(problem));
+            if (command) linting.CheckCommand(name, line, *command);
+        }
+    }
+
+    std::stable_sort(linting.diagnostics.begin(), linting.diagnostics.end(), [](const ScriptDiagnostic& a, const ScriptDiagnostic& b) {
+        return a.script != b.script ? a.script < b.script : a.line < b.line;
+    });
+    return std::move(linting.diagnostics);
+}
+
+}  // namespace engine

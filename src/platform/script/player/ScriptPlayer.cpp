@@ -1,0 +1,713 @@
+#include "platform/script/player/ScriptPlayer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/async/FrameWait.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/script/CustomVariableManager.h"
+#include "platform/script/Expression.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/input/InputManager.h"
+#include "platform/script/localization/TextManager.h"
+#include "platform/script/player/BuiltinCommands.h"
+#include "platform/script/player/FlowCommands.h"
+#include "platform/script/scripts/ScriptManager.h"
+#include "platform/script/scripts/ScriptParser.h"
+#include "platform/script/state/StateManager.h"
+
+namespace engine {
+
+namespace {
+
+// Without a printer service a printed line still reaches the log, so a headless run shows the story.
+class LogPrintBackend final : public PrintBackend {
+public:
+    Task<> PrintAsync(PrintedMessage message, CancellationToken) override {
+        Log::Info(message.authorName.empty() && message.authorId.empty()
+                      ? message.text
+                      : (message.authorName.empty() ? message.authorId : message.authorName) + ": " + message.text);
+        co_return;
+    }
+    void RevealAll() override {}
+    float AutoPlayDelay(const PrintedMessage&) const override { return 0; }
+};
+
+// Raises a flag for as long as it lives, unless the service went away meanwhile.
+class CountScope {
+public:
+    CountScope(std::shared_ptr<bool> alive, int& count) : alive_(std::move(alive)), count_(count) { ++count_; }
+    ~CountScope() {
+        if (*alive_) --count_;
+    }
+    CountScope(const CountScope&) = delete;
+    CountScope& operator=(const CountScope&) = delete;
+
+private:
+    std::shared_ptr<bool> alive_;
+    int& count_;
+};
+
+void LogCommandError(const Command& command, const std::string& reason) {
+    Log::Error("Script command failed at " + command.Location() + ": " + reason);
+}
+
+StateMap::Json SpotJson(const PlaybackSpot& spot) {
+    return {{"scriptName", spot.scriptName}, {"lineIndex", spot.lineIndex}};
+}
+
+std::optional<PlaybackSpot> ReadSpot(const StateMap::Json& json) {
+    if (!json.is_object() || !json.contains("scriptName") || !json["scriptName"].is_string() || !json.contains("lineIndex") ||
+        !json["lineIndex"].is_number_integer())
+        return std::nullopt;
+    return PlaybackSpot{json["scriptName"].get<std::string>(), json["lineIndex"].get<int>(), 0};
+}
+
+struct SavedRecord {
+    std::string scriptName;
+    int lineIndex = 0;
+    bool playing = false;
+    int choicePoint = -1;
+    std::vector<PlaybackSpot> gosubStack;
+    std::set<std::string> choiceHandlers;
+    StageState stage;
+};
+
+// Saved games come from disk and from the cloud: anything may be in them, and nothing may throw.
+std::optional<SavedRecord> ReadSavedRecord(const StateMap::Json& raw, std::string& why) {
+    SavedRecord record;
+    if (!raw.is_object()) return why = "not an object", std::nullopt;
+    const auto member = [&](const char* name) -> const StateMap::Json* {
+        const auto it = raw.find(name);
+        return it == raw.end() ? nullptr : &*it;
+    };
+    const auto* name = member("scriptName");
+    if (!name || !name->is_string()) return why = "no script name", std::nullopt;
+    record.scriptName = name->get<std::string>();
+    if (const auto* index = member("lineIndex")) {
+        if (!index->is_number_integer()) return why = "lineIndex is not a whole number", std::nullopt;
+        record.lineIndex = index->get<int>();
+    }
+    if (const auto* playing = member("playing")) {
+        if (!playing->is_boolean()) return why = "playing is not true or false", std::nullopt;
+        record.playing = playing->get<bool>();
+    }
+    if (const auto* point = member("choicePoint")) {
+        if (!point->is_number_integer()) return why = "choicePoint is not a whole number", std::nullopt;
+        record.choicePoint = point->get<int>();
+    }
+    if (const auto* stack = member("gosubStack")) {
+        if (!stack->is_array()) return why = "gosubStack is not a list", std::nullopt;
+        for (const auto& item : *stack) {
+            const auto spot = ReadSpot(item);
+            if (!spot) return why = "a Gosub return spot is damaged", std::nullopt;
+            record.gosubStack.push_back(*spot);
+        }
+    }
+    if (const auto* handlers = member("choiceHandlers"); handlers && handlers->is_array())
+        for (const auto& item : *handlers)
+            if (item.is_string()) record.choiceHandlers.insert(item.get<std::string>());
+    if (const auto* stage = member("stage")) {
+        auto read = StageState::FromJson(*stage);
+        if (!read) return why = "the stage is damaged", std::nullopt;
+        record.stage = std::move(*read);
+    }
+    return record;
+}
+
+}  // namespace
+
+ScriptPlayer::LoadedScript::~LoadedScript() {
+    for (auto& command : commands)
+        if (command) command->ReleaseResources();
+}
+
+ScriptPlayer::ScriptPlayer(World& world, const EngineConfiguration& config)
+    : world_(world), printBackend_(std::make_unique<LogPrintBackend>()) {
+    RegisterBuiltinCommands(commands_);
+    ReadConfiguration(config);
+}
+
+ScriptPlayer::~ScriptPlayer() { *alive_ = false; }
+
+std::unique_ptr<EngineService> ScriptPlayer::Create(World& world, const EngineConfiguration& config) {
+    return std::make_unique<ScriptPlayer>(world, config);
+}
+
+void ScriptPlayer::ReadConfiguration(const EngineConfiguration& config) {
+    if (const auto it = config.json.find("scriptPlayer"); it != config.json.end() && !it->is_object()) {
+        Log::Error("game.json: /scriptPlayer must be an object; the script player's defaults apply");
+        return;
+    }
+    const auto& section = config.Section("scriptPlayer");
+    if (const auto it = section.find("minAutoPlayDelay"); it != section.end()) {
+        if (!it->is_number() || it->get<double>() < 0)
+            Log::Error("game.json: /scriptPlayer/minAutoPlayDelay must be a number of 0 or more");
+        else
+            minAutoPlayDelay_ = it->get<float>();
+    }
+}
+
+Task<> ScriptPlayer::InitializeServiceAsync(CancellationToken) {
+    if (auto* state = ScriptEngine::GetService<StateManager>())
+        state->SetPlaybackProvider([this](GameStateMap& record) {
+            record.playbackSpot = current_ ? PlaybackSpot{current_->script.name, ResumeIndex(), 0} : PlaybackSpot{};
+            record.playerRollbackAllowed = true;
+        });
+    if (auto* texts = ScriptEngine::GetService<TextManager>())
+        texts->SetScriptSourceProvider([](const std::string& scriptName, const std::string& textId) -> std::optional<std::string> {
+            auto* scripts = ScriptEngine::GetService<ScriptManager>();
+            const Script* script = scripts ? scripts->LoadScript(scriptName) : nullptr;
+            if (!script) return std::nullopt;
+            for (const auto& line : script->lines) {
+                if (line.kind == ScriptLineKind::Print && line.textId == textId) return line.text;
+                if (line.kind == ScriptLineKind::Command)
+                    if (const auto* text = line.NamelessParameter(); text && ScriptParser::TextId(scriptName, text->value) == textId)
+                        return text->value;
+            }
+            return std::nullopt;
+        });
+    SubscribeInput();
+    co_return;
+}
+
+void ScriptPlayer::DestroyService() {
+    Stop();
+    transientCancel_->Cancel();
+    UnsubscribeInput();
+    if (choiceBackend_ && choiceListener_) choiceBackend_->RemoveSelectionListener(choiceListener_);
+    choiceListener_ = {};
+    if (auto* state = ScriptEngine::GetService<StateManager>()) state->SetPlaybackProvider({});
+    if (auto* texts = ScriptEngine::GetService<TextManager>()) texts->SetScriptSourceProvider({});
+    ClearPlayback();
+}
+
+void ScriptPlayer::ResetService() {
+    Stop();
+    transientCancel_->Cancel();
+    transientCancel_ = std::make_unique<CancellationTokenSource>();
+    skip_ = false;
+    autoPlay_ = false;
+    ClearPlayback();
+    onStageChanged.Invoke();
+}
+
+void ScriptPlayer::ClearPlayback() {
+    current_.reset();
+    loaded_.clear();
+    index_ = 0;
+    gosubStack_.clear();
+    choicePoint_ = -1;
+    choiceHandlers_.clear();
+    stage_ = {};
+}
+
+// --- input --------------------------------------------------------------------------------------
+
+void ScriptPlayer::SubscribeInput() {
+    auto* input = ScriptEngine::GetService<InputManager>();
+    if (!input) return;
+    if (InputSampler* sampler = input->GetSampler("Continue"))
+        inputListeners_.emplace_back(sampler, sampler->onStart.AddListener([this] { Continue(); }));
+    if (InputSampler* sampler = input->GetSampler("Page"))
+        axisListeners_.emplace_back(sampler, sampler->onAxisChanged.AddListener([this](float value) {
+            if (value > 0) Continue();
+        }));
+}
+
+void ScriptPlayer::UnsubscribeInput() {
+    for (auto& [sampler, handle] : inputListeners_) sampler->onStart.RemoveListener(handle);
+    for (auto& [sampler, handle] : axisListeners_) sampler->onAxisChanged.RemoveListener(handle);
+    inputListeners_.clear();
+    axisListeners_.clear();
+}
+
+void ScriptPlayer::Continue() {
+    if (revealingCount_ > 0)
+        printBackend_->RevealAll();
+    else if (waitingCount_ > 0)
+        continueRequested_ = true;
+}
+
+void ScriptPlayer::SetSkipEnabled(bool enabled) {
+    skip_ = enabled;
+    if (skip_ && revealingCount_ > 0) printBackend_->RevealAll();
+}
+
+// --- backends -----------------------------------------------------------------------------------
+
+void ScriptPlayer::SetPrintBackend(std::unique_ptr<PrintBackend> backend) {
+    printBackend_ = backend ? std::move(backend) : std::make_unique<LogPrintBackend>();
+}
+
+void ScriptPlayer::SetChoiceBackend(std::unique_ptr<ChoiceBackend> backend) {
+    if (choiceBackend_ && choiceListener_) choiceBackend_->RemoveSelectionListener(choiceListener_);
+    choiceListener_ = {};
+    choiceBackend_ = std::move(backend);
+    if (choiceBackend_)
+        choiceListener_ = choiceBackend_->AddSelectionListener([this](const ChoiceState& choice) { PlayChoiceAsync(choice).Forget(); });
+}
+
+// --- loading ------------------------------------------------------------------------------------
+
+std::unique_ptr<Command> ScriptPlayer::MakeCommand(const ScriptLine& line, const std::string& scriptName,
+                                                   std::vector<ScriptDiagnostic>& errors) const {
+    if (line.kind == ScriptLineKind::Command) return commands_.Create(line, scriptName, errors);
+    if (line.kind != ScriptLineKind::Print) return nullptr;
+    // A text line is a @print with the line's own text id (which may be an explicit one).
+    ScriptLine print;
+    print.kind = ScriptLineKind::Command;
+    print.lineNumber = line.lineNumber;
+    print.command = "print";
+    print.parameters.push_back({"", line.text, true, 1});
+    if (!line.author.empty()) print.parameters.push_back({"author", line.author, false, 1});
+    auto command = commands_.Create(print, scriptName, errors);
+    if (auto* printCommand = dynamic_cast<PrintCommand*>(command.get()))
+        printCommand->text.SetValue(LocalizableString{scriptName, line.textId, line.text});
+    return command;
+}
+
+Task<ScriptPlayer::LoadedPtr> ScriptPlayer::LoadAsync(const std::string& scriptName) {
+    if (const auto it = loaded_.find(scriptName); it != loaded_.end()) co_return it->second;
+    auto* scripts = ScriptEngine::GetService<ScriptManager>();
+    if (!scripts) {
+        Log::Error("Cannot load script '" + scriptName + "': the engine has no script service");
+        co_return nullptr;
+    }
+    const Script* script = scripts->LoadScript(scriptName);  // logs what is wrong with it
+    if (!script) {
+        Log::Error("Cannot play script '" + scriptName + "': it is missing or does not parse");
+        co_return nullptr;
+    }
+    auto loaded = std::make_shared<LoadedScript>();
+    loaded->script = *script;
+    loaded->commands.resize(loaded->script.lines.size());
+    std::vector<ScriptDiagnostic> errors;
+    for (std::size_t i = 0; i < loaded->script.lines.size(); ++i)
+        loaded->commands[i] = MakeCommand(loaded->script.lines[i], scriptName, errors);
+    // A line whose command cannot be made is left out; the rest of the script still plays.
+    for (const auto& error : errors) Log::Error("Script " + error.ToString());
+    loaded_[scriptName] = loaded;
+
+    auto alive = alive_;
+    for (auto& command : loaded->commands) {
+        if (!command) continue;
+        try {
+            co_await command->PreloadResourcesAsync();
+        } catch (const std::exception& e) {
+            Log::Error("Script command failed to preload at " + command->Location() + ": " + e.what());
+        }
+        if (!*alive) co_return nullptr;
+    }
+    co_return loaded;
+}
+
+void ScriptPlayer::DropUnusedScripts() {
+    std::erase_if(loaded_, [&](const auto& entry) {
+        if (entry.second == current_) return false;
+        return std::none_of(gosubStack_.begin(), gosubStack_.end(),
+                            [&](const PlaybackSpot& spot) { return spot.scriptName == entry.first; });
+    });
+}
+
+// --- playback -----------------------------------------------------------------------------------
+
+const Script* ScriptPlayer::PlayedScript() const { return current_ ? &current_->script : nullptr; }
+
+std::string ScriptPlayer::PlayedScriptName() const { return current_ ? current_->script.name : std::string(); }
+
+PlaybackSpot ScriptPlayer::Spot() const { return current_ ? PlaybackSpot{current_->script.name, index_, 0} : PlaybackSpot{}; }
+
+int ScriptPlayer::ResumeIndex() const {
+    if (loopCommand_ && !dynamic_cast<const PrintCommand*>(loopCommand_)) return index_ + 1;
+    return index_;
+}
+
+Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, std::string label) {
+    auto alive = alive_;
+    Stop();
+    LoadedPtr loaded = co_await LoadAsync(scriptName);
+    if (!*alive || !loaded) co_return;
+    std::size_t index = 0;
+    if (!label.empty()) {
+        const auto found = loaded->script.FindLabel(label);
+        if (!found) {
+            Log::Error("Cannot play script '" + scriptName + "' at label '" + label + "': the script has no such label");
+            co_return;
+        }
+        index = *found;
+    }
+    Stop();  // in case something started while the script was preloading
+    current_ = std::move(loaded);
+    index_ = static_cast<int>(index);
+    gosubStack_.clear();
+    choicePoint_ = -1;
+    choiceHandlers_.clear();
+    DropUnusedScripts();
+    StartRun();
+}
+
+void ScriptPlayer::Play() { StartRun(); }
+
+void ScriptPlayer::StartRun() {
+    if (playing_ || !current_) return;
+    playing_ = true;
+    ++run_;
+    runCancel_ = std::make_unique<CancellationTokenSource>();
+    onPlay.Invoke();
+    RunAsync(run_, runCancel_->Token()).Forget();
+}
+
+void ScriptPlayer::Stop() {
+    if (!playing_) return;
+    playing_ = false;
+    ++run_;
+    loopCommand_ = nullptr;
+    pendingJump_.reset();
+    stopRequested_ = false;
+    if (auto cancel = std::move(runCancel_)) cancel->Cancel();
+    onStop.Invoke();
+}
+
+Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
+    auto alive = alive_;
+    try {
+        for (;;) {
+            if (!*alive || run != run_) co_return;
+            const LoadedPtr script = current_;
+            if (!script || index_ < 0 || static_cast<std::size_t>(index_) >= script->commands.size()) break;
+
+            const std::uint64_t frame = world_.time().frameCount();
+            if (frame != frameOfLastLine_) {
+                frameOfLastLine_ = frame;
+                linesThisFrame_ = 0;
+            }
+            if (++linesThisFrame_ > kLinesPerFrame) {
+                co_await NextFrame(token);
+                continue;
+            }
+
+            const auto at = static_cast<std::size_t>(index_);
+            pendingJump_.reset();
+            stopRequested_ = false;
+            if (Command* command = script->commands[at].get()) {
+                loopCommand_ = command;
+                co_await ExecuteLineAsync(script, at, token);
+                if (!*alive || run != run_) co_return;
+                loopCommand_ = nullptr;
+            }
+            if (pendingJump_) {
+                current_ = pendingJump_->first;
+                index_ = static_cast<int>(pendingJump_->second);
+                pendingJump_.reset();
+                DropUnusedScripts();
+                continue;
+            }
+            index_ = static_cast<int>(at) + 1;
+            if (stopRequested_) {
+                stopRequested_ = false;
+                Stop();
+                co_return;
+            }
+        }
+    } catch (const OperationCanceledException&) {
+        co_return;  // stopped; Stop() already did the bookkeeping
+    }
+    if (*alive && run == run_) Stop();  // the end of the script
+}
+
+Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, CancellationToken token) {
+    Command& command = *script->commands[index];
+    if (command.condition.HasValue()) {
+        auto* variables = ScriptEngine::GetService<CustomVariableManager>();
+        if (!variables) {
+            LogCommandError(command, "if:\"" + *command.condition + "\" cannot be evaluated: the engine has no variable store");
+            co_return;
+        }
+        const auto result = Expression::EvaluateBool(*command.condition, variables->store());
+        if (!result) {
+            LogCommandError(command, "if:\"" + *command.condition + "\": " + result.message());
+            co_return;
+        }
+        if (!result.value()) co_return;
+    }
+    try {
+        co_await command.ExecuteAsync(token);
+    } catch (const OperationCanceledException&) {
+        if (token.IsCancellationRequested()) throw;
+        // Cancelled by something of its own, not by us: the story must not hang on it.
+        LogCommandError(command, "the command was cancelled");
+        co_return;
+    } catch (const std::exception& e) {
+        LogCommandError(command, e.what());
+        co_return;
+    }
+    onCommandExecuted.Invoke(command);
+}
+
+Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText) {
+    auto alive = alive_;
+    ScriptParseResult parsed = ScriptParser::Parse(name, scriptText);
+    if (!parsed.ok()) {
+        for (const auto& error : parsed.errors) Log::Error("Script " + error.ToString());
+        co_return;
+    }
+    auto loaded = std::make_shared<LoadedScript>();
+    loaded->script = std::move(parsed.script);
+    loaded->commands.resize(loaded->script.lines.size());
+    std::vector<ScriptDiagnostic> errors;
+    for (std::size_t i = 0; i < loaded->script.lines.size(); ++i)
+        loaded->commands[i] = MakeCommand(loaded->script.lines[i], name, errors);
+    for (const auto& error : errors) Log::Error("Script " + error.ToString());
+    for (auto& command : loaded->commands) {
+        if (!command) continue;
+        try {
+            co_await command->PreloadResourcesAsync();
+        } catch (const std::exception& e) {
+            Log::Error("Script command failed to preload at " + command->Location() + ": " + e.what());
+        }
+        if (!*alive) co_return;
+    }
+    // Jumps and stops asked for by its lines wait until every line has run, as a choice's
+    // assignments, jump and extra lines all belong to one pick.
+    TransientRun transient{loaded.get(), std::nullopt, false};
+    transients_.push_back(&transient);
+    const CancellationToken token = transientCancel_->Token();
+    for (std::size_t i = 0; i < loaded->commands.size(); ++i) {
+        if (!loaded->commands[i]) continue;
+        try {
+            co_await ExecuteLineAsync(loaded, i, token);
+        } catch (...) {
+            if (*alive) std::erase(transients_, &transient);
+            throw;
+        }
+        if (!*alive) co_return;
+    }
+    std::erase(transients_, &transient);
+    if (transient.jump) {
+        Stop();
+        current_ = std::move(transient.jump->first);
+        index_ = static_cast<int>(transient.jump->second);
+        DropUnusedScripts();
+        StartRun();
+    } else if (transient.stop) {
+        Stop();
+    }
+}
+
+Task<> ScriptPlayer::PlayChoiceAsync(ChoiceState choice) {
+    auto alive = alive_;
+    choicePoint_ = -1;
+    choiceHandlers_.clear();
+    const unsigned before = run_;
+    co_await PlayTransientAsync(PlayedScriptName() + "#choice", choice.onSelectScript);
+    if (!*alive) co_return;
+    if (choice.autoPlay && run_ == before) StartRun();
+}
+
+Task<std::pair<ScriptPlayer::LoadedPtr, std::size_t>> ScriptPlayer::ResolveAsync(const NamedString& target) {
+    const std::string name = target.name.empty() ? PlayedScriptName() : target.name;
+    const std::string written = target.name + (target.value ? "." + *target.value : std::string());
+    if (name.empty()) throw std::runtime_error("'" + written + "' names no script, and none is played");
+    LoadedPtr loaded = co_await LoadAsync(name);
+    if (!loaded) throw std::runtime_error("script '" + name + "' cannot be played");
+    std::size_t index = 0;
+    if (target.value) {
+        const auto found = loaded->script.FindLabel(*target.value);
+        if (!found) throw std::runtime_error("script '" + name + "' has no label '" + *target.value + "'");
+        index = *found;
+    }
+    co_return std::pair{std::move(loaded), index};
+}
+
+ScriptPlayer::TransientRun* ScriptPlayer::TransientOf(const Command& issuer) const {
+    for (TransientRun* transient : transients_)
+        for (const auto& command : transient->script->commands)
+            if (command.get() == &issuer) return transient;
+    return nullptr;
+}
+
+void ScriptPlayer::JumpTo(LoadedPtr script, std::size_t index, const Command& issuer) {
+    choicePoint_ = -1;
+    choiceHandlers_.clear();
+    if (IsLoopCommand(issuer)) {
+        pendingJump_ = std::pair{std::move(script), index};
+        return;
+    }
+    if (TransientRun* transient = TransientOf(issuer)) {
+        transient->jump = std::pair{std::move(script), index};
+        return;
+    }
+    Stop();
+    current_ = std::move(script);
+    index_ = static_cast<int>(index);
+    DropUnusedScripts();
+    StartRun();
+}
+
+Task<> ScriptPlayer::GotoAsync(NamedString target, const Command& issuer) {
+    auto alive = alive_;
+    const bool fromLoop = IsLoopCommand(issuer);
+    const unsigned run = run_;
+    auto [script, index] = co_await ResolveAsync(target);
+    if (!*alive || (fromLoop && run != run_)) co_return;  // stopped while the target loaded
+    JumpTo(std::move(script), index, issuer);
+}
+
+Task<> ScriptPlayer::GosubAsync(NamedString target, const Command& issuer) {
+    auto alive = alive_;
+    const bool fromLoop = IsLoopCommand(issuer);
+    const unsigned run = run_;
+    // From the played script the story comes back after the Gosub; from a choice, where it stood.
+    const PlaybackSpot back{PlayedScriptName(), fromLoop ? index_ + 1 : index_, 0};
+    auto [script, index] = co_await ResolveAsync(target);
+    if (!*alive || (fromLoop && run != run_)) co_return;
+    if (back.Valid()) gosubStack_.push_back(back);
+    JumpTo(std::move(script), index, issuer);
+}
+
+Task<> ScriptPlayer::ReturnAsync(const Command& issuer) {
+    auto alive = alive_;
+    if (gosubStack_.empty()) throw std::runtime_error("@Return without a @Gosub to return to");
+    const bool fromLoop = IsLoopCommand(issuer);
+    const unsigned run = run_;
+    const PlaybackSpot back = gosubStack_.back();
+    LoadedPtr script = co_await LoadAsync(back.scriptName);
+    if (!script) throw std::runtime_error("cannot return to script '" + back.scriptName + "'");
+    if (!*alive || (fromLoop && run != run_)) co_return;
+    gosubStack_.pop_back();
+    const auto index = static_cast<std::size_t>(std::clamp(back.lineIndex, 0, static_cast<int>(script->commands.size())));
+    JumpTo(std::move(script), index, issuer);
+}
+
+void ScriptPlayer::StopFrom(const Command& issuer) {
+    if (IsLoopCommand(issuer))
+        stopRequested_ = true;
+    else if (TransientRun* transient = TransientOf(issuer))
+        transient->stop = true;
+    else
+        Stop();
+}
+
+void ScriptPlayer::NoteChoiceAdded(const Command& issuer, const std::string& handlerId) {
+    if (!IsLoopCommand(issuer)) return;
+    if (choicePoint_ < 0) choicePoint_ = index_;
+    choiceHandlers_.insert(handlerId);
+}
+
+Task<> ScriptPlayer::PrintAsync(PrintedMessage message, bool waitForInput, CancellationToken token) {
+    auto alive = alive_;
+    {
+        const CountScope revealing(alive_, revealingCount_);
+        auto printing = printBackend_->PrintAsync(message, token);
+        if (skip_) printBackend_->RevealAll();
+        co_await printing;
+    }
+    if (!*alive || !waitForInput || skip_) co_return;
+    const float delay = std::max(printBackend_->AutoPlayDelay(message), minAutoPlayDelay_);
+    const CountScope waiting(alive_, waitingCount_);
+    continueRequested_ = false;
+    co_await WaitForContinueAsync(delay, token);
+}
+
+Task<> ScriptPlayer::WaitForContinueAsync(float delay, CancellationToken token) {
+    const double start = world_.time().time();
+    const auto done = [alive = alive_, this, start, delay] {
+        if (!*alive) return true;
+        return continueRequested_ || skip_ || (autoPlay_ && world_.time().time() - start + 1e-9 >= delay);
+    };
+    co_await WaitUntil(done, token);
+    if (*alive_) continueRequested_ = false;
+}
+
+// --- stage --------------------------------------------------------------------------------------
+
+void ScriptPlayer::SetBackground(std::string picture) {
+    stage_.background = std::move(picture);
+    onStageChanged.Invoke();
+}
+
+void ScriptPlayer::ShowCharacter(const std::string& id, std::string picture, std::optional<float> position) {
+    StageCharacter* character = stage_.Find(id);
+    if (!character) {
+        stage_.characters.push_back({id, {}, 0.5f, true});
+        character = &stage_.characters.back();
+    }
+    character->picture = std::move(picture);
+    if (position) character->position = *position;
+    character->visible = true;
+    onStageChanged.Invoke();
+}
+
+void ScriptPlayer::HideCharacter(const std::string& id) {
+    if (StageCharacter* character = stage_.Find(id); character && character->visible) {
+        character->visible = false;
+        onStageChanged.Invoke();
+    }
+}
+
+// --- saved games --------------------------------------------------------------------------------
+
+void ScriptPlayer::SaveGameState(StateMap& game) {
+    StateMap::Json record = {{"scriptName", PlayedScriptName()},
+                             {"lineIndex", ResumeIndex()},
+                             {"playing", playing_},
+                             {"gosubStack", StateMap::Json::array()},
+                             {"choicePoint", choicePoint_},
+                             {"choiceHandlers", StateMap::Json::array()},
+                             {"stage", stage_.ToJson()}};
+    for (const auto& spot : gosubStack_) record["gosubStack"].push_back(SpotJson(spot));
+    for (const auto& handler : choiceHandlers_) record["choiceHandlers"].push_back(handler);
+    game.SetRaw(StateMap::DefaultKey<ScriptPlayer>(), std::move(record));
+}
+
+Task<> ScriptPlayer::LoadGameStateAsync(const StateMap& game) {
+    auto alive = alive_;
+    Stop();
+    ClearPlayback();
+    const std::string key = StateMap::DefaultKey<ScriptPlayer>();
+    const StateMap::Json* raw = game.GetRaw(key);
+    if (!raw) {
+        onStageChanged.Invoke();
+        co_return;
+    }
+    const auto fail = [&](const std::string& why) {
+        Log::Warning("State record '" + key + "' could not be read (" + why + "); the story starts from nothing");
+        ClearPlayback();
+        onStageChanged.Invoke();
+    };
+    std::string why;
+    auto saved = ReadSavedRecord(*raw, why);
+    if (!saved) co_return fail(why);
+    stage_ = std::move(saved->stage);
+    const std::string scriptName = saved->scriptName;
+    const int lineIndex = saved->lineIndex;
+    const bool wasPlaying = saved->playing;
+    const int choicePoint = saved->choicePoint;
+    std::vector<PlaybackSpot> gosubs = std::move(saved->gosubStack);
+    const std::set<std::string> handlers = std::move(saved->choiceHandlers);
+    onStageChanged.Invoke();
+    if (scriptName.empty()) co_return;
+
+    LoadedPtr script = co_await LoadAsync(scriptName);
+    if (!*alive) co_return;
+    if (!script) {
+        Log::Error("The saved game plays script '" + scriptName + "', which cannot be loaded");
+        co_return;
+    }
+    current_ = std::move(script);
+    index_ = std::clamp(lineIndex, 0, static_cast<int>(current_->commands.size()));
+    gosubStack_ = std::move(gosubs);
+    if (!wasPlaying && choicePoint >= 0 && choicePoint < static_cast<int>(current_->commands.size())) {
+        // Saved while the choices waited: play their lines again so the same choices come back.
+        if (choiceBackend_)
+            for (const auto& handler : handlers) choiceBackend_->ClearChoices(handler);
+        index_ = choicePoint;
+        StartRun();
+    } else if (wasPlaying) {
+        StartRun();
+    }
+}
+
+}  // namespace engine
