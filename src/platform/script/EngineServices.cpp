@@ -13,6 +13,7 @@
 #include "platform/script/localization/ManagedTextProvider.h"
 #include "platform/script/localization/TextManager.h"
 #include "platform/script/movie/MoviePlayer.h"
+#include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
@@ -36,6 +37,7 @@ std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
         [](World& world, Config config) { return std::make_unique<MoviePlayer>(world, config); },
         [](World& world, Config config) { return std::make_unique<CameraManager>(world, config); },
         [](World& world, Config config) { return std::make_unique<UIManager>(world, config); },
+        [](World& world, Config config) { return ScriptPlayer::Create(world, config); },
     };
 }
 
