@@ -106,7 +106,6 @@ protected:
     void Start() {
         ScriptEngine::SetServiceFactories(EngineServiceFactories());
         ScriptEngine::ClearExtraServiceFactories();
-        ScriptEngine::AddServiceFactory(&ScriptPlayer::Create);
         auto task = ScriptEngine::InitializeAsync(world(), content.string());
         ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 5));
         ASSERT_TRUE(ScriptEngine::Initialized());
