@@ -9,8 +9,9 @@
 
 namespace veyra {
 
-// Registers everything the engine and the game need (once per process) and initialises the script
-// engine on the content folder. Completes when the engine is initialised (or failed to; logged).
+// Registers everything the engine and the game need (once per process), initialises the script
+// engine on the content folder and starts the start script. Completes when the script has started
+// (or the engine failed to come up; logged).
 [[nodiscard]] engine::Task<> BootGame(engine::World& world, std::string contentPath);
 
 }  // namespace veyra

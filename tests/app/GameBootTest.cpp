@@ -5,6 +5,7 @@
 
 #include "app/GameBoot.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "support/WorldFixture.h"
 
@@ -30,6 +31,10 @@ TEST_F(GameBootTest, TheDemoContentBootsWithoutErrors) {
     auto* scripts = engine::ScriptEngine::GetService<engine::ScriptManager>();
     ASSERT_NE(scripts, nullptr);
     EXPECT_EQ(scripts->startGameScriptName(), "Prologue");
+    auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(player->PlayedScriptName(), "Prologue");
 }
 
 TEST_F(GameBootTest, ContentThatCannotBeReadLeavesTheEngineDown) {
