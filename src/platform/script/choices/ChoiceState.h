@@ -17,6 +17,7 @@ struct ChoiceState {
     bool autoPlay = false;        // continue playback right after the pick
 
     [[nodiscard]] static std::string NewId();
+    friend bool operator==(const ChoiceState&, const ChoiceState&) = default;
 };
 
 }  // namespace engine

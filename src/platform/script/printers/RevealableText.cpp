@@ -1,0 +1,179 @@
+#include "platform/script/printers/RevealableText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The markup rule the text measurers use, so a revealed character is what they measure as one.
+std::size_t TagLength(const std::string& text, std::size_t i) {
+    if (text[i] != '<' || i + 1 >= text.size()) return 0;
+    const char first = text[i + 1];
+    if (!IsAsciiLetter(first) && first != '/') return 0;
+    if (first == '/' && (i + 2 >= text.size() || !IsAsciiLetter(text[i + 2]))) return 0;
+    for (std::size_t j = i + 2; j < text.size(); ++j) {
+        if (text[j] == '>') return j - i + 1;
+        if (text[j] == '<' || text[j] == '\n') return 0;
+    }
+    return 0;
+}
+
+bool IsSpriteTag(const std::string& text, std::size_t begin, std::size_t length) {
+    constexpr std::string_view kName = "sprite";
+    if (length < kName.size() + 2) return false;
+    for (std::size_t k = 0; k < kName.size(); ++k) {
+        const char c = text[begin + 1 + k];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kName[k]) return false;
+    }
+    const char after = text[begin + kName.size() + 1];
+    return after == '=' || after == ' ' || after == '>';
+}
+
+// Bytes of the UTF-8 sequence at text[i]; a malformed sequence counts one byte, as the measurers
+// show one replacement character per bad byte.
+std::size_t SequenceLength(const std::string& text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    char32_t cp;
+    char32_t minimum;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1Fu;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0Fu;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07u;
+        minimum = 0x10000;
+    } else {
+        return 1;
+    }
+    if (i + length > text.size()) return 1;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 1;
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
+    return length;
+}
+
+}  // namespace
+
+Text* RevealableText::text() const {
+    if (Text* cached = text_.get(); cached && !cached->IsDestroyPending()) return cached;
+    text_ = gameObject().GetComponent<Text>();
+    return text_.get();
+}
+
+void RevealableText::SetText(std::string value) {
+    Text* label = text();
+    if (!label) return;
+    label->text = std::move(value);
+    revealed_ = 0;
+    Rebuild();
+}
+
+void RevealableText::EnsureCurrent() const {
+    const Text* label = text();
+    static const std::string kNothing;
+    const std::string& current = label ? label->text : kNothing;
+    if (parsed_ && current == source_) return;
+    Parse(current);
+}
+
+void RevealableText::Parse(const std::string& source) const {
+    source_ = source;
+    units_.clear();
+    const Text* label = text();
+    const bool rich = label && label->richText;
+    std::size_t i = 0;
+    while (i < source_.size()) {
+        if (rich) {
+            if (const std::size_t n = TagLength(source_, i); n > 0) {
+                if (IsSpriteTag(source_, i, n))
+                    units_.push_back({i, i + n, i + n});
+                else if (!units_.empty())
+                    units_.back().visibleEnd = i + n;  // markup travels with the character before it
+                i += n;
+                continue;
+            }
+        }
+        const std::size_t n = SequenceLength(source_, i);
+        units_.push_back({i, i + n, i + n});
+        i += n;
+    }
+    parsed_ = true;
+    revealed_ = std::clamp(revealed_, 0, static_cast<int>(units_.size()));
+}
+
+void RevealableText::Rebuild() {
+    parsed_ = false;
+    EnsureCurrent();
+}
+
+int RevealableText::CharacterCount() const {
+    EnsureCurrent();
+    return static_cast<int>(units_.size());
+}
+
+int RevealableText::RevealedCount() const {
+    EnsureCurrent();
+    return revealed_;
+}
+
+float RevealableText::revealProgress() const {
+    EnsureCurrent();
+    if (units_.empty()) return 1.0f;
+    return static_cast<float>(revealed_) / static_cast<float>(units_.size());
+}
+
+void RevealableText::SetRevealProgress(float progress) {
+    EnsureCurrent();
+    if (!(progress > 0)) progress = 0;  // NaN too
+    if (progress >= 1) {
+        revealed_ = static_cast<int>(units_.size());
+        return;
+    }
+    // A progress read back from revealProgress() must give the same count again despite rounding.
+    const double exact = static_cast<double>(progress) * static_cast<double>(units_.size());
+    revealed_ = std::clamp(static_cast<int>(std::floor(exact + 1e-4)), 0, static_cast<int>(units_.size()));
+}
+
+void RevealableText::RevealNextChars(int count, float revealDelay, CancellationToken token) {
+    if (token.IsCancellationRequested() || count <= 0) return;
+    EnsureCurrent();
+    const int total = static_cast<int>(units_.size());
+    revealed_ = total - revealed_ <= count ? total : revealed_ + count;
+    fadeSeconds_ = std::isfinite(revealDelay) && revealDelay > 0 ? revealDelay : 0;
+}
+
+std::string RevealableText::LastRevealedChar() const {
+    EnsureCurrent();
+    if (revealed_ <= 0) return {};
+    const Unit& unit = units_[static_cast<std::size_t>(revealed_ - 1)];
+    return source_.substr(unit.begin, unit.end - unit.begin);
+}
+
+std::string RevealableText::VisibleText() const {
+    EnsureCurrent();
+    if (revealed_ <= 0) {
+        // Markup before the first character opens the line's style; it shows nothing by itself.
+        return {};
+    }
+    if (revealed_ >= static_cast<int>(units_.size())) return source_;
+    return source_.substr(0, units_[static_cast<std::size_t>(revealed_ - 1)].visibleEnd);
+}
+
+}  // namespace engine
