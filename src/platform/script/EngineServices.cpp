@@ -14,6 +14,9 @@
 #include "platform/script/localization/TextManager.h"
 #include "platform/script/movie/MoviePlayer.h"
 #include "platform/script/player/ScriptPlayer.h"
+#include "platform/script/printers/PrinterComponents.h"
+#include "platform/script/printers/TextPrinterManager.h"
+#include "platform/script/choices/ChoiceHandlerManager.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
@@ -37,12 +40,15 @@ std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
         [](World& world, Config config) { return std::make_unique<MoviePlayer>(world, config); },
         [](World& world, Config config) { return std::make_unique<CameraManager>(world, config); },
         [](World& world, Config config) { return std::make_unique<UIManager>(world, config); },
+        [](World& world, Config config) { return TextPrinterManager::Create(world, config); },
+        [](World& world, Config config) { return ChoiceHandlerManager::Create(world, config); },
         [](World& world, Config config) { return ScriptPlayer::Create(world, config); },
     };
 }
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterUiServiceComponents(registry);
+    RegisterPrinterComponents(registry);
     registry.Register<ManagedTextProvider>("ManagedTextProvider")
         .Field("category", &ManagedTextProvider::category)
         .Field("key", &ManagedTextProvider::key)

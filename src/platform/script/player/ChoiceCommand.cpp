@@ -28,13 +28,6 @@ std::string Quoted(std::string_view text) {
     return out + "\"";
 }
 
-// ChoiceState::NewId is declared by the choices' record but has no body in the tree yet; until it
-// does, ids come from here. Unique for the process, which is what a handler's buttons need.
-std::string NewChoiceId() {
-    static unsigned long long next = 0;
-    return "choice-" + std::to_string(++next);
-}
-
 std::string JumpText(const NamedString& target) {
     return target.name + (target.value ? "." + *target.value : std::string());
 }
@@ -55,7 +48,7 @@ std::string ChoiceCommand::OnSelectScript() const {
 
 ChoiceState ChoiceCommand::MakeChoice(std::string summaryText) const {
     ChoiceState choice;
-    choice.id = NewChoiceId();
+    choice.id = ChoiceState::NewId();
     choice.summary = std::move(summaryText);
     choice.buttonPath = *button;
     if (position.HasValue()) {

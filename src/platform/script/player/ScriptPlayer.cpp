@@ -6,6 +6,9 @@
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/script/choices/ChoiceHandlerManager.h"
+#include "platform/script/player/ServiceBackends.h"
+#include "platform/script/printers/TextPrinterManager.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/Expression.h"
 #include "platform/script/ScriptEngine.h"
@@ -150,6 +153,12 @@ void ScriptPlayer::ReadConfiguration(const EngineConfiguration& config) {
 }
 
 Task<> ScriptPlayer::InitializeServiceAsync(CancellationToken) {
+    // The engine's printer and choice services, unless a test or tool installed its own back ends.
+    if (!printBackendGiven_ && ScriptEngine::GetService<TextPrinterManager>()) {
+        SetPrintBackend(MakeServicePrintBackend());
+        printBackendGiven_ = false;
+    }
+    if (!choiceBackend_ && ScriptEngine::GetService<ChoiceHandlerManager>()) SetChoiceBackend(MakeServiceChoiceBackend());
     if (auto* state = ScriptEngine::GetService<StateManager>())
         state->SetPlaybackProvider([this](GameStateMap& record) {
             record.playbackSpot = current_ ? PlaybackSpot{current_->script.name, ResumeIndex(), 0} : PlaybackSpot{};
@@ -238,6 +247,7 @@ void ScriptPlayer::SetSkipEnabled(bool enabled) {
 // --- backends -----------------------------------------------------------------------------------
 
 void ScriptPlayer::SetPrintBackend(std::unique_ptr<PrintBackend> backend) {
+    printBackendGiven_ = backend != nullptr;
     printBackend_ = backend ? std::move(backend) : std::make_unique<LogPrintBackend>();
 }
 

@@ -214,6 +214,7 @@ private:
     std::set<std::string> choiceHandlers_;
 
     std::unique_ptr<PrintBackend> printBackend_;
+    bool printBackendGiven_ = false;  // set by someone other than the player itself
     std::unique_ptr<ChoiceBackend> choiceBackend_;
     ListenerHandle choiceListener_;
     std::vector<std::pair<InputSampler*, ListenerHandle>> inputListeners_;
