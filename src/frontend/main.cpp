@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/common/CommandLine.h"
+#include "frontend/common/ContentLint.h"
 #include "frontend/headless/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
@@ -21,15 +22,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.command == "lint") {
-        std::fprintf(stderr, "veyra lint: this build has no script checker yet\n");
-        return 2;
+        const LintReport report = LintContent(options.contentPath);
+        if (!report.error.empty()) std::fprintf(stderr, "veyra lint: %s\n", report.error.c_str());
+        for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
+        return report.exitCode;
     }
     if (options.frontEnd == FrontEndKind::Window) {
-        std::fprintf(stderr, "veyra: this build has no desktop window yet; run without --window\n");
-        return 2;
-    }
-    if (!options.inputPath.empty()) {
-        std::fprintf(stderr, "veyra: this build cannot read input scripts yet\n");
+        std::fprintf(stderr, "veyra: this build has no desktop window; run without --window\n");
         return 2;
     }
     return RunHeadless(options);

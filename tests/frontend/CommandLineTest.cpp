@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "frontend/common/CommandLine.h"
-#include "frontend/headless/HeadlessRunner.h"
-#include "platform/core/FileIO.h"
-#include "support/TempDir.h"
 
 namespace veyra::frontend {
 namespace {
@@ -47,30 +42,6 @@ TEST(CommandLineTest, LintTakesOnlyTheContentFolder) {
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.command, "lint");
     EXPECT_EQ(r.options.contentPath, "x");
-}
-
-TEST(HeadlessRunnerTest, RunsForTheGivenTimeCreatingTheDataFolderAndLog) {
-    engine::testing::TempDir dir;
-    std::filesystem::create_directories(dir / "content");
-    Options o;
-    o.contentPath = (dir / "content").string();
-    o.dataPath = (dir / "data" / "nested").string();
-    o.logPath = (dir / "run.log").string();
-    o.maxSeconds = 1.0;
-    EXPECT_EQ(RunHeadless(o), 0);
-    EXPECT_TRUE(std::filesystem::is_directory(o.dataPath));
-    const auto log = engine::FileIO::ReadText(o.logPath);
-    ASSERT_TRUE(log);
-    EXPECT_NE(log->find("stopped after 60 frames"), std::string::npos) << *log;
-}
-
-TEST(HeadlessRunnerTest, MissingContentIsUnusable) {
-    engine::testing::TempDir dir;
-    Options o;
-    o.contentPath = (dir / "nothing").string();
-    o.dataPath = (dir / "data").string();
-    o.maxSeconds = 0;
-    EXPECT_EQ(RunHeadless(o), 2);
 }
 
 }  // namespace

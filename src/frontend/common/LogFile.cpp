@@ -26,6 +26,14 @@ bool LogFile::Open(const std::string& path, std::string& error) {
     return true;
 }
 
+void LogFile::Record(engine::LogLevel level, const std::string& message) {
+    if (!file_) return;
+    const auto name = engine::LogLevelName(level);
+    std::fprintf(file_, "[%9.3f] %-5.*s %s\n", clock_ ? clock_() : 0.0, static_cast<int>(name.size()), name.data(),
+                 message.c_str());
+    std::fflush(file_);
+}
+
 void LogFile::Write(const engine::LogLine& line) {
     const double t = clock_ ? clock_() : 0.0;
     const auto level = engine::LogLevelName(line.level);

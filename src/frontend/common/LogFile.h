@@ -21,6 +21,10 @@ public:
     // False (with the reason in error) if the file cannot be opened.
     [[nodiscard]] bool Open(const std::string& path, std::string& error);
 
+    // Writes a line to the file only (nothing to stderr, no other sink): for the front end's own
+    // verdicts, which it prints to stderr in its own form.
+    void Record(engine::LogLevel level, const std::string& message);
+
 private:
     void Write(const engine::LogLine& line);
 

@@ -8,10 +8,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/GameBoot.h"
+#include "frontend/common/EngineBridge.h"
 #include "frontend/common/LogFile.h"
+#include "frontend/headless/InputDriver.h"
+#include "frontend/headless/InputScript.h"
+#include "frontend/headless/TerminalPlay.h"
 #include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/script/ScriptEngine.h"
 
 namespace veyra::frontend {
 
@@ -30,6 +37,17 @@ engine::RuntimePlatform PlatformOf(const std::string& name) {
     return engine::RuntimePlatformFromName(name).value_or(engine::RuntimePlatform::Android);
 }
 
+// Seconds of game time the engine gets to come up before the content counts as unusable.
+constexpr double kBootLimit = 60;
+
+// The engine's services own objects in the world, so they go before it, however the run ends.
+struct EngineShutdown {
+    EngineShutdown() = default;
+    ~EngineShutdown() { engine::ScriptEngine::Destroy(); }
+    EngineShutdown(const EngineShutdown&) = delete;
+    EngineShutdown& operator=(const EngineShutdown&) = delete;
+};
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -37,11 +55,24 @@ int RunHeadless(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))
         return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
+
+    // The whole input script is read before anything runs, so a typo never costs a half-played run.
+    std::vector<InputStep> steps;
+    const bool scripted = !options.inputPath.empty();
+    if (scripted) {
+        const auto text = engine::FileIO::ReadText(options.inputPath);
+        if (!text) return Fail("input script '" + options.inputPath + "' cannot be read");
+        auto parsed = InputScript::Parse(*text, options.inputPath);
+        if (!parsed.ok()) {
+            for (const auto& error : parsed.errors) std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        steps = std::move(parsed.steps);
+    }
+
     fs::create_directories(options.dataPath, ec);
     if (!fs::is_directory(options.dataPath, ec))
         return Fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
-    if (!options.inputPath.empty() && !fs::is_regular_file(options.inputPath, ec))
-        return Fail("input script '" + options.inputPath + "' does not exist");
 
     double simulatedRealTime = 0;
     engine::World* worldForLog = nullptr;
@@ -63,24 +94,64 @@ int RunHeadless(const Options& options) {
     app.SetContentPath(fs::absolute(options.contentPath).string());
     app.SetInstallPath(fs::current_path().string());
 
+    g_stopRequested = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
 
-    engine::Log::Info("Veyra headless: platform " + options.platform + ", data folder " + options.dataPath);
-    // Without a time limit the run is someone's session: keep it at the pace of real time.
-    const bool paced = !options.maxSeconds && isatty(STDIN_FILENO);
-    const auto frame = std::chrono::duration<double>(options.fixedDt);
-    auto nextFrame = std::chrono::steady_clock::now();
-    while (!app.quitRequested() && !g_stopRequested) {
-        if (options.maxSeconds && world.time().time() >= *options.maxSeconds - 1e-9) break;
+    EngineBridge bridge(world);
+    world.SetPresenter([&](engine::World&) { bridge.Observe(); });
+    const auto stepFrame = [&] {
         simulatedRealTime += options.fixedDt;
         world.Tick(options.fixedDt);
-        if (paced) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
-            std::this_thread::sleep_until(nextFrame);
+    };
+    // Unscaled time, so a game that pauses its clock cannot outlive the limit.
+    const auto stopRequested = [&] {
+        return g_stopRequested != 0 ||
+               (options.maxSeconds && world.time().unscaledTime() >= *options.maxSeconds - 1e-9);
+    };
+    InputDriver driver(world, bridge,
+                       {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
+                        .stopRequested = stopRequested});
+
+    engine::Log::Info("Veyra headless: platform " + options.platform + ", data folder " + options.dataPath);
+    const EngineShutdown shutdown;
+    auto boot = BootGame(world, fs::absolute(options.contentPath).string());
+    while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
+           world.time().unscaledTime() < kBootLimit)
+        stepFrame();
+    if (boot.IsCompleted() && !engine::ScriptEngine::Initialized())
+        return Fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
+    if (!boot.IsCompleted() && !stopRequested() && !app.quitRequested())
+        return Fail("the content in '" + options.contentPath + "' did not finish loading in " +
+                    std::to_string(static_cast<int>(kBootLimit)) + " s of game time");
+
+    if (scripted) {
+        const auto result = driver.Run(steps);
+        if (result.failed) {
+            log.Record(engine::LogLevel::Error, result.message);
+            std::fprintf(stderr, "%s\n", result.message.c_str());
+            engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+            return 3;
+        }
+    } else if (isatty(STDIN_FILENO) && !options.maxSeconds) {
+        RunTerminalPlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested});
+    } else {
+        // Nobody types and no limit: a session left running, kept at the pace of real time.
+        const bool paced = !options.maxSeconds;
+        const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(options.fixedDt));
+        auto nextFrame = std::chrono::steady_clock::now();
+        while (!app.quitRequested() && !stopRequested()) {
+            stepFrame();
+            if (paced) {
+                nextFrame += frame;
+                std::this_thread::sleep_until(nextFrame);
+            }
         }
     }
     engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+    if (g_stopRequested) return 130;
     return app.exitCode();
 }
 

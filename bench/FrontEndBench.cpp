@@ -1,0 +1,100 @@
+// The whole binary as a player or CI starts it: process start to exit, wall time. Spawns the veyra
+// built beside this benchmark (build/veyra next to build/bench/veyra_bench) over the demo content.
+//   BM_BootToFirstLine  boot, play the start script, quit at its first printed line (goal: < 50 ms)
+//   BM_BootAndQuit      boot and quit at once: the floor under the one above
+//   BM_LintDemo         veyra lint over the demo content (goal: < 100 ms)
+// VEYRA_BINARY and VEYRA_SOURCE_DIR override where the binary and the content are.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Binary() {
+    if (const char* path = std::getenv("VEYRA_BINARY"); path && *path) return path;
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "veyra";
+}
+
+fs::path Content() {
+    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return fs::path(source) / "content";
+    return fs::path(__FILE__).parent_path().parent_path() / "content";
+}
+
+fs::path Scratch() {
+    const fs::path dir = fs::temp_directory_path() / ("veyra-frontend-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Exit status of the run, or -1 when it could not be started or did not exit normally.
+int Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    const std::string binary = Binary().string();
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void RunGame(benchmark::State& state, const std::string& inputScript) {
+    const fs::path dir = Scratch();
+    const fs::path input = dir / (std::to_string(state.range(0)) + "-input.txt");
+    std::ofstream(input) << inputScript;
+    const std::vector<std::string> args = {"--content", Content().string(), "--data", (dir / "data").string(),
+                                           "--log", (dir / "run.log").string(), "--input", input.string()};
+    for (auto _ : state) {
+        if (const int status = Spawn(args); status != 0) {
+            state.SkipWithError(("veyra exited with status " + std::to_string(status) + "; see " +
+                                 (dir / "run.log").string()).c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+void BM_BootToFirstLine(benchmark::State& state) {
+    RunGame(state, "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n");
+}
+BENCHMARK(BM_BootToFirstLine)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BootAndQuit(benchmark::State& state) { RunGame(state, "quit\n"); }
+BENCHMARK(BM_BootAndQuit)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LintDemo(benchmark::State& state) {
+    const std::vector<std::string> args = {"lint", "--content", Content().string()};
+    for (auto _ : state) {
+        if (const int status = Spawn(args); status != 0) {
+            state.SkipWithError(("veyra lint exited with status " + std::to_string(status)).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LintDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

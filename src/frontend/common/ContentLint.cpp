@@ -1,0 +1,36 @@
+#include "frontend/common/ContentLint.h"
+
+#include <filesystem>
+
+#include "platform/scene/SceneLoader.h"
+#include "platform/script/EngineServices.h"
+#include "platform/script/commands/CommandRegistry.h"
+#include "platform/script/lint/ScriptLinter.h"
+#include "platform/script/player/BuiltinCommands.h"
+
+namespace veyra::frontend {
+
+LintReport LintContent(const std::string& contentPath) {
+    LintReport report;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentPath, ec)) {
+        report.exitCode = 2;
+        report.error = "content folder '" + contentPath + "' does not exist (use --content DIR)";
+        return report;
+    }
+
+    // The same commands the script player knows, so lint and play never disagree about a line.
+    engine::CommandRegistry commands;
+    engine::RegisterBuiltinCommands(commands);
+    for (const auto& d : engine::ScriptLinter::Lint(contentPath, commands)) report.problems.push_back(d.ToString());
+
+    // Scene files name engine components, which the boot code registers; do the same here.
+    engine::ConfigureScriptEngine();
+    engine::SceneLoader scenes(contentPath);
+    for (const auto& d : scenes.CheckAllScenes()) report.problems.push_back(d.ToString());
+
+    report.exitCode = report.problems.empty() ? 0 : 1;
+    return report;
+}
+
+}  // namespace veyra::frontend

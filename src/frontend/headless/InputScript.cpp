@@ -1,0 +1,259 @@
+#include "frontend/headless/InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace veyra::frontend {
+
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Thrown inside one line's parse; becomes that line's message.
+struct LineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr std::array<std::pair<std::string_view, InputStepKind>, 14> kCommands{{
+    {"wait", InputStepKind::Wait},       {"frames", InputStepKind::Frames}, {"until", InputStepKind::Until},
+    {"expect", InputStepKind::Expect},   {"click", InputStepKind::Click},   {"choose", InputStepKind::Choose},
+    {"key", InputStepKind::Key},         {"pointer", InputStepKind::Pointer}, {"down", InputStepKind::Down},
+    {"up", InputStepKind::Up},           {"tap", InputStepKind::Tap},       {"drag", InputStepKind::Drag},
+    {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},
+}};
+
+// Splits a line into words and quoted texts; drops a trailing comment. `source` gets the line
+// without the comment, trimmed.
+std::vector<Token> Tokenize(std::string_view line, std::string& source) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    std::size_t end = 0;  // end of the last token, for `source`
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        Token token;
+        if (c == '"') {
+            token.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char q = line[i++];
+                if (q == '"') {
+                    closed = true;
+                    break;
+                }
+                if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    token.text += line[i++];
+                    continue;
+                }
+                token.text += q;
+            }
+            if (!closed) throw LineError("the quoted text has no closing '\"'");
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
+                throw LineError("a quoted text must be followed by a space");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+                if (line[i] == '"') throw LineError("a quote inside a word; put the whole text in quotes");
+                token.text += line[i++];
+            }
+        }
+        end = i;
+        tokens.push_back(std::move(token));
+    }
+    const std::size_t begin = line.find_first_not_of(" \t");
+    source = begin == std::string_view::npos || end <= begin ? std::string() : std::string(line.substr(begin, end - begin));
+    return tokens;
+}
+
+std::optional<double> Number(const std::string& text) {
+    double value = 0;
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), last, value);
+    if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> WholeNumber(const std::string& text) {
+    long long value = 0;
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), last, value);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return value;
+}
+
+class LineParser {
+public:
+    LineParser(std::string_view name, std::vector<Token> args) : name_(name), args_(std::move(args)) {}
+
+    void Expect(std::size_t least, std::size_t most, std::string_view what) const {
+        if (args_.size() >= least && args_.size() <= most) return;
+        throw LineError(std::string(name_) + " takes " + std::string(what) + ", got " + Count(args_.size()));
+    }
+
+    [[nodiscard]] std::size_t size() const { return args_.size(); }
+
+    // A bare word: numbers and keys are never quoted.
+    [[nodiscard]] const std::string& Word(std::size_t i, std::string_view what) const {
+        if (args_[i].quoted) throw LineError(std::string(name_) + ": " + std::string(what) + " is not a quoted text");
+        return args_[i].text;
+    }
+
+    [[nodiscard]] double Seconds(std::size_t i, bool allowZero) const {
+        const std::string& word = Word(i, "a number of seconds");
+        const auto n = Number(word);
+        if (!n || *n < 0 || (!allowZero && *n == 0))
+            throw LineError(std::string(name_) + ": '" + word + "' is not a number of seconds" +
+                            (allowZero ? " (0 or more)" : " above 0"));
+        return *n;
+    }
+
+    [[nodiscard]] float Coordinate(std::size_t i, std::string_view what) const {
+        const std::string& word = Word(i, what);
+        const auto n = Number(word);
+        if (!n || std::abs(*n) > 1e7) throw LineError(std::string(name_) + ": '" + word + "' is not " + std::string(what));
+        return static_cast<float>(*n);
+    }
+
+    [[nodiscard]] long long Whole(std::size_t i, long long least, std::string_view what) const {
+        const std::string& word = Word(i, what);
+        const auto n = WholeNumber(word);
+        if (!n || *n < least) throw LineError(std::string(name_) + ": '" + word + "' is not " + std::string(what));
+        return *n;
+    }
+
+    [[nodiscard]] std::string Text(std::size_t i) const {
+        if (!args_[i].quoted)
+            throw LineError(std::string(name_) + " needs its text in double quotes: " + std::string(name_) + " \"" +
+                            args_[i].text + "\"");
+        if (args_[i].text.empty()) throw LineError(std::string(name_) + ": the text is empty, so it would match any line");
+        return args_[i].text;
+    }
+
+    [[nodiscard]] std::string Path(std::size_t i) const {
+        if (args_[i].text.empty()) throw LineError(std::string(name_) + ": the object path is empty");
+        return args_[i].text;
+    }
+
+private:
+    static std::string Count(std::size_t n) {
+        return n == 0 ? "none" : std::to_string(n) + (n == 1 ? " argument" : " arguments");
+    }
+
+    std::string_view name_;
+    std::vector<Token> args_;
+};
+
+InputStep ParseLine(std::vector<Token> tokens) {
+    if (tokens.front().quoted) throw LineError("a line starts with a command, not a quoted text");
+    const std::string name = tokens.front().text;
+    tokens.erase(tokens.begin());
+    const auto* found = std::find_if(kCommands.begin(), kCommands.end(), [&](const auto& c) { return c.first == name; });
+    if (found == kCommands.end()) throw LineError("unknown command '" + name + "'");
+
+    InputStep step;
+    step.kind = found->second;
+    const LineParser p(name, std::move(tokens));
+    switch (step.kind) {
+        case InputStepKind::Wait:
+            p.Expect(1, 1, "a number of seconds");
+            step.seconds = p.Seconds(0, true);
+            break;
+        case InputStepKind::Frames:
+            p.Expect(1, 1, "a number of frames");
+            step.count = p.Whole(0, 0, "a whole number of frames (0 or more)");
+            break;
+        case InputStepKind::Until:
+            p.Expect(1, 2, "a quoted text and an optional number of seconds");
+            step.text = p.Text(0);
+            step.seconds = p.size() == 2 ? p.Seconds(1, false) : InputScript::kDefaultUntilLimit;
+            break;
+        case InputStepKind::Expect:
+            p.Expect(1, 1, "a quoted text");
+            step.text = p.Text(0);
+            break;
+        case InputStepKind::Click:
+        case InputStepKind::Tap:
+            p.Expect(1, 1, "an object path");
+            step.path = p.Path(0);
+            break;
+        case InputStepKind::Choose:
+            p.Expect(1, 1, "a choice number");
+            step.count = p.Whole(0, 1, "a choice number (1 for the first)");
+            break;
+        case InputStepKind::Key: {
+            p.Expect(1, 1, "a key name");
+            const std::string& word = p.Word(0, "a key name");
+            const auto key = engine::KeyCodeFromName(word);
+            if (!key || *key == engine::KeyCode::None)
+                throw LineError("key: unknown key '" + word + "' (Up Down Left Right A-Z 0-9 Escape Space Return ...)");
+            step.key = *key;
+            break;
+        }
+        case InputStepKind::Pointer:
+            p.Expect(2, 2, "two screen coordinates");
+            step.x = p.Coordinate(0, "a screen coordinate");
+            step.y = p.Coordinate(1, "a screen coordinate");
+            break;
+        case InputStepKind::Drag:
+            p.Expect(4, 4, "an object path, two slider values and a number of seconds");
+            step.path = p.Path(0);
+            step.from = p.Coordinate(1, "a slider value");
+            step.to = p.Coordinate(2, "a slider value");
+            step.seconds = p.Seconds(3, true);
+            break;
+        case InputStepKind::Down:
+        case InputStepKind::Up:
+        case InputStepKind::Back:
+        case InputStepKind::Quit:
+            p.Expect(0, 0, "no arguments");
+            break;
+    }
+    return step;
+}
+
+}  // namespace
+
+std::string_view InputStepName(InputStepKind kind) {
+    for (const auto& [name, k] : kCommands)
+        if (k == kind) return name;
+    return "?";
+}
+
+InputScriptParse InputScript::Parse(std::string_view text, const std::string& label) {
+    InputScriptParse result;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t stop = text.find('\n', start);
+        if (stop == std::string_view::npos) stop = text.size();
+        const std::string_view line = text.substr(start, stop - start);
+        ++lineNumber;
+        start = stop + 1;
+        try {
+            std::string source;
+            auto tokens = Tokenize(line, source);
+            if (tokens.empty()) continue;
+            InputStep step = ParseLine(std::move(tokens));
+            step.line = lineNumber;
+            step.source = std::move(source);
+            result.steps.push_back(std::move(step));
+        } catch (const LineError& e) {
+            result.errors.push_back(label + ":" + std::to_string(lineNumber) + ": " + e.what());
+        }
+        if (stop == text.size()) break;
+    }
+    return result;
+}
+
+}  // namespace veyra::frontend
