@@ -1,6 +1,20 @@
 #include "app/GameBoot.h"
 
+#include <filesystem>
+#include <memory>
+
+#include "app/AndroidManager.h"
+#include "app/GameComponents.h"
+#include "app/PlatManager.h"
+#include "saves/SaveData.h"
+#include "platform/async/FrameWait.h"
+#include "platform/bridge/JavaBridge.h"
+#include "platform/bridge/LocalGameCenter.h"
+#include "platform/bridge/SocialPlatform.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
@@ -8,12 +22,61 @@
 
 namespace veyra {
 
-engine::Task<> BootGame(engine::World& world, std::string contentPath) {
+namespace {
+
+void RegisterEverythingOnce() {
+    static const bool registered = [] {
+        engine::ConfigureScriptEngine();
+        RegisterGameComponents(engine::ComponentRegistry::Shared());
+        return true;
+    }();
+    (void)registered;
     engine::ConfigureScriptEngine();
-    co_await engine::ScriptEngine::InitializeAsync(world, std::move(contentPath));
+}
+
+// The phone's side of the game service; on this machine the local stand-ins answer.
+std::string InstallGameService(engine::World& world, const BootOptions& options) {
+    std::string callbackObject = "VellAndroidHelper";
+    std::string error;
+    const auto config = engine::EngineConfiguration::Load(options.contentPath, error);
+    if (!config) return callbackObject;
+    // Without usable settings there is no game service: the bridge's own component reports that.
+    const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"), error);
+    if (!settings) return callbackObject;
+    callbackObject = settings->callbackObject;
+    engine::JavaBridge::SetJavaSide(std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud));
+    if (world.application().platform() == engine::RuntimePlatform::IPhonePlayer)
+        engine::SocialPlatform::Install(std::make_shared<engine::LocalGameCenter>(world.dataPath()));
+    return callbackObject;
+}
+
+}  // namespace
+
+void ResetProcessState() {
+    AndroidManager::ResetProcessState();
+    SaveData::Reset();
+    engine::JavaBridge::ClearJavaSide();
+}
+
+engine::Task<> BootGame(engine::World& world, BootOptions options) {
+    RegisterEverythingOnce();
+    auto& app = world.application();
+    if (app.contentPath().empty()) app.SetContentPath(std::filesystem::absolute(options.contentPath).string());
+    CreatePlatformObjects(world, InstallGameService(world, options));
+
+    if (app.platform() == engine::RuntimePlatform::Android) {
+        // AndroidManager restores the cloud saves first and then starts the engine; it gives up on
+        // a silent game service after its time-out, so this wait ends.
+        co_await engine::WaitUntil([] {
+            return engine::ScriptEngine::Initialized() ||
+                   (AndroidManager::processInitEngine && !engine::ScriptEngine::Initializing());
+        });
+    } else {
+        co_await engine::ScriptEngine::InitializeAsync(world, app.contentPath());
+    }
     if (!engine::ScriptEngine::Initialized()) co_return;
     engine::Log::Info("Script engine initialised");
-    // Until the title screen exists, a run goes straight into the story.
+
     auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
     auto* scripts = engine::ScriptEngine::GetService<engine::ScriptManager>();
     if (!player || !scripts || scripts->startGameScriptName().empty()) {

@@ -1,17 +1,28 @@
 #pragma once
 // Brings the game up on a world: the script engine's services and scene components, the game's own
-// commands and components, then the engine's initialisation.
+// components, the phone's game service (here the local stand-in), the platform objects, and then
+// the engine. On Android the startup component fetches the cloud saves and starts the engine
+// itself; on the other platforms the engine starts at application load.
 
 #include <string>
 
 #include "platform/async/Task.h"
+#include "platform/bridge/LocalGameService.h"
 #include "platform/core/World.h"
 
 namespace veyra {
 
-// Registers everything the engine and the game need (once per process), initialises the script
-// engine on the content folder and starts the start script. Completes when the script has started
-// (or the engine failed to come up; logged).
-[[nodiscard]] engine::Task<> BootGame(engine::World& world, std::string contentPath);
+struct BootOptions {
+    std::string contentPath;
+    engine::GameServiceState cloud = engine::GameServiceState::SignedIn;
+};
+
+// What the game keeps for the whole process (the engine started once, the sign-in state, the game
+// service). A front end that runs the game several times in one process calls this between runs.
+void ResetProcessState();
+
+// Completes once the start script has started (until the title screen exists, a run goes straight
+// into the story), or when the engine could not come up (logged).
+[[nodiscard]] engine::Task<> BootGame(engine::World& world, BootOptions options);
 
 }  // namespace veyra

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AndroidManager.h"
 #include "app/GameBoot.h"
+#include "platform/bridge/JavaBridge.h"
+#include "platform/core/Application.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
@@ -17,33 +20,44 @@ std::string DemoContent() {
     return (std::filesystem::path(source ? source : ".") / "content").string();
 }
 
-class GameBootTest : public engine::testing::WorldFixture {
+class GameBootTest : public engine::testing::WorldFixture, public ::testing::WithParamInterface<engine::RuntimePlatform> {
 protected:
-    ~GameBootTest() override { engine::ScriptEngine::Destroy(); }
+    GameBootTest() {
+        AndroidManager::ResetProcessState();
+        world().application().SetPlatform(GetParam());
+    }
+    ~GameBootTest() override {
+        engine::ScriptEngine::Destroy();
+        engine::JavaBridge::ClearJavaSide();
+        AndroidManager::ResetProcessState();
+    }
 };
 
-TEST_F(GameBootTest, TheDemoContentBootsWithoutErrors) {
-    auto boot = BootGame(world(), DemoContent());
-    ASSERT_TRUE(StepUntil([&] { return boot.IsCompleted(); }, 5));
+TEST_P(GameBootTest, TheDemoContentBootsIntoTheStartScriptWithoutErrors) {
+    auto boot = BootGame(world(), {.contentPath = DemoContent()});
+    ASSERT_TRUE(StepUntil([&] { return boot.IsCompleted(); }, 15));
     EXPECT_TRUE(engine::ScriptEngine::Initialized());
     EXPECT_TRUE(log().ContainsExact("Script engine initialised"));
     for (const auto& line : log().Messages(engine::LogLevel::Error)) ADD_FAILURE() << line;
-    auto* scripts = engine::ScriptEngine::GetService<engine::ScriptManager>();
-    ASSERT_NE(scripts, nullptr);
-    EXPECT_EQ(scripts->startGameScriptName(), "Prologue");
     auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->Playing());
     EXPECT_EQ(player->PlayedScriptName(), "Prologue");
+    EXPECT_EQ(AndroidManager::processInitEngine, GetParam() == engine::RuntimePlatform::Android)
+        << "only Android starts the engine from the startup component";
 }
 
-TEST_F(GameBootTest, ContentThatCannotBeReadLeavesTheEngineDown) {
-    auto boot = BootGame(world(), (dataPath() / "nothing").string());
-    Step();
-    EXPECT_TRUE(boot.IsCompleted());
+TEST_P(GameBootTest, ContentThatCannotBeReadEndsTheBootWithTheEngineDown) {
+    auto boot = BootGame(world(), {.contentPath = (dataPath() / "nothing").string()});
+    ASSERT_TRUE(StepUntil([&] { return boot.IsCompleted(); }, 15));
     EXPECT_FALSE(engine::ScriptEngine::Initialized());
     EXPECT_TRUE(log().Contains("game.json: cannot be read"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, GameBootTest,
+                         ::testing::Values(engine::RuntimePlatform::Android, engine::RuntimePlatform::IPhonePlayer,
+                                           engine::RuntimePlatform::Editor),
+                         [](const auto& param) { return std::string(engine::RuntimePlatformName(param.param)); });
 
 }  // namespace
 }  // namespace veyra

@@ -71,11 +71,20 @@ TEST_F(HeadlessRunnerTest, TheInputScriptDecidesTheStatus) {
 }
 
 TEST_F(HeadlessRunnerTest, SameSeedSameRun) {
+    // Two first launches: the second gets a data folder of its own, since a launch remembers things.
     options.maxSeconds = 0.5;
     ASSERT_EQ(RunHeadless(options), 0);
-    const std::string first = Log();
+    std::string first = Log();
+    const std::string firstData = options.dataPath;
+    options.dataPath = (dir / "second-data").string();
     ASSERT_EQ(RunHeadless(options), 0);
-    EXPECT_EQ(Log(), first);
+    std::string second = Log();
+    const auto dropDataFolder = [](std::string& log, const std::string& folder) {
+        for (auto at = log.find(folder); at != std::string::npos; at = log.find(folder)) log.replace(at, folder.size(), "DATA");
+    };
+    dropDataFolder(first, firstData);
+    dropDataFolder(second, options.dataPath);
+    EXPECT_EQ(second, first);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "frontend/common/EngineBridge.h"
 
+#include "platform/bridge/JavaBridge.h"
+#include "platform/bridge/LocalGameService.h"
+#include "platform/core/Application.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -80,6 +84,12 @@ bool EngineBridge::InteractionBlocked() const {
 }
 
 bool EngineBridge::PressBackKey() {
+    // On the phone the back key reaches the game only through the game service's bridge.
+    if (world_.application().platform() == engine::RuntimePlatform::Android)
+        if (auto side = std::dynamic_pointer_cast<engine::LocalGameService>(engine::JavaBridge::GetJavaSide())) {
+            side->PressBack();
+            return true;
+        }
     auto* input = engine::ScriptEngine::GetService<engine::InputManager>();
     if (!input) return false;
     input->PressBackKey();

@@ -18,6 +18,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
 
 namespace veyra::frontend {
@@ -43,7 +44,10 @@ constexpr double kBootLimit = 60;
 // The engine's services own objects in the world, so they go before it, however the run ends.
 struct EngineShutdown {
     EngineShutdown() = default;
-    ~EngineShutdown() { engine::ScriptEngine::Destroy(); }
+    ~EngineShutdown() {
+        engine::ScriptEngine::Destroy();
+        ResetProcessState();
+    }
     EngineShutdown(const EngineShutdown&) = delete;
     EngineShutdown& operator=(const EngineShutdown&) = delete;
 };
@@ -55,6 +59,9 @@ int RunHeadless(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))
         return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
+    // Unusable content is said at once, before any platform path starts waiting on the game service.
+    if (std::string error; !engine::EngineConfiguration::Load(options.contentPath, error))
+        return Fail("content in '" + options.contentPath + "' cannot be used: " + error);
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
     std::vector<InputStep> steps;
@@ -116,7 +123,11 @@ int RunHeadless(const Options& options) {
 
     engine::Log::Info("Veyra headless: platform " + options.platform + ", data folder " + options.dataPath);
     const EngineShutdown shutdown;
-    auto boot = BootGame(world, fs::absolute(options.contentPath).string());
+    ResetProcessState();
+    const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
+                       : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
+                                                                : engine::GameServiceState::SignedIn;
+    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(), .cloud = cloud});
     while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
            world.time().unscaledTime() < kBootLimit)
         stepFrame();

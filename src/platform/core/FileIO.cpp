@@ -24,19 +24,22 @@ std::optional<std::string> ReadText(const fs::path& path) {
     std::string data;
     data.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
+    char spill[4096];
     for (;;) {
-        if (done == data.size()) data.resize(done + 4096);  // the file grew, or its size was not known
-        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        // Past the stated size, read into a small buffer first: at the end of the file this finds
+        // nothing, and the string is never grown (and copied) just to learn that.
+        const bool full = done == data.size();
+        const ssize_t n = full ? ::read(fd, spill, sizeof spill) : ::read(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
+        if (full) data.append(spill, static_cast<std::size_t>(n));
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    data.resize(done);
     return data;
 }
 

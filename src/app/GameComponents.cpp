@@ -1,0 +1,28 @@
+#include "app/GameComponents.h"
+
+#include "app/AndroidManager.h"
+#include "app/DontDestroyOnLoad.h"
+#include "app/PlatManager.h"
+#include "app/VellIOSHelper.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "saves/GoogleManager.h"
+#include "saves/VellAndroidHelper.h"
+
+namespace veyra {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PlatManager>("PlatManager")
+        .Property("platType", &PlatManager::SetPlatType,
+                  engine::EnumNames<PlatType>{{"Editor", PlatType::Editor}, {"iOS", PlatType::iOS}, {"Android", PlatType::Android}})
+        .Reference("iosPlat", &PlatManager::iosPlat)
+        .Reference("androidPlat", &PlatManager::androidPlat);
+    registry.Register<DontDestroyOnLoad>("DontDestroyOnLoad");
+    registry.Register<VellIOSHelper>("VellIOSHelper");
+    registry.Register<AndroidManager>("AndroidManager");
+    registry.Register<VellAndroidHelper>("VellAndroidHelper");
+    registry.Register<GoogleManager>("GoogleManager")
+        .Reference("button", &GoogleManager::button)
+        .Reference("button_Save", &GoogleManager::button_Save);
+}
+
+}  // namespace veyra

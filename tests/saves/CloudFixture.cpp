@@ -1,0 +1,73 @@
+#include "saves/CloudFixture.h"
+
+#include <fstream>
+
+#include "app/AndroidManager.h"
+#include "platform/bridge/JavaBridge.h"
+#include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
+#include "platform/script/ScriptEngine.h"
+#include "saves/SaveData.h"
+#include "saves/VellAndroidHelper.h"
+
+namespace veyra::testing {
+
+namespace fs = std::filesystem;
+
+CloudFixture::CloudFixture() {
+    WriteGameJson();
+    world().application().SetPlatform(engine::RuntimePlatform::Android);
+    world().application().SetContentPath(content_.path().string());
+    SaveData::Reset();
+    SaveData::SetClock({});
+    AndroidManager::ResetProcessState();
+    service_ = std::make_shared<engine::LocalGameService>(kJavaClass, dataPath());
+    engine::JavaBridge::SetJavaSide(service_);
+    world().CreateObject("VellAndroidHelper").AddComponent<VellAndroidHelper>();
+    VellAndroidHelper::SetJavaClass(kJavaClass);
+    SaveData::SetFullPath(savesPath());
+}
+
+CloudFixture::~CloudFixture() {
+    engine::ScriptEngine::Destroy();
+    engine::JavaBridge::ClearJavaSide();
+    AndroidManager::ResetProcessState();
+    SaveData::Reset();
+    SaveData::SetClock({});
+    VellAndroidHelper::SetJavaClass("");
+}
+
+void CloudFixture::WriteGameJson(double timeoutSeconds) {
+    std::ofstream(content_.path() / "game.json")
+        << R"({"title": "Test", "scripts": {"titleScript": "Title", "startGameScript": "Start"},
+              "state": {"savesFolder": "Saves"},
+              "gameService": {"javaBridgeClass": ")"
+        << kJavaClass << R"(", "cloudLoadTimeoutSeconds": )" << timeoutSeconds << "}}";
+}
+
+void CloudFixture::WriteSave(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / name, text));
+}
+
+std::optional<std::string> CloudFixture::ReadSave(const std::string& name) const {
+    return engine::FileIO::ReadText(savesPath() / name);
+}
+
+void CloudFixture::WriteCloud(const std::string& record, const std::string& bytes) {
+    ASSERT_TRUE(engine::FileIO::WriteAtomic(cloudPath() / record, bytes));
+}
+
+std::optional<std::string> CloudFixture::ReadCloud(const std::string& record) const {
+    return engine::FileIO::ReadText(cloudPath() / record);
+}
+
+bool CloudFixture::EngineStarted() { return AndroidManager::processInitEngine; }
+
+bool CloudFixture::RunStartup(double maxSeconds) {
+    world().CreateObject("Startup").AddComponent<AndroidManager>();
+    return StepUntil([] { return EngineStarted(); }, maxSeconds);
+}
+
+std::string JsonTextOfSize(std::size_t size) { return "\"" + std::string(size - 2, 'a') + "\""; }
+
+}  // namespace veyra::testing

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AndroidManager.h"
+#include "saves/CloudFixture.h"
+#include "saves/SaveData.h"
+
+namespace veyra {
+namespace {
+
+using testing::CloudFixture;
+using testing::JsonTextOfSize;
+
+constexpr std::size_t kRecord = SaveData::arrLen;
+
+const std::string kSettings = R"({"selectedLocale":"ja","speed":0.55})";
+const std::string kGlobal = R"({"G_END1":"True","unlocked":["CG/Forest"]})";
+const std::string kSlot = R"({"playbackSpot":"Prologue:12","vars":{"QTEScore":"3"}})";
+
+class CloudSyncTest : public CloudFixture {
+protected:
+    void WriteThree() {
+        WriteSave("Settings.json", kSettings);
+        WriteSave("GlobalSave.json", kGlobal);
+        WriteSave("1.json", kSlot);
+    }
+    void ReplaceLocal() {
+        WriteSave("Settings.json", "{\"local\":1}");
+        WriteSave("GlobalSave.json", "{\"local\":2}");
+        WriteSave("1.json", "{\"local\":3}");
+    }
+    void ExpectLocalKept() {
+        EXPECT_EQ(ReadSave("Settings.json"), "{\"local\":1}");
+        EXPECT_EQ(ReadSave("GlobalSave.json"), "{\"local\":2}");
+        EXPECT_EQ(ReadSave("1.json"), "{\"local\":3}");
+    }
+};
+
+TEST_F(CloudSyncTest, ThreeFilesGoUpAsOnePackageAndComeBackUnchanged) {
+    WriteThree();
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(ReadCloud("Save_0"), kSettings + "&" + kGlobal + "&" + kSlot + "$");
+    EXPECT_FALSE(ReadCloud("Save_1"));
+
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(ReadSave("Settings.json"), kSettings);
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kGlobal);
+    EXPECT_EQ(ReadSave("1.json"), kSlot);
+    EXPECT_EQ(service().CallCount("loadGameData"), 1);
+    EXPECT_TRUE(log().ContainsExact("Orvo->InitEngine: initialising the script engine"));
+    for (const auto& line : log().Messages(engine::LogLevel::Error)) ADD_FAILURE() << line;
+}
+
+// The package is one file's text and the closing "$": its size is the text's size plus one.
+struct SizeCase {
+    std::size_t packageSize;
+    std::vector<std::size_t> recordSizes;
+};
+
+class CloudPackageSizeTest : public CloudSyncTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(CloudPackageSizeTest, RecordsAreWholeSlicesAndTheLastEndsInTheTerminator) {
+    const SizeCase& c = GetParam();
+    const std::string text = JsonTextOfSize(c.packageSize - 1);
+    WriteSave("Settings.json", text);
+    AndroidManager::SaveCloud();
+
+    std::string joined;
+    for (std::size_t k = 0; k < c.recordSizes.size(); ++k) {
+        const auto record = ReadCloud("Save_" + std::to_string(k));
+        ASSERT_TRUE(record) << k;
+        EXPECT_EQ(record->size(), c.recordSizes[k]) << k;
+        joined += *record;
+    }
+    EXPECT_FALSE(ReadCloud("Save_" + std::to_string(c.recordSizes.size())));
+    EXPECT_EQ(joined, text + "$");
+
+    WriteSave("Settings.json", "{}");
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(ReadSave("Settings.json"), text);
+    EXPECT_EQ(service().CallCount("loadGameData"), static_cast<int>(c.recordSizes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CloudPackageSizeTest,
+                         ::testing::Values(SizeCase{kRecord, {kRecord}}, SizeCase{kRecord + 1, {kRecord, 1}},
+                                           SizeCase{2 * kRecord + 5, {kRecord, kRecord, 5}}));
+
+TEST_F(CloudSyncTest, AFolderWithoutTheGameSlotKeepsTheLocalSlotOnRestore) {
+    WriteSave("Settings.json", kSettings);
+    WriteSave("GlobalSave.json", kGlobal);
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(ReadCloud("Save_0"), kSettings + "&" + kGlobal + "$");
+
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(ReadSave("Settings.json"), kSettings);
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kGlobal);
+    EXPECT_EQ(ReadSave("1.json"), "{\"local\":3}");
+}
+
+TEST_F(CloudSyncTest, DeleteSaveEndsThePackageInRecordZeroSoAnOlderRecordOneIsNeverRead) {
+    WriteSave("Settings.json", kSettings);
+    WriteSave("GlobalSave.json", kGlobal);
+    WriteSave("1.json", JsonTextOfSize(kRecord + 100));
+    AndroidManager::SaveCloud();
+    ASSERT_TRUE(ReadCloud("Save_1"));
+
+    AndroidManager::DeleteSave();
+    EXPECT_EQ(ReadCloud("Save_0"), kSettings + "&" + kGlobal + "$");
+    EXPECT_TRUE(log().ContainsExact("VellDelete" + kSettings + "&" + kGlobal + "$"));
+    EXPECT_TRUE(ReadCloud("Save_1"));
+
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(service().CallCount("loadGameData"), 1);
+    EXPECT_EQ(ReadSave("Settings.json"), kSettings);
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kGlobal);
+    EXPECT_EQ(ReadSave("1.json"), "{\"local\":3}");
+}
+
+TEST_F(CloudSyncTest, DeleteSaveWithFewerFilesPacksWhatExistsAndStillEnds) {
+    WriteSave("Settings.json", kSettings);
+    AndroidManager::DeleteSave();
+    EXPECT_EQ(ReadCloud("Save_0"), kSettings + "$");
+
+    std::filesystem::remove(savesPath() / "Settings.json");
+    AndroidManager::DeleteSave();
+    EXPECT_EQ(ReadCloud("Save_0"), "$");
+}
+
+TEST_F(CloudSyncTest, APackageWithoutTextRestoresNothing) {
+    WriteCloud("Save_0", "$");
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    ExpectLocalKept();
+    EXPECT_FALSE(log().HasErrors());
+}
+
+TEST_F(CloudSyncTest, NoCloudDataStartsTheEngineAfterTheFirstAnswerWithTheLocalFiles) {
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    ExpectLocalKept();
+    EXPECT_EQ(service().CallCount("loadGameData"), 1);
+    EXPECT_TRUE(log().ContainsExact("Orvo调用Google Play存档，读取存档-无数据"));
+}
+
+TEST_F(CloudSyncTest, AMissingLaterRecordDropsTheWholeDownload) {
+    WriteSave("Settings.json", JsonTextOfSize(kRecord + 10));
+    AndroidManager::SaveCloud();
+    service().SetRecordLost("Save_1");
+
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    ExpectLocalKept();
+    EXPECT_EQ(service().CallCount("loadGameData"), 2);
+    EXPECT_TRUE(SaveData::byteList.empty());
+    EXPECT_EQ(SaveData::index, 0);
+}
+
+TEST_F(CloudSyncTest, EachUploadRepacksFromTheFilesOnDiskAlone) {
+    WriteSave("Settings.json", JsonTextOfSize(kRecord + 10));
+    AndroidManager::SaveCloud();
+    ASSERT_EQ(SaveData::byteList.size(), 2u);
+
+    WriteSave("Settings.json", kSettings);
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(SaveData::byteList.size(), 1u);
+    EXPECT_EQ(ReadCloud("Save_0"), kSettings + "$");
+
+    WriteSave("Settings.json", "");
+    AndroidManager::SaveCloud();
+    EXPECT_TRUE(SaveData::byteList.empty());
+    EXPECT_EQ(ReadCloud("Save_0"), kSettings + "$");
+}
+
+// --- separators and terminators inside the texts ------------------------------------------------------
+
+TEST_F(CloudSyncTest, SeparatorAndTerminatorInsideTextsAreEscapedAndReadBackAsTheSameJson) {
+    const std::string global = R"({"name":"Tom & Jerry","price":"$5","both":"&$&"})";
+    WriteSave("Settings.json", kSettings);
+    WriteSave("GlobalSave.json", global);
+    WriteSave("1.json", kSlot);
+    AndroidManager::SaveCloud();
+
+    const std::string package = *ReadCloud("Save_0");
+    EXPECT_EQ(std::count(package.begin(), package.end(), '&'), 2);
+    EXPECT_EQ(std::count(package.begin(), package.end(), '$'), 1);
+    EXPECT_EQ(package.back(), '$');
+
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(ReadSave("Settings.json"), kSettings);
+    EXPECT_EQ(nlohmann::json::parse(*ReadSave("GlobalSave.json")), nlohmann::json::parse(global));
+    EXPECT_EQ(ReadSave("1.json"), kSlot);
+}
+
+TEST_F(CloudSyncTest, ATerminatorThatWouldEndARecordInsideATextDoesNotCutTheDownloadShort) {
+    // Unescaped, the "$" would be the last byte of record 0 and the reader would stop there.
+    const std::string text = "\"" + std::string(kRecord - 2, 'a') + "$tail\"";
+    WriteSave("Settings.json", text);
+    AndroidManager::SaveCloud();
+    ASSERT_TRUE(ReadCloud("Save_1"));
+
+    WriteSave("Settings.json", "{}");
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(service().CallCount("loadGameData"), 2);
+    EXPECT_EQ(nlohmann::json::parse(*ReadSave("Settings.json")), nlohmann::json::parse(text));
+}
+
+// --- which files are packed ----------------------------------------------------------------------------
+
+TEST_F(CloudSyncTest, OnlyTheThreeSaveFilesArePackedWhateverElseTheFolderHolds) {
+    WriteThree();
+    WriteSave("Zeta.json", R"({"stray":true})");
+    WriteSave("2.json", R"({"slot":2})");
+    WriteSave("Backup.json", R"({"old":true})");
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(ReadCloud("Save_0"), kSettings + "&" + kGlobal + "&" + kSlot + "$");
+}
+
+struct RefusedUpload {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+};
+
+class RefusedUploadTest : public CloudSyncTest, public ::testing::WithParamInterface<RefusedUpload> {};
+
+TEST_P(RefusedUploadTest, NothingIsUploadedAndTheReasonIsLogged) {
+    for (const auto& [name, text] : GetParam().files) WriteSave(name, text);
+    AndroidManager::SaveCloud();
+    EXPECT_FALSE(ReadCloud("Save_0"));
+    EXPECT_EQ(service().CallCount("saveGameData"), 0);
+    EXPECT_EQ(log().Messages(engine::LogLevel::Error).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, RefusedUploadTest,
+    ::testing::Values(RefusedUpload{"EmptySettings", {{"Settings.json", ""}, {"GlobalSave.json", "{}"}}},
+                      RefusedUpload{"EmptySlot", {{"Settings.json", "{}"}, {"GlobalSave.json", "{}"}, {"1.json", ""}}},
+                      RefusedUpload{"SettingsMissing", {{"GlobalSave.json", "{}"}, {"1.json", "{}"}}},
+                      RefusedUpload{"GlobalMissing", {{"Settings.json", "{}"}, {"1.json", "{}"}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- checks before a restore ---------------------------------------------------------------------------
+
+struct DamagedPackage {
+    const char* name;
+    std::string bytes;
+};
+
+class DamagedPackageTest : public CloudSyncTest, public ::testing::WithParamInterface<DamagedPackage> {};
+
+TEST_P(DamagedPackageTest, LeavesEveryLocalSaveAsItWasAndStartsTheEngine) {
+    WriteCloud("Save_0", GetParam().bytes);
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup());
+    ExpectLocalKept();
+    EXPECT_EQ(log().Messages(engine::LogLevel::Error).size(), 1u);
+    for (const char* name : {"Settings.json.cloud", "GlobalSave.json.cloud", "1.json.cloud"})
+        EXPECT_FALSE(std::filesystem::exists(savesPath() / name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, DamagedPackageTest,
+    ::testing::Values(DamagedPackage{"SecondTextNotJson", "{}&garbage&{}$"},
+                      DamagedPackage{"FourTexts", "{}&{}&{}&{}$"},
+                      DamagedPackage{"EmptyText", "{}&&{}$"},
+                      DamagedPackage{"TruncatedText", "{}&{\"G_END1\":\"Tr$"},
+                      DamagedPackage{"InvalidUtf8", "{}&\"\xC3\x28\"$"},
+                      DamagedPackage{"LastTextDamaged", "{}&{}&[1,2$"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// --- a service that does not answer ----------------------------------------------------------------------
+
+TEST_F(CloudSyncTest, AServiceThatNeverAnswersStartsTheEngineAfterTheTimeOut) {
+    service().SetNeverAnswer("loadGameData");
+    ReplaceLocal();
+    world().CreateObject("Startup").AddComponent<AndroidManager>();
+    StepSeconds(kTimeoutSeconds - 0.1);
+    EXPECT_FALSE(EngineStarted());
+    StepSeconds(0.2);
+    EXPECT_TRUE(EngineStarted());
+    ExpectLocalKept();
+    EXPECT_TRUE(log().Contains("did not answer within"));
+}
+
+TEST_F(CloudSyncTest, AnAnswerAfterTheTimeOutIsIgnored) {
+    WriteThree();
+    AndroidManager::SaveCloud();
+    service().SetAnswerDelaySeconds(kTimeoutSeconds + 3);
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup(kTimeoutSeconds + 1));
+    ASSERT_EQ(service().PendingAnswers(), 1);
+    StepUntil([&] { return service().PendingAnswers() == 0; });
+    Step(2);
+    ExpectLocalKept();
+    EXPECT_EQ(service().CallCount("loadGameData"), 1);
+    EXPECT_TRUE(log().ContainsExact("Cloud save: a cloud record arrived after the download had ended; ignored"));
+}
+
+TEST_F(CloudSyncTest, EachAnswerGivesTheNextRecordAFreshTimeOut) {
+    WriteSave("Settings.json", JsonTextOfSize(2 * kRecord + 10));
+    AndroidManager::SaveCloud();
+    // Three answers of 1.5 s each: longer than one time-out all together, shorter each.
+    service().SetAnswerDelaySeconds(kTimeoutSeconds * 0.75);
+    WriteSave("Settings.json", "{}");
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(service().CallCount("loadGameData"), 3);
+    EXPECT_EQ(ReadSave("Settings.json"), JsonTextOfSize(2 * kRecord + 10));
+}
+
+struct FailingCall {
+    const char* method;
+};
+
+class FailingCallTest : public CloudSyncTest, public ::testing::WithParamInterface<FailingCall> {};
+
+TEST_P(FailingCallTest, StartsTheEngineWithTheLocalFilesAtOnce) {
+    WriteThree();
+    AndroidManager::SaveCloud();
+    service().SetFailing(GetParam().method);
+    ReplaceLocal();
+    ASSERT_TRUE(RunStartup(kTimeoutSeconds / 2));
+    ExpectLocalKept();
+    EXPECT_TRUE(log().Contains("; starting with the local saves"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailingCallTest, ::testing::Values(FailingCall{"getSaveDataByte"}, FailingCall{"loadGameData"}),
+                         [](const auto& p) { return std::string(p.param.method); });
+
+TEST_F(CloudSyncTest, TheTimeOutIsASettingOfTheGameService) {
+    WriteGameJson(5);
+    service().SetNeverAnswer("loadGameData");
+    world().CreateObject("Startup").AddComponent<AndroidManager>();
+    StepSeconds(4.5);
+    EXPECT_FALSE(EngineStarted());
+    StepSeconds(1);
+    EXPECT_TRUE(EngineStarted());
+}
+
+}  // namespace
+}  // namespace veyra
