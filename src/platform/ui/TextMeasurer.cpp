@@ -1,5 +1,7 @@
 #include "platform/ui/TextMeasurer.h"
 
+#include "platform/core/Utf8.h"
+
 #include <cctype>
 
 #include "platform/ui/HeadlessTextMeasurer.h"
@@ -8,7 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 
 std::unique_ptr<TextMeasurer>& Installed() {
     static std::unique_ptr<TextMeasurer> measurer = std::make_unique<HeadlessTextMeasurer>();
@@ -39,51 +40,6 @@ bool IsSpriteTag(std::string_view tag) {
     return after == '=' || after == ' ' || after == '>';
 }
 
-// Decodes one UTF-8 sequence at text[i]; advances i past it (one byte for a malformed one).
-char32_t DecodeOne(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    std::size_t length;
-    char32_t cp;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1Fu;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0Fu;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07u;
-        minimum = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += length;
-    return cp;
-}
 
 }  // namespace
 
@@ -99,7 +55,7 @@ std::vector<TextUnit> VisibleUnits(std::string_view text, bool richText) {
                 continue;
             }
         }
-        units.push_back({DecodeOne(text, i), false});
+        units.push_back({Utf8::DecodeOne(text, i), false});
     }
     return units;
 }

@@ -1,5 +1,7 @@
 #include "platform/script/printers/RevealableText.h"
 
+#include "platform/core/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,37 +38,10 @@ bool IsSpriteTag(const std::string& text, std::size_t begin, std::size_t length)
     return after == '=' || after == ' ' || after == '>';
 }
 
-// Bytes of the UTF-8 sequence at text[i]; a malformed sequence counts one byte, as the measurers
-// show one replacement character per bad byte.
+// One code point, or one byte of a malformed sequence (shown as one replacement character).
 std::size_t SequenceLength(const std::string& text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) return 1;
-    std::size_t length;
-    char32_t cp;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1Fu;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0Fu;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07u;
-        minimum = 0x10000;
-    } else {
-        return 1;
-    }
-    if (i + length > text.size()) return 1;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 1;
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
-    return length;
+    const std::size_t length = Utf8::SequenceLength(text, i);
+    return length == 0 ? 1 : length;
 }
 
 }  // namespace

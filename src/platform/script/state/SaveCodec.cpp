@@ -1,5 +1,7 @@
 #include "platform/script/state/SaveCodec.h"
 
+#include "platform/core/Utf8.h"
+
 #include <zlib.h>
 
 #include <array>
@@ -29,31 +31,6 @@ std::string ZlibMessage(const z_stream& stream, int code) {
 
 }  // namespace
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at p (no overlong forms, no surrogates, at most
-// U+10FFFF), or 0 when the bytes there are not one.
-std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned char c = p[0];
-    auto continuation = [&](std::size_t i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF) return continuation(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!continuation(1) || !continuation(2)) return 0;
-        if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-        if (c == 0xED && p[1] >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-        if (c == 0xF0 && p[1] < 0x90) return 0;  // overlong
-        if (c == 0xF4 && p[1] >= 0x90) return 0;  // beyond U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
-}  // namespace
-
 // Written by hand rather than through the JSON library's serializer: save texts are mostly long
 // strings, and copying unescaped runs whole is several times faster than escaping byte by byte.
 void AppendString(std::string& out, std::string_view text) {
@@ -69,7 +46,8 @@ void AppendString(std::string& out, std::string_view text) {
             continue;
         }
         if (c >= 0x80) {
-            if (const std::size_t length = Utf8SequenceLength(p, end)) {
+            const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+            if (const std::size_t length = Utf8::SequenceLength(rest, 0)) {
                 p += length;
                 continue;
             }
