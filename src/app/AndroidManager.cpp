@@ -265,15 +265,24 @@ engine::Task<> AndroidManager::ReLoadEngine() {
 
 // --- upload ------------------------------------------------------------------------------------------
 
-void AndroidManager::SaveCloud() {
+namespace {
+
+// Both uploads first store the played time and find the save folder; false when there is no game.
+bool PrepareUpload() {
     engine::World* w = engine::World::Current();
     if (!w) {
         Log::Error("Cloud save: no world is running; nothing is uploaded");
-        return;
+        return false;
     }
     SaveData::SaveGameTime(w->preferences());
     SaveData::LocateSaveFolder(*w);
-    if (!SaveData::JsonFileToByteArray()) return;
+    return true;
+}
+
+}  // namespace
+
+void AndroidManager::SaveCloud() {
+    if (!PrepareUpload() || !SaveData::JsonFileToByteArray()) return;
     for (std::size_t i = 0; i < SaveData::byteList.size(); ++i) {
         try {
             VellAndroidHelper::SaveDataExtra(RecordName(i), SaveData::gameTime, SaveData::byteList[i], SaveData::LocalTimeText());
@@ -286,14 +295,7 @@ void AndroidManager::SaveCloud() {
 }
 
 void AndroidManager::DeleteSave() {
-    engine::World* w = engine::World::Current();
-    if (!w) {
-        Log::Error("Cloud save: no world is running; nothing is uploaded");
-        return;
-    }
-    SaveData::SaveGameTime(w->preferences());
-    SaveData::LocateSaveFolder(*w);
-    if (!SaveData::BuildPackage(2)) return;
+    if (!PrepareUpload() || !SaveData::BuildPackage(2)) return;
     Log::Debug("VellDelete" + SaveData::PackageText());
     try {
         VellAndroidHelper::SaveDataExtra(RecordName(0), SaveData::gameTime, SaveData::bytes, SaveData::LocalTimeText());
