@@ -7,6 +7,7 @@
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/lint/ScriptLinter.h"
 #include "platform/script/player/BuiltinCommands.h"
+#include "platform/script/player/ScriptPlayer.h"
 
 namespace veyra::frontend {
 
@@ -21,7 +22,7 @@ LintReport LintContent(const std::string& contentPath) {
 
     // The same commands the script player knows, so lint and play never disagree about a line.
     engine::CommandRegistry commands;
-    engine::RegisterBuiltinCommands(commands);
+    engine::ScriptPlayer::RegisterAllCommands(commands);
     for (const auto& d : engine::ScriptLinter::Lint(contentPath, commands)) report.problems.push_back(d.ToString());
 
     // Scene files name engine components, which the boot code registers; do the same here.

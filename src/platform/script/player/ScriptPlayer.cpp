@@ -128,11 +128,27 @@ ScriptPlayer::LoadedScript::~LoadedScript() {
 
 ScriptPlayer::ScriptPlayer(World& world, const EngineConfiguration& config)
     : world_(world), printBackend_(std::make_unique<LogPrintBackend>()) {
-    RegisterBuiltinCommands(commands_);
+    RegisterAllCommands(commands_);
     ReadConfiguration(config);
 }
 
 ScriptPlayer::~ScriptPlayer() { *alive_ = false; }
+
+namespace {
+std::vector<ScriptPlayer::CommandRegistrar>& Registrars() {
+    static std::vector<ScriptPlayer::CommandRegistrar> registrars;
+    return registrars;
+}
+}  // namespace
+
+void ScriptPlayer::AddCommandRegistrar(CommandRegistrar registrar) { Registrars().push_back(std::move(registrar)); }
+
+void ScriptPlayer::ClearCommandRegistrars() { Registrars().clear(); }
+
+void ScriptPlayer::RegisterAllCommands(CommandRegistry& registry) {
+    RegisterBuiltinCommands(registry);
+    for (const auto& registrar : Registrars()) registrar(registry);
+}
 
 std::unique_ptr<EngineService> ScriptPlayer::Create(World& world, const EngineConfiguration& config) {
     return std::make_unique<ScriptPlayer>(world, config);

@@ -33,6 +33,7 @@
 //   {"minAutoPlayDelay": 0.5}   seconds auto-play waits at least after a printed line (0 or more)
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -67,6 +68,14 @@ public:
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
     [[nodiscard]] static std::unique_ptr<EngineService> Create(World& world, const EngineConfiguration& config);
+
+    // Registers more commands (the game's own) in every player made from now on, after the
+    // built-in ones: the engine builds a new player each time it initialises.
+    using CommandRegistrar = std::function<void(CommandRegistry&)>;
+    static void AddCommandRegistrar(CommandRegistrar registrar);
+    static void ClearCommandRegistrars();
+    // The built-in commands and every registrar's, as a player would have them (for the linter).
+    static void RegisterAllCommands(CommandRegistry& registry);
 
     [[nodiscard]] Task<> InitializeServiceAsync(CancellationToken token) override;
     // Stops and forgets the script, the Gosub returns, the stage and the modes: a new game.
