@@ -4,6 +4,7 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "progress/AchievementComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "saves/GoogleManager.h"
 #include "saves/VellAndroidHelper.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GoogleManager>("GoogleManager")
         .Reference("button", &GoogleManager::button)
         .Reference("button_Save", &GoogleManager::button_Save);
+    RegisterAchievementComponents(registry);
 }
 
 }  // namespace veyra

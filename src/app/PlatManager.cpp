@@ -4,6 +4,8 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/VellIOSHelper.h"
 #include "platform/core/World.h"
+#include "progress/AndroidAchievement.h"
+#include "progress/GameCenterIOSAchievement.h"
 #include "saves/VellAndroidHelper.h"
 
 namespace veyra {
@@ -38,7 +40,9 @@ engine::GameObject& CreatePlatformObjects(engine::World& world, const std::strin
     ios.SetActive(false);
     android.SetActive(false);
     ios.AddComponent<VellIOSHelper>();
+    ios.AddComponent<GameCenterIOSAchievement>();
     android.AddComponent<AndroidManager>();
+    android.AddComponent<AndroidAchievement>();
     auto& manager = root.AddComponent<PlatManager>();
     manager.iosPlat = &ios;
     manager.androidPlat = &android;

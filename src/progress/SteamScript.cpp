@@ -1,0 +1,1 @@
+#include "progress/SteamScript.h"
