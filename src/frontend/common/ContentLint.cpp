@@ -6,7 +6,6 @@
 #include "platform/script/EngineServices.h"
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/lint/ScriptLinter.h"
-#include "platform/script/player/BuiltinCommands.h"
 #include "platform/script/player/ScriptPlayer.h"
 
 namespace veyra::frontend {
