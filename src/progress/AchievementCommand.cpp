@@ -1,0 +1,24 @@
+#include "progress/AchievementCommand.h"
+
+#include <stdexcept>
+
+#include "app/AndroidManager.h"
+#include "platform/async/FrameWait.h"
+#include "platform/core/Log.h"
+#include "platform/script/player/CommandSupport.h"
+#include "platform/script/state/StateManager.h"
+#include "progress/AchievementManager.h"
+
+namespace veyra {
+
+engine::Task<> AchievementCommand::ExecuteAsync(engine::CancellationToken token) {
+    if (!id.HasValue()) co_return;
+    AchievementManager::UnlockAchievement(*id);
+    auto& state = engine::commands::RequireService<engine::StateManager>();
+    if (!co_await state.SaveGlobalStateAsync()) throw std::runtime_error("the global state could not be saved");
+    AndroidManager::SaveCloud();
+    engine::Log::Info("SaveGlobalAsync Suc!!!");
+    co_await engine::Delay(kHoldMilliseconds, engine::DelayType::DeltaTime, token);
+}
+
+}  // namespace veyra

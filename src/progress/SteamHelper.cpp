@@ -1,0 +1,23 @@
+#include "progress/SteamHelper.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "progress/SteamManager.h"
+
+namespace veyra {
+
+std::optional<std::string> SteamHelper::GetGameInstallPath() {
+    if (source_) return source_();
+    if (SteamManager::Initialized()) {
+        engine::World* world = engine::World::Current();
+        if (!world) return std::nullopt;
+        return world->application().installPath();
+    }
+    engine::Log::Error("Steam is not initialized.");
+    return std::string();
+}
+
+void SteamHelper::SetInstallPathSource(InstallPathSource source) { source_ = std::move(source); }
+
+}  // namespace veyra

@@ -1,0 +1,31 @@
+#pragma once
+// Where the installed game lives, as the desktop store would report it. Asked by the diary export
+// when an ending is recorded; the answer decides whether a file is written at all.
+//
+// A source can be installed in place of the store (tests do, to see the export reach the disk).
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace veyra {
+
+class SteamHelper {
+public:
+    using InstallPathSource = std::function<std::optional<std::string>()>;
+
+    SteamHelper() = delete;
+
+    // The install folder; empty or none when there is no folder to write to. Without an installed
+    // source: the application's install folder when the store client is up, otherwise "Steam is not
+    // initialized." is logged and the answer is empty.
+    [[nodiscard]] static std::optional<std::string> GetGameInstallPath();
+
+    // An empty function puts the store back.
+    static void SetInstallPathSource(InstallPathSource source);
+
+private:
+    static inline InstallPathSource source_;
+};
+
+}  // namespace veyra
