@@ -6,6 +6,7 @@
 #include "app/AndroidManager.h"
 #include "app/GameComponents.h"
 #include "app/PlatManager.h"
+#include "progress/ProgressCommands.h"
 #include "saves/SaveData.h"
 #include "platform/async/FrameWait.h"
 #include "platform/bridge/JavaBridge.h"
@@ -23,16 +24,6 @@
 namespace veyra {
 
 namespace {
-
-void RegisterEverythingOnce() {
-    static const bool registered = [] {
-        engine::ConfigureScriptEngine();
-        RegisterGameComponents(engine::ComponentRegistry::Shared());
-        return true;
-    }();
-    (void)registered;
-    engine::ConfigureScriptEngine();
-}
 
 // The phone's side of the game service; on this machine the local stand-ins answer.
 std::string InstallGameService(engine::World& world, const BootOptions& options) {
@@ -58,8 +49,19 @@ void ResetProcessState() {
     engine::JavaBridge::ClearJavaSide();
 }
 
+void RegisterGame() {
+    static const bool registered = [] {
+        engine::ConfigureScriptEngine();
+        RegisterGameComponents(engine::ComponentRegistry::Shared());
+        engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
+        return true;
+    }();
+    (void)registered;
+    engine::ConfigureScriptEngine();
+}
+
 engine::Task<> BootGame(engine::World& world, BootOptions options) {
-    RegisterEverythingOnce();
+    RegisterGame();
     auto& app = world.application();
     if (app.contentPath().empty()) app.SetContentPath(std::filesystem::absolute(options.contentPath).string());
     CreatePlatformObjects(world, InstallGameService(world, options));

@@ -17,6 +17,10 @@ struct BootOptions {
     engine::GameServiceState cloud = engine::GameServiceState::SignedIn;
 };
 
+// The engine's services and components and the game's components and commands, registered once per
+// process (BootGame does it; tools such as the linter call it without booting).
+void RegisterGame();
+
 // What the game keeps for the whole process (the engine started once, the sign-in state, the game
 // service). A front end that runs the game several times in one process calls this between runs.
 void ResetProcessState();

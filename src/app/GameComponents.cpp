@@ -5,6 +5,8 @@
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
 #include "progress/AchievementComponents.h"
+#include "progress/GameEndTestTool.h"
+#include "progress/SteamManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "saves/GoogleManager.h"
 #include "saves/VellAndroidHelper.h"
@@ -25,6 +27,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Reference("button", &GoogleManager::button)
         .Reference("button_Save", &GoogleManager::button_Save);
     RegisterAchievementComponents(registry);
+    registry.Register<GameEndTestTool>("GameEndTestTool");
+    registry.Register<SteamManager>("SteamManager");
 }
 
 }  // namespace veyra

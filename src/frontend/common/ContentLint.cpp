@@ -1,5 +1,7 @@
 #include "frontend/common/ContentLint.h"
 
+#include "app/GameBoot.h"
+
 #include <filesystem>
 
 #include "platform/scene/SceneLoader.h"
@@ -21,6 +23,7 @@ LintReport LintContent(const std::string& contentPath) {
 
     // The same commands the script player knows, so lint and play never disagree about a line.
     engine::CommandRegistry commands;
+    veyra::RegisterGame();
     engine::ScriptPlayer::RegisterAllCommands(commands);
     for (const auto& d : engine::ScriptLinter::Lint(contentPath, commands)) report.problems.push_back(d.ToString());
 

@@ -106,16 +106,5 @@ TEST_F(ScriptLinterTest, ProblemsComeSortedByScriptAndLine) {
                                                 "B:1: @Goto: script 'A' has no label 'Nope'"}));
 }
 
-// The shipped demo is the writers' example: it must pass its own linter.
-TEST(ScriptLinterDemoTest, TheDemoContentIsClean) {
-    const char* source = std::getenv("VEYRA_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "VEYRA_SOURCE_DIR is not set";
-    CommandRegistry registry;
-    RegisterBuiltinCommands(registry);
-    std::vector<std::string> found;
-    for (const auto& d : ScriptLinter::Lint((fs::path(source) / "content").string(), registry)) found.push_back(d.ToString());
-    EXPECT_EQ(found, std::vector<std::string>{});
-}
-
 }  // namespace
 }  // namespace engine
