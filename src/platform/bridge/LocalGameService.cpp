@@ -222,6 +222,8 @@ JavaValue LocalGameService::UnlockAchievement(const std::string& id) {
     if (!entry.is_object()) entry = nlohmann::json::object();
     entry["achievementState"] = 0;
     WriteAchievements(states);
+    // What the phone's service would show as a toast; runs and tests watch for it.
+    Log::Info("LocalGameService: achievement " + id + " unlocked");
     return {};
 }
 
