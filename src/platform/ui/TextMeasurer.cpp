@@ -10,17 +10,21 @@ namespace engine {
 
 namespace {
 
-
 std::unique_ptr<TextMeasurer>& Installed() {
     static std::unique_ptr<TextMeasurer> measurer = std::make_unique<HeadlessTextMeasurer>();
     return measurer;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}  // namespace
 
-// Length of the tag starting at text[i] (a '<'), or 0 when it is plain text.
+namespace TextMarkup {
+
+namespace {
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}  // namespace
+
 std::size_t TagLength(std::string_view text, std::size_t i) {
-    if (i + 1 >= text.size()) return 0;
+    if (i >= text.size() || text[i] != '<' || i + 1 >= text.size()) return 0;
     const char first = text[i + 1];
     if (!IsAsciiLetter(first) && first != '/') return 0;
     if (first == '/' && (i + 2 >= text.size() || !IsAsciiLetter(text[i + 2]))) return 0;
@@ -40,8 +44,8 @@ bool IsSpriteTag(std::string_view tag) {
     return after == '=' || after == ' ' || after == '>';
 }
 
+}  // namespace TextMarkup
 
-}  // namespace
 
 std::vector<TextUnit> VisibleUnits(std::string_view text, bool richText) {
     std::vector<TextUnit> units;
@@ -49,8 +53,8 @@ std::vector<TextUnit> VisibleUnits(std::string_view text, bool richText) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (richText && text[i] == '<') {
-            if (const std::size_t n = TagLength(text, i); n > 0) {
-                if (IsSpriteTag(text.substr(i, n))) units.push_back({0, true});
+            if (const std::size_t n = TextMarkup::TagLength(text, i); n > 0) {
+                if (TextMarkup::IsSpriteTag(text.substr(i, n))) units.push_back({0, true});
                 i += n;
                 continue;
             }

@@ -30,6 +30,15 @@ struct TextUnit {
 // Decodes UTF-8 (each byte of a malformed sequence becomes U+FFFD) and, when richText is on,
 // drops tags and turns sprite tags into sprite units.
 [[nodiscard]] std::vector<TextUnit> VisibleUnits(std::string_view text, bool richText);
+
+// The markup rule every reader of text shares (measurers, the revealer).
+namespace TextMarkup {
+// Length of the rich-text tag at text[i] ("<b>", "</color>", "<sprite=0>"), or 0 when what is there
+// is plain text.
+[[nodiscard]] std::size_t TagLength(std::string_view text, std::size_t i);
+// Whether a tag found by TagLength shows an inline sprite (which counts as one wide character).
+[[nodiscard]] bool IsSpriteTag(std::string_view tag);
+}  // namespace TextMarkup
 // East Asian wide and full-width code points: CJK ideographs, kana, hangul, full-width forms.
 [[nodiscard]] bool IsWideCodePoint(char32_t codePoint);
 

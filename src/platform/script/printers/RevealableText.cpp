@@ -1,6 +1,7 @@
 #include "platform/script/printers/RevealableText.h"
 
 #include "platform/core/Utf8.h"
+#include "platform/ui/TextMeasurer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,32 +12,6 @@
 namespace engine {
 
 namespace {
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// The markup rule the text measurers use, so a revealed character is what they measure as one.
-std::size_t TagLength(const std::string& text, std::size_t i) {
-    if (text[i] != '<' || i + 1 >= text.size()) return 0;
-    const char first = text[i + 1];
-    if (!IsAsciiLetter(first) && first != '/') return 0;
-    if (first == '/' && (i + 2 >= text.size() || !IsAsciiLetter(text[i + 2]))) return 0;
-    for (std::size_t j = i + 2; j < text.size(); ++j) {
-        if (text[j] == '>') return j - i + 1;
-        if (text[j] == '<' || text[j] == '\n') return 0;
-    }
-    return 0;
-}
-
-bool IsSpriteTag(const std::string& text, std::size_t begin, std::size_t length) {
-    constexpr std::string_view kName = "sprite";
-    if (length < kName.size() + 2) return false;
-    for (std::size_t k = 0; k < kName.size(); ++k) {
-        const char c = text[begin + 1 + k];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kName[k]) return false;
-    }
-    const char after = text[begin + kName.size() + 1];
-    return after == '=' || after == ' ' || after == '>';
-}
 
 // One code point, or one byte of a malformed sequence (shown as one replacement character).
 std::size_t SequenceLength(const std::string& text, std::size_t i) {
@@ -76,8 +51,8 @@ void RevealableText::Parse(const std::string& source) const {
     std::size_t i = 0;
     while (i < source_.size()) {
         if (rich) {
-            if (const std::size_t n = TagLength(source_, i); n > 0) {
-                if (IsSpriteTag(source_, i, n))
+            if (const std::size_t n = TextMarkup::TagLength(source_, i); n > 0) {
+                if (TextMarkup::IsSpriteTag(std::string_view(source_).substr(i, n)))
                     units_.push_back({i, i + n, i + n});
                 else if (!units_.empty())
                     units_.back().visibleEnd = i + n;  // markup travels with the character before it
