@@ -306,27 +306,35 @@ Task<ScriptPlayer::LoadedPtr> ScriptPlayer::LoadAsync(const std::string& scriptN
         Log::Error("Cannot play script '" + scriptName + "': it is missing or does not parse");
         co_return nullptr;
     }
+    auto loaded = MakeLoaded(*script);
+    loaded_[scriptName] = loaded;
+    if (!co_await PreloadAsync(*loaded)) co_return nullptr;
+    co_return loaded;
+}
+
+ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(Script script) {
     auto loaded = std::make_shared<LoadedScript>();
-    loaded->script = *script;
+    loaded->script = std::move(script);
     loaded->commands.resize(loaded->script.lines.size());
     std::vector<ScriptDiagnostic> errors;
     for (std::size_t i = 0; i < loaded->script.lines.size(); ++i)
-        loaded->commands[i] = MakeCommand(loaded->script.lines[i], scriptName, errors);
-    // A line whose command cannot be made is left out; the rest of the script still plays.
+        loaded->commands[i] = MakeCommand(loaded->script.lines[i], loaded->script.name, errors);
     for (const auto& error : errors) Log::Error("Script " + error.ToString());
-    loaded_[scriptName] = loaded;
+    return loaded;
+}
 
+Task<bool> ScriptPlayer::PreloadAsync(const LoadedScript& loaded) {
     auto alive = alive_;
-    for (auto& command : loaded->commands) {
+    for (const auto& command : loaded.commands) {
         if (!command) continue;
         try {
             co_await command->PreloadResourcesAsync();
         } catch (const std::exception& e) {
             Log::Error("Script command failed to preload at " + command->Location() + ": " + e.what());
         }
-        if (!*alive) co_return nullptr;
+        if (!*alive) co_return false;
     }
-    co_return loaded;
+    co_return true;
 }
 
 void ScriptPlayer::DropUnusedScripts() {
@@ -479,22 +487,8 @@ Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText
         for (const auto& error : parsed.errors) Log::Error("Script " + error.ToString());
         co_return;
     }
-    auto loaded = std::make_shared<LoadedScript>();
-    loaded->script = std::move(parsed.script);
-    loaded->commands.resize(loaded->script.lines.size());
-    std::vector<ScriptDiagnostic> errors;
-    for (std::size_t i = 0; i < loaded->script.lines.size(); ++i)
-        loaded->commands[i] = MakeCommand(loaded->script.lines[i], name, errors);
-    for (const auto& error : errors) Log::Error("Script " + error.ToString());
-    for (auto& command : loaded->commands) {
-        if (!command) continue;
-        try {
-            co_await command->PreloadResourcesAsync();
-        } catch (const std::exception& e) {
-            Log::Error("Script command failed to preload at " + command->Location() + ": " + e.what());
-        }
-        if (!*alive) co_return;
-    }
+    auto loaded = MakeLoaded(std::move(parsed.script));
+    if (!co_await PreloadAsync(*loaded)) co_return;
     // Jumps and stops asked for by its lines wait until every line has run, as a choice's
     // assignments, jump and extra lines all belong to one pick.
     TransientRun transient{loaded.get(), std::nullopt, false};

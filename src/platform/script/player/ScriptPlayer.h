@@ -167,6 +167,11 @@ private:
     [[nodiscard]] TransientRun* TransientOf(const Command& issuer) const;
 
     [[nodiscard]] Task<LoadedPtr> LoadAsync(const std::string& scriptName);
+    // The script with a command made for each command line; a line whose command cannot be made is
+    // logged and left out, and the rest of the script still plays.
+    [[nodiscard]] LoadedPtr MakeLoaded(Script script);
+    // Preloads every command's resources; false when the player went away meanwhile.
+    [[nodiscard]] Task<bool> PreloadAsync(const LoadedScript& loaded);
     [[nodiscard]] std::unique_ptr<Command> MakeCommand(const ScriptLine& line, const std::string& scriptName,
                                                        std::vector<ScriptDiagnostic>& errors) const;
     [[nodiscard]] Task<> RunAsync(unsigned run, CancellationToken token);
