@@ -98,7 +98,9 @@ void ThanksList::RefreshPage() {
     const long long start = static_cast<long long>(size) * pageIndex;
     const long long n = std::min<long long>(size, static_cast<long long>(names.size()) - start);
     if (engine::GameObject* bottom = bottomPanel.get()) bottom->SetActive(n > 0);
-    if (engine::Text* label = text_Pages.get()) label->text = std::to_string(pageIndex + 1) + "/" + std::to_string(pageMax + 1);
+    const std::string pages = std::to_string(pageIndex + 1) + "/" + std::to_string(pageMax + 1);
+    if (engine::Text* label = text_Pages.get()) label->text = pages;
+    Log::Debug("ThanksList: tab " + std::to_string(tabIndex + 1) + ", page " + pages);
     const float fontSize =
         static_cast<std::size_t>(tabIndex) < fontSizeSettings.size() ? fontSizeSettings[static_cast<std::size_t>(tabIndex)] : 0.0f;
     // A layout with fewer slots than its page size shows what fits.

@@ -116,6 +116,7 @@ void TitleCustomEnterGameButton::FadeInControlPanel() {
         Log::Warning("TitleMenu: there is no control panel to fade in");
         return;
     }
+    Log::Debug("ControlPanel: fading in");
     engine::CanvasGroup& group = panel->canvasGroup();
     group.alpha = 0;
     group.blocksRaycasts = true;
