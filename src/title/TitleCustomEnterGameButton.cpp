@@ -117,10 +117,11 @@ void TitleCustomEnterGameButton::FadeInControlPanel() {
         return;
     }
     Log::Debug("ControlPanel: fading in");
+    // SetState makes the panel opaque, so it goes first: the fade must start from nothing.
+    panel->SetState(ControlPanel::kShown, ControlPanel::kShown);
     engine::CanvasGroup& group = panel->canvasGroup();
     group.alpha = 0;
     group.blocksRaycasts = true;
-    panel->SetState(ControlPanel::kShown, ControlPanel::kShown);
     engine::TweenAlpha(group, 1, kControlPanelFadeSeconds);
 }
 
