@@ -39,9 +39,11 @@ void BackLogFakePanel::HandleVisibilityChanged(bool visible) {
     if (!visible && !closing_) dismissed_ = true;
 }
 
-engine::Task<> BackLogFakePanel::Open(engine::CancellationToken token) {
+engine::Task<> BackLogFakePanel::WaitForClose(engine::CancellationToken token) {
     const engine::Ref<BackLogFakePanel> self(this);
-    co_await engine::WaitUntil([self] { return !self || self->close || self->dismissed_; }, token);
+    // Named: a capturing temporary inside the co_await expression is destroyed twice by GCC 12.
+    const auto closed = [self] { return !self || self->close || self->dismissed_; };
+    co_await engine::WaitUntil(closed, token);
 }
 
 void BackLogFakePanel::Close() {

@@ -38,7 +38,9 @@ public:
     bool close = false;
 
     void Show() override;
-    [[nodiscard]] engine::Task<> Open(engine::CancellationToken token = {}) override;
+    // Not a coroutine itself: a call through the interface adjusts `this` in a thunk, which is no
+    // place for a coroutine frame to be made.
+    [[nodiscard]] engine::Task<> Open(engine::CancellationToken token = {}) override { return WaitForClose(std::move(token)); }
 
 protected:
     void OnEnable() override;
@@ -48,6 +50,7 @@ protected:
 private:
     void Close();
     [[nodiscard]] engine::Task<> ShowLater();
+    [[nodiscard]] engine::Task<> WaitForClose(engine::CancellationToken token);
 
     engine::ListenerHandle closeClick_;
     engine::Ref<engine::Button> wired_;

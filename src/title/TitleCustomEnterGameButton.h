@@ -32,6 +32,9 @@ public:
 
     engine::AudioManager* audioManager = nullptr;
 
+    // The continue itself, once the title has gone: load, repair or a new game, as above.
+    [[nodiscard]] static engine::Task<> LoadOrStart(std::vector<std::string> exclude, std::string startScriptName);
+
 protected:
     void Awake() override;
     [[nodiscard]] engine::Task<> Run() override;
@@ -39,8 +42,6 @@ protected:
 
 private:
     void BGMFadeOut();
-    // Continue, repair or new game, as above.
-    [[nodiscard]] static engine::Task<> LoadOrStart(std::vector<std::string> exclude, std::string startScriptName);
     static void FadeInControlPanel();
     static void AwardContinue();
 };

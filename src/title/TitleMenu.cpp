@@ -135,7 +135,7 @@ void TitleMenu::GalleryCatchUp() {
     Log::Info("VeyraGalleryUpdate!!!");
 }
 
-engine::Task<> TitleMenu::ChangeVisibilityAsync(bool visible, std::optional<float> duration, engine::CancellationToken token) {
+engine::Task<> TitleMenu::ChangeTitleVisibility(bool visible, std::optional<float> duration, engine::CancellationToken token) {
     const engine::Ref<TitleMenu> self(this);
     const unsigned generation = ++visibilityGeneration_;
     const auto overtaken = [self, generation] { return !self || self->visibilityGeneration_ != generation; };

@@ -63,8 +63,11 @@ public:
 
     void Show() override;
     void Hide() override;
+    // Delegates to a coroutine: reached through IManagedUI, the call passes a this-adjusting thunk.
     [[nodiscard]] engine::Task<> ChangeVisibilityAsync(bool visible, std::optional<float> duration = std::nullopt,
-                                                       engine::CancellationToken token = {}) override;
+                                                       engine::CancellationToken token = {}) override {
+        return ChangeTitleVisibility(visible, duration, std::move(token));
+    }
     [[nodiscard]] virtual engine::Task<> PlayTitleScript(engine::CancellationToken token);
     void OnBack() override;
 
@@ -80,6 +83,8 @@ protected:
     void UpdatePanel() override;
 
 private:
+    [[nodiscard]] engine::Task<> ChangeTitleVisibility(bool visible, std::optional<float> duration,
+                                                       engine::CancellationToken token);
     void GalleryCatchUp();
     void SetBackground();
     void HandleInputSequence();
