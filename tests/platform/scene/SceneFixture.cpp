@@ -44,7 +44,7 @@ void RegisterRecorder(ComponentRegistry& registry) {
 
 SceneFixture::SceneFixture() : content_(dir_.path() / "content") {
     Recorder::Journal().clear();
-    // __FILE__ is relative to the build folder when ccache rewrites paths; ctest names the source.
+    // ctest names the source tree; __FILE__ may be relative when the compiler was given relative paths.
     const char* source = std::getenv("VEYRA_SOURCE_DIR");
     const fs::path data = source ? fs::path(source) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
     fs::copy(data, content_, fs::copy_options::recursive);
