@@ -13,10 +13,14 @@
 
 namespace fuzz {
 
-// A folder of its own under /tmp, made once per process and left for the next input.
+// A folder of its own, made once per process and left for the next input. In memory when the
+// machine has /dev/shm: every save is flushed to disk, which would otherwise set the pace.
 inline const std::filesystem::path& Scratch() {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() / ("veyra-fuzz-" + std::to_string(::getpid()));
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        std::filesystem::path p = base / ("veyra-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;
     }();
