@@ -3,7 +3,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/AndroidManager.h"
 #include "platform/core/Log.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/state/StateManager.h"
@@ -21,7 +20,8 @@ engine::Task<> ExitToTitle::ExecuteAsync(engine::CancellationToken) { co_await R
 engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
     if (uploadFirst) {
         try {
-            AndroidManager::SaveCloud();
+            if (uploadSaves) uploadSaves();
+            else Log::Warning("Exit to title: nothing uploads the saves");
         } catch (const std::exception& e) {
             Log::Error(std::string("Exit to title: the cloud upload failed: ") + e.what());
         }
@@ -39,7 +39,8 @@ engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
         if (auto* controls = panels->GetUI<ControlPanel>()) controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
         if (auto* title = panels->GetUI<TitleMenu>()) title->Show();
     }
-    AndroidManager::ReLoadEngine().Forget();
+    if (reloadEngine) reloadEngine();
+    else Log::Warning("Exit to title: nothing reloads the engine");
 }
 
 }  // namespace veyra
