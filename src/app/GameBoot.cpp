@@ -8,6 +8,7 @@
 #include "app/PlatManager.h"
 #include "progress/ProgressCommands.h"
 #include "saves/SaveData.h"
+#include "story/StoryCommands.h"
 #include "platform/async/FrameWait.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameCenter.h"
@@ -54,6 +55,7 @@ void RegisterGame() {
         engine::ConfigureScriptEngine();
         RegisterGameComponents(engine::ComponentRegistry::Shared());
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
+        RegisterStory();
         return true;
     }();
     (void)registered;
