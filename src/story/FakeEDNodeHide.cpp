@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -36,7 +37,9 @@ void FakeEDNodeHide::Update() {
     if (!root) return;
     for (engine::GameObject* line : root->children()) {
         const float y = GetWorldPosition(*line).y;
-        line->SetActive(bottom < y && y < top);
+        const bool inside = bottom < y && y < top;
+        if (inside && !line->activeSelf()) engine::Log::Info("Credit line shown: " + line->name());
+        line->SetActive(inside);
     }
 }
 

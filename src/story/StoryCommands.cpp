@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "story/CreditsScroll.h"
 #include "story/CustomAddChoice.h"
 #include "story/CustomChoiceButton.h"
 #include "story/CustomChoiceHandlerPanel.h"
@@ -122,6 +123,7 @@ void RegisterStoryComponents(engine::ComponentRegistry& registry) {
         .Reference("topBox", &FakeEDNodeHide::topBox)
         .Reference("bottomBox", &FakeEDNodeHide::bottomBox)
         .Reference("canvas", &FakeEDNodeHide::canvas);
+    registry.Register<CreditsScroll>("CreditsScroll").Field("speed", &CreditsScroll::speed);
     registry.Register<CustomChoiceButton>("CustomChoiceButton")
         .Inherit<engine::ChoiceHandlerButton>()
         .Field("screenPercent", &CustomChoiceButton::screenPercent)
