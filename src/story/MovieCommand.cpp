@@ -41,12 +41,18 @@ engine::Task<> MovieCommand::ExecuteAsync(engine::CancellationToken token) {
     playedName_ = *MovieName;
 
     std::exception_ptr failure;
+    // Every awaiter is a named local: GCC 12 mishandles temporaries awaited inside a try block.
     try {
-        co_await moviePanel->ChangeVisibilityAsync(true, fade, token);
+        auto show = moviePanel->ChangeVisibilityAsync(true, fade, token);
+        co_await show;
         OpenSubtitle(fade);
-        auto texture = co_await player->PlayAsync(playedName_, token);
+        auto play = player->PlayAsync(playedName_, token);
+        auto texture = co_await play;
         if (movieRef) movieRef->SetMovieTexture(std::move(texture));
-        while (player->Playing()) co_await engine::EndOfFrame(token);
+        while (player->Playing()) {
+            auto frameEnd = engine::EndOfFrame(token);
+            co_await frameEnd;
+        }
     } catch (...) {
         failure = std::current_exception();
     }

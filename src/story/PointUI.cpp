@@ -37,17 +37,24 @@ engine::Task<> PointUI::StartGame(std::string pressText, int count, float growth
         });
         connected_ = true;
     }
-    const engine::Ref<PointUI> self(this);
-    try {
-        co_await engine::WaitUntil([self] { return !self || !self->start; }, token);
-    } catch (...) {
-        // Cancelled: the press no longer leads anywhere, so it must not be counted later.
-        if (self) {
-            self->start = false;
-            self->Disconnect();
+    // Cancelled (the frame unwinds past here), the press no longer leads anywhere and must not be
+    // counted later.
+    struct Abandon {
+        engine::Ref<PointUI> panel;
+        bool finished = false;
+        ~Abandon() {
+            if (finished || !panel) return;
+            panel->start = false;
+            panel->Disconnect();
         }
-        throw;
-    }
+    } abandon{engine::Ref<PointUI>(this)};
+    const engine::Ref<PointUI> self(this);
+    const auto done = [self] { return !self || !self->start; };
+    // A named awaiter: GCC 12 destroys some awaited temporaries twice (seen under the sanitizer as
+    // a Ref released twice).
+    auto waiting = engine::WaitUntil(done, token);
+    co_await waiting;
+    abandon.finished = true;
 }
 
 void PointUI::Click() {

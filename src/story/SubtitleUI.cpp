@@ -68,7 +68,9 @@ void SubtitleUI::PlayED() {
 }
 
 engine::Task<> SubtitleUI::PlaySubtitleAsync(SubtitleType type) {
-    if (type == SubtitleType::FakeED) co_await PlayFakeED();
+    if (type == SubtitleType::FakeED) {
+        co_await PlayFakeED();
+    }
 }
 
 engine::Task<> SubtitleUI::PlayFakeED() {
@@ -76,7 +78,9 @@ engine::Task<> SubtitleUI::PlayFakeED() {
     if (!credits) co_return;
     SetObjectActive(credits.get(), true);
     credits->Play();
-    co_await engine::WaitUntil([credits] { return !credits || !credits->isPlaying(); });
+    const auto ended = [credits] { return !credits || !credits->isPlaying(); };
+    auto waiting = engine::WaitUntil(ended);
+    co_await waiting;
     SetObjectActive(credits.get(), false);
 }
 

@@ -12,6 +12,7 @@ namespace veyra::testing {
 
 class StoryFixture : public engine::testing::WorldFixture {
 protected:
+
     engine::GameObject& Canvas() {
         if (!canvas_) {
             canvas_ = &world().CreateObject("UI");
