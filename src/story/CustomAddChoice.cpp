@@ -89,6 +89,11 @@ engine::Task<> CustomAddChoice::ExecuteAsync(engine::CancellationToken token) {
     co_return;
 }
 
+std::vector<engine::ResourceReference> CustomAddChoice::ReferencedResources() const {
+    if (!ButtonPath.HasValue()) return {};
+    return {{"scenes", {".json"}, *ButtonPath}};
+}
+
 std::vector<std::string> CustomAddChoice::Lint() const {
     std::vector<std::string> problems;
     if (SetExpression.HasValue())

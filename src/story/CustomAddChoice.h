@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/script/commands/Command.h"
+#include "platform/script/player/ResourceCommand.h"
 
 namespace engine {
 class ChoiceHandlerManager;
@@ -20,7 +21,7 @@ class ChoiceHandlerManager;
 
 namespace veyra {
 
-class CustomAddChoice final : public engine::Command {
+class CustomAddChoice final : public engine::Command, public engine::IResourceCommand {
 public:
     engine::LocalizableTextParameter ChoiceSummary{this, "", engine::Required};
     engine::BooleanParameter Lock{this, "lock"};
@@ -41,6 +42,8 @@ public:
 
     [[nodiscard]] engine::Task<> ExecuteAsync(engine::CancellationToken token) override;
     [[nodiscard]] std::vector<std::string> Lint() const override;
+    // The button template, so the linter finds a missing one.
+    [[nodiscard]] std::vector<engine::ResourceReference> ReferencedResources() const override;
 };
 
 }  // namespace veyra

@@ -29,6 +29,11 @@ void CustomEffectUI::Awake() {
     CameraInit();
 }
 
+void CustomEffectUI::Start() {
+    // Panels may be built before the camera service is up; the volume starts off either way.
+    if (!cameraInitialized_) CameraInit();
+}
+
 void CustomEffectUI::OnDestroy() {
     // The shift tweens write through this panel; the flash tweens are linked to their image.
     world().tweens().Kill(kRGBShiftId);
@@ -172,6 +177,7 @@ void CustomEffectUI::CameraInit() {
     postProcessVolume->isGlobal = false;
     postProcessVolume->SetEnabled(false);
     postProcessLayer->SetEnabled(false);
+    cameraInitialized_ = true;
 }
 
 bool CustomEffectUI::HaveCamera() {

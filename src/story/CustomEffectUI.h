@@ -66,6 +66,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -74,6 +75,7 @@ private:
     // The volume and layer, taken again when the camera service came up after the panel.
     bool HaveCamera();
     void ApplyShift(float value);
+    bool cameraInitialized_ = false;
     void KillFamily(const char* id);
 
     float shiftValue_ = 0;

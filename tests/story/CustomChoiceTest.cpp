@@ -9,6 +9,8 @@
 #include "story/CustomAddChoice.h"
 #include "story/CustomChoiceHandlerPanel.h"
 #include "story/DemoEngineFixture.h"
+#include "story/PointUI.h"
+#include "platform/ui/Text.h"
 
 namespace veyra::testing {
 namespace {
@@ -114,6 +116,39 @@ TEST_F(CustomChoiceTest, ClicksWhileTheGameTakesNoInputChangeNothing) {
     buttons[1]->button().Click();
     EXPECT_TRUE(picked.empty());
     EXPECT_EQ(static_cast<AllSelectChoiceHandlePanel&>(Handler("AllSelect")).currentCount, 0);
+}
+
+}  // namespace
+}  // namespace veyra::testing
+
+namespace veyra::testing {
+namespace {
+
+class RepeatedPressTest : public DemoEngineFixture {};
+
+// With the demo's backlog: every press but the last adds the same selected choice and grows the
+// label by AddSize × 70 points; the last hides the panel and lets the story go on.
+TEST_F(RepeatedPressTest, PressesGrowTheLabelAndFillTheBacklogUntilTheLast) {
+    auto& point = Panel<PointUI>();
+    auto& backlog = Panel<engine::BacklogPanel>();
+    const auto before = backlog.messages().size();
+    auto run = Run("@startPoint Text:\"Call her name\" Count:3 AddSize:0.5");
+    Step(30);
+    ASSERT_TRUE(point.Visible());
+    point.buttonText->fontSize = 40;
+    const float sizes[] = {75, 110};
+    for (const float size : sizes) {
+        point.button->Click();
+        EXPECT_FLOAT_EQ(point.buttonText->fontSize, size);
+    }
+    EXPECT_FALSE(run.IsCompleted());
+    point.button->Click();
+    ASSERT_TRUE(StepUntil([&] { return run.IsCompleted(); }, 2));
+    EXPECT_FALSE(point.Visible());
+    ASSERT_EQ(backlog.messages().size(), before + 2);
+    EXPECT_TRUE(backlog.messages().back().Choice);
+    EXPECT_NE(backlog.messages().back().text.find("Call her name"), std::string::npos);
+    EXPECT_FLOAT_EQ(point.buttonText->fontSize, 110);  // kept after the panel hides
 }
 
 }  // namespace

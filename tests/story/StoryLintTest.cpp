@@ -25,13 +25,14 @@ TEST(StoryLintTest, BadStoryLinesAreReportedWithTheirLines) {
                                                          "@customSubtitle subtitle:fakeed\n"
                                                          "@CustomChoice \"Door\" pos:1,2,3\n"
                                                          "@customPlayMovie Nowhere\n"
-                                                         "@rgbShiftIn value:1.5\n";
+                                                         "@rgbShiftIn value:1.5\n"
+                                                         "@CustomChoice \"Door\" button:Panels/NoSuchButton\n";
     RegisterGame();
     engine::CommandRegistry commands;
     engine::ScriptPlayer::RegisterAllCommands(commands);
     std::vector<std::string> problems;
     for (const auto& d : engine::ScriptLinter::Lint(content.path().string(), commands)) problems.push_back(d.ToString());
-    for (const char* line : {"Story:2:", "Story:3:", "Story:4:", "Story:5:", "Story:6:", "Story:7:"})
+    for (const char* line : {"Story:2:", "Story:3:", "Story:4:", "Story:5:", "Story:6:", "Story:7:", "Story:8:"})
         EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                                 [&](const std::string& p) { return p.rfind(line, 0) == 0; }))
             << line;
