@@ -7,9 +7,9 @@
 #include "app/GameComponents.h"
 #include "app/PlatManager.h"
 #include "progress/ProgressCommands.h"
-#include "saves/ExitToTitle.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
+#include "story/StoryCommands.h"
 #include "story/StoryPanelCommands.h"
 #include "story/StoryPanelComponents.h"
 #include "title/TitleComponents.h"
@@ -89,9 +89,8 @@ void RegisterGame() {
         RegisterStoryPanelComponents(engine::ComponentRegistry::Shared());
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
-        ExitToTitle::uploadSaves = &AndroidManager::SaveCloud;
-        ExitToTitle::reloadEngine = [] { AndroidManager::ReLoadEngine().Forget(); };
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
+        RegisterStory();
         return true;
     }();
     (void)registered;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "saves/CloudSync.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
@@ -20,8 +21,7 @@ engine::Task<> ExitToTitle::ExecuteAsync(engine::CancellationToken) { co_await R
 engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
     if (uploadFirst) {
         try {
-            if (uploadSaves) uploadSaves();
-            else Log::Warning("Exit to title: nothing uploads the saves");
+            CloudSync::SaveCloud();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exit to title: the cloud upload failed: ") + e.what());
         }
@@ -39,8 +39,7 @@ engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
         if (auto* controls = panels->GetUI<ControlPanel>()) controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
         if (auto* title = panels->GetUI<TitleMenu>()) title->Show();
     }
-    if (reloadEngine) reloadEngine();
-    else Log::Warning("Exit to title: nothing reloads the engine");
+    CloudSync::ReLoadEngine().Forget();
 }
 
 }  // namespace veyra

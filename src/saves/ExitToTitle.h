@@ -9,8 +9,6 @@
 // player always reaches the title; only without the state or UI service does the exit fail (the
 // command's error) and the reload not start.
 
-#include <functional>
-
 #include "platform/script/commands/Command.h"
 
 namespace veyra {
@@ -21,11 +19,6 @@ public:
 
     // The exit sequence; `uploadFirst` uploads the saves to the cloud before anything else.
     [[nodiscard]] static engine::Task<> RunExitSequence(bool uploadFirst);
-
-    // What the startup lends the exit (set at boot): the cloud upload of the save folder and the
-    // engine reload (500 ms, destroy, initialise). Either left empty is logged and skipped.
-    static inline std::function<void()> uploadSaves;
-    static inline std::function<void()> reloadEngine;
 };
 
 }  // namespace veyra
