@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/script/backlog/BacklogPanel.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "story/BackLogFakePanel.h"
 #include "story/BacklogMessageUI.h"
+#include "story/GameUIManager.h"
 #include "story/ControlPanel.h"
 #include "story/TransitionController.h"
 #include "story/UITransition.h"
@@ -199,6 +201,28 @@ TEST_F(BacklogLabelTest, APrintedLineShowsItsAuthorInWhiteAndNarrationNoPlate) {
     told.text = "The rain went on.";
     narration.Initialize(told);
     EXPECT_FALSE(narration.authorPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+class GameUIManagerTest : public testing::GameFixture {};
+
+TEST_F(GameUIManagerTest, AMissingTemplateIsNamedBeforeTheEnginesError) {
+    StartEngine();
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    ASSERT_NE(dynamic_cast<GameUIManager*>(ui), nullptr) << "the game's UI service is the one built";
+    EXPECT_EQ(ui->InstantiatePrefab("Panels/Nowhere", "Lost"), nullptr);
+    const auto messages = log().Messages();
+    const auto diagnostic = std::find(messages.begin(), messages.end(), "Orvo InstantiatePrefab：,name:Lost");
+    ASSERT_NE(diagnostic, messages.end());
+    EXPECT_NE(std::find_if(diagnostic, messages.end(), [](const std::string& m) { return m.find("cannot instantiate 'Lost'") != std::string::npos; }),
+              messages.end());
+    EXPECT_NE(ui->InstantiatePrefab("Panels/Transition", "Again"), nullptr);
+    EXPECT_EQ(log().Count("Orvo InstantiatePrefab"), 1u) << "a template that exists is built without a word";
 }
 
 }  // namespace
