@@ -43,6 +43,12 @@ std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes) {
             key(KeyCode::Escape);
             continue;
         }
+        // Capital A and B are the letter keys (the title's hidden sequence ends in B A); the small
+        // ones stay auto-play and the back key.
+        if (c == 'A' || c == 'B') {
+            key(static_cast<KeyCode>(std::tolower(c)));
+            continue;
+        }
         switch (std::tolower(c)) {
             case '\r':
             case '\n': key(KeyCode::Return); break;
@@ -63,7 +69,7 @@ std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes) {
 
 std::string TerminalHelpText() {
     return "keys: Enter/Space continue, 1-9 pick a choice or button, s skip on/off, a auto-play on/off,\n"
-           "      b back key, arrows/Esc as keys, q quit, h this help\n";
+           "      b back key, arrows/Esc/A/B as keys, q quit, h this help\n";
 }
 
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options) {
