@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite twice: in the release build, and in the debug
-# build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run).
+# build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run). Then, where
+# clang 14 is installed, every fuzz target for FUZZ_SECONDS (default 30) each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -17,3 +18,22 @@ for preset in release debug; do
   ctest --preset "$preset" -j "$jobs"
 done
 echo "=== all tests passed in the release and the sanitizer builds ==="
+
+if command -v clang++-14 >/dev/null 2>&1; then
+  seconds="${FUZZ_SECONDS:-30}"
+  cmake --preset fuzz
+  cmake --build --preset fuzz -j "$jobs"
+  for target in $(scripts/fuzz.sh list 0); do
+    echo "=== fuzz $target, $seconds s ==="
+    out="build/fuzz/$target.out"
+    if ! scripts/fuzz.sh "$target" "$seconds" > "$out" 2>&1; then
+      tail -n 40 "$out" >&2
+      echo "fuzz target $target found a problem: the input is in build/fuzz/artifacts/$target/" >&2
+      exit 1
+    fi
+    grep -a '^Done' "$out" || true
+  done
+  echo "=== every fuzz target ran $seconds s without a finding ==="
+else
+  echo "=== clang-14 is not installed: the fuzz targets are not run ==="
+fi
