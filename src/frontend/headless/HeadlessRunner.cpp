@@ -55,6 +55,11 @@ struct EngineShutdown {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    FrontEndHooks hooks;
+    return RunGame(options, hooks);
+}
+
+int RunGame(const Options& options, FrontEndHooks& hooks) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))
@@ -107,8 +112,12 @@ int RunHeadless(const Options& options) {
     std::signal(SIGHUP, OnStopSignal);
 
     EngineBridge bridge(world);
-    world.SetPresenter([&](engine::World&) { bridge.Observe(); });
+    world.SetPresenter([&](engine::World& w) {
+        bridge.Observe();
+        if (hooks.present) hooks.present(w);
+    });
     const auto stepFrame = [&] {
+        if (hooks.pollEvents) hooks.pollEvents();
         simulatedRealTime += options.fixedDt;
         world.Tick(options.fixedDt);
     };
@@ -121,8 +130,17 @@ int RunHeadless(const Options& options) {
                        {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
                         .stopRequested = stopRequested});
 
-    engine::Log::Info("Veyra headless: platform " + options.platform + ", data folder " + options.dataPath);
+    // Declared before the front end starts, so the engine goes down after the front end stops.
     const EngineShutdown shutdown;
+    struct FrontEndStop {
+        FrontEndHooks& hooks;
+        ~FrontEndStop() {
+            if (hooks.stop) hooks.stop();
+        }
+    } frontEndStop{hooks};
+    if (hooks.start)
+        if (const std::string error = hooks.start(world, bridge); !error.empty()) return Fail(error);
+    engine::Log::Info("Veyra " + hooks.name + ": platform " + options.platform + ", data folder " + options.dataPath);
     ResetProcessState();
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
@@ -142,10 +160,10 @@ int RunHeadless(const Options& options) {
         if (result.failed) {
             log.Record(engine::LogLevel::Error, result.message);
             std::fprintf(stderr, "%s\n", result.message.c_str());
-            engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+            engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
             return 3;
         }
-    } else if (isatty(STDIN_FILENO) && !options.maxSeconds) {
+    } else if (!hooks.interactive && isatty(STDIN_FILENO) && !options.maxSeconds) {
         RunTerminalPlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested});
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
@@ -157,11 +175,17 @@ int RunHeadless(const Options& options) {
             stepFrame();
             if (paced) {
                 nextFrame += frame;
-                std::this_thread::sleep_until(nextFrame);
+                // A window that fell far behind (a debugger, a dragged window) catches up at once
+                // instead of racing through the missed frames.
+                if (const auto now = std::chrono::steady_clock::now(); nextFrame < now - frame * 10) nextFrame = now;
+                if (hooks.waitUntil)
+                    hooks.waitUntil(nextFrame);
+                else
+                    std::this_thread::sleep_until(nextFrame);
             }
         }
     }
-    engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+    engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
     if (g_stopRequested) return 130;
     return app.exitCode();
 }

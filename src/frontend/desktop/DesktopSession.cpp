@@ -1,0 +1,60 @@
+#include "frontend/desktop/DesktopSession.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include "frontend/desktop/FontTextMeasurer.h"
+#include "frontend/desktop/MixerAudioOutput.h"
+#include "frontend/desktop/MovieDecoder.h"
+#include "platform/core/Log.h"
+#include "platform/media/MediaBackEnds.h"
+#include "platform/ui/Texture2D.h"
+
+namespace veyra::desktop {
+
+engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::World& world, frontend::GameControls& game,
+                                                                       WindowOptions options) {
+    std::unique_ptr<DesktopSession> session(new DesktopSession());
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (options.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return engine::Fail(std::string("cannot open a window (is there a display? DISPLAY=") +
+                            (SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "") + "): " + SDL_GetError());
+    session->sdl_ = true;
+    if (TTF_Init() != 0) return engine::Fail(std::string("cannot start the font renderer: ") + TTF_GetError());
+    session->ttf_ = true;
+
+    auto window = DesktopWindow::Open(world, game, options);
+    if (!window) return window.error();
+    session->window_ = std::move(*window);
+
+    // No sound device is no reason not to play: the game goes on with the headless output.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+        session->audioOpen_ = true;
+        engine::MediaBackEnds::SetAudioFactory([] { return std::make_unique<MixerAudioOutput>(); });
+    } else {
+        engine::Log::Warning(std::string("Window: no sound (") + SDL_GetError() + "); the game plays silent");
+    }
+    const std::string contentPath = options.contentPath;
+    engine::MediaBackEnds::SetMovieFactory([contentPath] { return std::make_unique<MovieDecoder>(contentPath); });
+    DesktopWindow* raw = session->window_.get();
+    engine::MediaBackEnds::SetFrameCapture([raw] { return raw->Capture(); });
+    engine::TextMeasurer::Install(std::make_unique<FontTextMeasurer>(raw->fonts()));
+    return session;
+}
+
+DesktopSession::~DesktopSession() {
+    engine::TextMeasurer::Install(nullptr);
+    engine::MediaBackEnds::Reset();
+    window_.reset();
+    if (audioOpen_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (ttf_) TTF_Quit();
+    if (sdl_) SDL_Quit();
+}
+
+}  // namespace veyra::desktop

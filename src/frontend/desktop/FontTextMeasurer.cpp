@@ -1,0 +1,26 @@
+#include "frontend/desktop/FontTextMeasurer.h"
+
+#include <algorithm>
+
+#include "frontend/desktop/FontLibrary.h"
+#include "frontend/desktop/TextLayout.h"
+
+namespace veyra::desktop {
+
+engine::TextExtent FontTextMeasurer::Measure(std::string_view text, float fontSize, std::optional<float> wrapWidth,
+                                             bool richText) const {
+    if (!(fontSize > 0)) return {};
+    const auto units = ParseStyled(text, richText, fontSize);
+    bool anyVisible = false;
+    for (const auto& u : units) anyVisible = anyVisible || u.sprite || u.codePoint != U'\r';
+    if (!anyVisible) return {};
+    const auto lines = LayoutLines(units, fontSize, wrapWidth, [this](char32_t cp) { return fonts_.Advance(cp); });
+    engine::TextExtent extent;
+    for (const auto& line : lines) {
+        extent.width = std::max(extent.width, line.width);
+        extent.height += line.height;
+    }
+    return extent;
+}
+
+}  // namespace veyra::desktop
