@@ -433,13 +433,10 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
             start = starts[o];
             sweep = pi / 2;
         }
-        // Clockwise is a decreasing angle with y going up; for a 180/90 fill the start side is
-        // chosen so that clockwise sweeps into the rectangle.
-        float direction = image.fillClockwise ? -1.0f : 1.0f;
-        if (image.fillMethod != FillMethod::Radial360) {
-            if (image.fillClockwise) start += sweep;
-            direction = image.fillClockwise ? -1.0f : 1.0f;
-        }
+        // Clockwise is a decreasing angle with y going up. A 180 or 90 fill starts on the side that
+        // sweeps into the rectangle: clockwise from the start above, anticlockwise from the far side.
+        const float direction = image.fillClockwise ? -1.0f : 1.0f;
+        if (image.fillMethod != FillMethod::Radial360 && !image.fillClockwise) start -= sweep;
         const float total = sweep * amount;
         const int steps = std::max(4, static_cast<int>(64 * amount));
         std::vector<SDL_Vertex> vertices;
@@ -650,16 +647,16 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     if (effects.bloom > 0 && frameCopy_) {
-        // A small, smoothly scaled copy added back over the frame: bright parts bleed into their
-        // surroundings. One eighth of the size keeps it cheap in the software renderer.
-        const int bw = std::max(1, width_ / 8), bh = std::max(1, height_ / 8);
-        if (!bloom_) {
-            bloom_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
-            if (bloom_) SDL_SetTextureScaleMode(bloom_, SDL_ScaleModeLinear);
-        }
+        // A small copy of the frame, scaled up smoothly and added back a few times slightly apart:
+        // bright parts bleed into their surroundings. A sixteenth of the size keeps it cheap in the
+        // software renderer.
+        const int bw = std::max(1, width_ / 16), bh = std::max(1, height_ / 16);
         int qw = 0, qh = 0;
-        if (bloom_ && SDL_QueryTexture(bloom_, nullptr, nullptr, &qw, &qh) == 0 && (qw != bw || qh != bh)) {
+        if (bloom_ && (SDL_QueryTexture(bloom_, nullptr, nullptr, &qw, &qh) != 0 || qw != bw || qh != bh)) {
             SDL_DestroyTexture(bloom_);
+            bloom_ = nullptr;
+        }
+        if (!bloom_) {
             bloom_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
             if (bloom_) SDL_SetTextureScaleMode(bloom_, SDL_ScaleModeLinear);
         }
@@ -672,9 +669,13 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
             SDL_RenderCopy(renderer_, frameCopy_, nullptr, nullptr);
             SDL_SetRenderTarget(renderer_, target);
             SDL_SetTextureBlendMode(bloom_, SDL_BLENDMODE_ADD);
-            const float strength = std::clamp(effects.bloom * 0.25f, 0.0f, 1.0f);
+            const float strength = std::clamp(effects.bloom * 0.15f, 0.0f, 1.0f);
             SDL_SetTextureColorMod(bloom_, Byte(strength), Byte(strength), Byte(strength));
-            SDL_RenderCopy(renderer_, bloom_, nullptr, nullptr);
+            const float reach = static_cast<float>(std::max(width_, height_)) / 80.0f;
+            for (const auto& [dx, dy] : {std::pair{-reach, 0.0f}, {reach, 0.0f}, {0.0f, -reach}, {0.0f, reach}}) {
+                const SDL_FRect dst{dx, dy, static_cast<float>(width_), static_cast<float>(height_)};
+                SDL_RenderCopyF(renderer_, bloom_, nullptr, &dst);
+            }
         }
     }
     if (effects.exposure > 1) {
