@@ -11,9 +11,7 @@ engine::TextExtent FontTextMeasurer::Measure(std::string_view text, float fontSi
                                              bool richText) const {
     if (!(fontSize > 0)) return {};
     const auto units = ParseStyled(text, richText, fontSize);
-    bool anyVisible = false;
-    for (const auto& u : units) anyVisible = anyVisible || u.sprite || u.codePoint != U'\r';
-    if (!anyVisible) return {};
+    if (units.empty()) return {};
     const auto lines = LayoutLines(units, fontSize, wrapWidth, [this](char32_t cp) { return fonts_.Advance(cp); });
     engine::TextExtent extent;
     for (const auto& line : lines) {

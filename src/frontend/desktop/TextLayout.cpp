@@ -171,8 +171,12 @@ std::vector<LaidLine> LayoutLines(const std::vector<StyledUnit>& units, float fo
                 place(k);
             }
         } else {
-            for (std::size_t k = i; k < end; ++k) place(k);
+            // Summed as one segment, as the headless measurer sums it, so both round alike.
+            for (std::size_t k = i; k < end; ++k) tallest = std::max(tallest, units[k].scale);
+            pen += segment;
             line.width = pen;
+            line.end = end;
+            hasGlyph = true;
         }
         i = end;
     }

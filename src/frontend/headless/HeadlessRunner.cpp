@@ -20,6 +20,7 @@
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/ui/HeadlessTextMeasurer.h"
 
 namespace veyra::frontend {
 
@@ -130,6 +131,20 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
                        {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
                         .stopRequested = stopRequested});
 
+    // Text is measured with the window font's advances when the content ships them, so a headless
+    // run lays the game out (and breaks its lines) as the window does.
+    struct MeasurerReset {
+        MeasurerReset() = default;
+        ~MeasurerReset() { engine::TextMeasurer::Install(nullptr); }
+        MeasurerReset(const MeasurerReset&) = delete;
+        MeasurerReset& operator=(const MeasurerReset&) = delete;
+    } const measurerReset;
+    if (const fs::path metrics = fs::path(options.contentPath) / "fonts" / "Text.metrics.json"; fs::exists(metrics, ec)) {
+        if (auto advances = engine::HeadlessTextMeasurer::ReadAdvances(metrics))
+            engine::TextMeasurer::Install(std::make_unique<engine::HeadlessTextMeasurer>(std::move(*advances)));
+        else
+            engine::Log::Warning("Text: " + advances.message() + "; text is measured by the plain headless rule");
+    }
     // Declared before the front end starts, so the engine goes down after the front end stops.
     const EngineShutdown shutdown;
     struct FrontEndStop {
