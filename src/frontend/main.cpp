@@ -7,7 +7,7 @@
 #include "frontend/common/CommandLine.h"
 #include "frontend/common/ContentLint.h"
 #include "frontend/headless/HeadlessRunner.h"
-#if VEYRA_HAS_WINDOW
+#if VEYRA_HAVE_DESKTOP
 #include "frontend/desktop/DesktopRunner.h"
 #endif
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return report.exitCode;
     }
     if (options.frontEnd == FrontEndKind::Window) {
-#if VEYRA_HAS_WINDOW
+#if VEYRA_HAVE_DESKTOP
         return RunDesktop(options);
 #else
         std::fprintf(stderr, "veyra: this build has no desktop window (scripts/deps.sh installs SDL2); run without --window\n");

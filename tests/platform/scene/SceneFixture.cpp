@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/GameObject.h"
@@ -43,7 +44,10 @@ void RegisterRecorder(ComponentRegistry& registry) {
 
 SceneFixture::SceneFixture() : content_(dir_.path() / "content") {
     Recorder::Journal().clear();
-    fs::copy(fs::path(__FILE__).parent_path() / "data", content_, fs::copy_options::recursive);
+    // ctest names the source tree; __FILE__ may be relative when the compiler was given relative paths.
+    const char* source = std::getenv("VEYRA_SOURCE_DIR");
+    const fs::path data = source ? fs::path(source) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
+    fs::copy(data, content_, fs::copy_options::recursive);
     Texture2D dot(4, 2);
     dot.SetPixel(0, 0, Color{1, 0, 0, 1});
     const auto png = EncodeToPNG(dot);
