@@ -17,7 +17,11 @@ engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::
                                                                        WindowOptions options) {
     std::unique_ptr<DesktopSession> session(new DesktopSession());
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (options.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (options.software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The window's own surface through shared memory, not through a GL context of its own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return engine::Fail(std::string("cannot open a window (is there a display? DISPLAY=") +
                             (SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "") + "): " + SDL_GetError());

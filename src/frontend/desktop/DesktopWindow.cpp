@@ -213,22 +213,18 @@ void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
 bool DesktopWindow::Present() {
     const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
     if (!dirty_ && digest == lastDigest_ && frame_) return false;
+    // A scripted run steps frames faster than a screen shows them: it is drawn at most at the
+    // display's pace, and a screenshot draws what it skipped.
+    const auto now = std::chrono::steady_clock::now();
+    if (!options_.playerInput && frame_ && now - lastShown_ < std::chrono::milliseconds(16)) return false;
     lastDigest_ = digest;
+    lastShown_ = now;
     Redraw();
     return true;
 }
 
 void DesktopWindow::Redraw() {
-    const int w = std::max(1, world_.screen().width()), h = std::max(1, world_.screen().height());
-    if (!frame_ || frameWidth_ != w || frameHeight_ != h) {
-        if (frame_) SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        frameWidth_ = w;
-        frameHeight_ = h;
-    }
-    if (!frame_) return;
-    SDL_SetRenderTarget(renderer_, frame_);
-    scene_->Draw(world_, w, h, effectOverride_);
+    if (!DrawOffscreen()) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -238,7 +234,28 @@ void DesktopWindow::Redraw() {
     ++framesDrawn_;
 }
 
+bool DesktopWindow::DrawOffscreen() {
+    const int w = std::max(1, world_.screen().width()), h = std::max(1, world_.screen().height());
+    if (!frame_ || frameWidth_ != w || frameHeight_ != h) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        frameWidth_ = w;
+        frameHeight_ = h;
+    }
+    if (!frame_) return false;
+    SDL_SetRenderTarget(renderer_, frame_);
+    scene_->Draw(world_, w, h, effectOverride_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
 std::shared_ptr<engine::Texture2D> DesktopWindow::Capture() {
+    // What the player sees now: a frame the pacing skipped is drawn first.
+    if (const std::uint64_t digest = scene_->Digest(world_, effectOverride_); !frame_ || dirty_ || digest != lastDigest_) {
+        lastDigest_ = digest;
+        lastShown_ = std::chrono::steady_clock::now();
+        Redraw();
+    }
     if (!frame_) return nullptr;
     const int w = frameWidth_, h = frameHeight_;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

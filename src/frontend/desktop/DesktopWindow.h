@@ -61,12 +61,15 @@ public:
     // Draws the world when it would look different from the last drawn frame (or the window needs
     // repainting). Returns whether it drew.
     bool Present();
-    // Draws now, whatever changed.
+    // Draws now, whatever changed, and shows it.
     void Redraw();
+    // Draws the frame without showing it (what a screenshot and the drawing benchmark need).
+    bool DrawOffscreen();
     // Sleeps until `deadline`, waking early for a window event (which is then handled on the next
     // PollEvents).
     void WaitUntil(std::chrono::steady_clock::time_point deadline);
-    // The last drawn frame, pixel (0, 0) at the lower left; null before the first frame.
+    // The frame as the player sees it now (drawn first if the pacing skipped it), pixel (0, 0) at
+    // the lower left; null when it cannot be drawn or read back.
     [[nodiscard]] std::shared_ptr<engine::Texture2D> Capture();
 
     // Effects laid over the state's own (tests and tools that show an effect without its command).
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::optional<EffectState> effectOverride_;
     std::uint64_t lastDigest_ = 0;
+    std::chrono::steady_clock::time_point lastShown_{};
     bool dirty_ = true;
     std::uint64_t framesDrawn_ = 0;
     std::optional<SDL_Event> pending_;
