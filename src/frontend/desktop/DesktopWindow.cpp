@@ -213,10 +213,10 @@ void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
 bool DesktopWindow::Present() {
     const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
     if (!dirty_ && digest == lastDigest_ && frame_) return false;
-    // A scripted run steps frames faster than a screen shows them: it is drawn at most at the
-    // display's pace, and a screenshot draws what it skipped.
+    // A scripted run steps frames far faster than anyone watches: it shows ten frames a second of
+    // its progress, and a screenshot draws what was skipped.
     const auto now = std::chrono::steady_clock::now();
-    if (!options_.playerInput && frame_ && now - lastShown_ < std::chrono::milliseconds(16)) return false;
+    if (!options_.playerInput && frame_ && now - lastShown_ < std::chrono::milliseconds(100)) return false;
     lastDigest_ = digest;
     lastShown_ = now;
     Redraw();

@@ -17,7 +17,7 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
-MixerAudioOutput::MixerAudioOutput() { Mix_AllocateChannels(32); }
+MixerAudioOutput::MixerAudioOutput() : paused_(SDL_GetAudioStatus() == SDL_AUDIO_PAUSED) { Mix_AllocateChannels(32); }
 
 MixerAudioOutput::~MixerAudioOutput() {
     for (const auto& [id, voice] : voices_)
@@ -47,6 +47,10 @@ bool MixerAudioOutput::StillOurs(const Voice& voice) const {
 engine::SoundId MixerAudioOutput::Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume, bool loop) {
     const engine::SoundId id = book_.Start(clip, channel, volume, loop);
     if (Mix_Chunk* chunk = ChunkFor(clip)) {
+        if (paused_) {
+            SDL_PauseAudio(0);
+            paused_ = false;
+        }
         const int playing = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (playing >= 0) {
             // A channel taken over from an older sound leaves that sound without a channel.
@@ -87,6 +91,11 @@ void MixerAudioOutput::Update(double seconds) {
             it = voices_.erase(it);
         else
             ++it;
+    }
+    // Silence costs nothing: with no channel playing the device stops waking the mixer's thread.
+    if (!paused_ && voices_.empty() && Mix_Playing(-1) == 0) {
+        SDL_PauseAudio(1);
+        paused_ = true;
     }
 }
 

@@ -46,6 +46,7 @@ private:
     engine::HeadlessAudioOutput book_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // decoded clips by path, nullptr: cannot decode
     std::unordered_map<engine::SoundId, Voice> voices_;
+    bool paused_ = false;
 };
 
 }  // namespace veyra::desktop
