@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+
 #include "frontend/desktop/FontTextMeasurer.h"
 #include "frontend/desktop/MixerAudioOutput.h"
 #include "frontend/desktop/MovieDecoder.h"
@@ -16,6 +18,9 @@ namespace veyra::desktop {
 engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::World& world, frontend::GameControls& game,
                                                                        WindowOptions options) {
     std::unique_ptr<DesktopSession> session(new DesktopSession());
+    // Without a session bus (a bare X server, CI) SDL's D-Bus use would try to start one, which costs
+    // a tenth of a second and gives nothing.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (options.software) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
