@@ -27,20 +27,24 @@ engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::
         // The window's own surface through shared memory, not through a GL context of its own.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return engine::Fail(std::string("cannot open a window (is there a display? DISPLAY=") +
-                            (SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "") + "): " + SDL_GetError());
-    session->sdl_ = true;
-    if (TTF_Init() != 0) return engine::Fail(std::string("cannot start the font renderer: ") + TTF_GetError());
-    session->ttf_ = true;
-
+    // SDL, its font renderer and its decoders stay up for the life of the process once started:
+    // shutting them down unloads the X and sound libraries SDL loaded, whose allocations would then
+    // look lost, and a later session would load them all again.
+    static bool started = false;
+    if (!started) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return engine::Fail(std::string("cannot open a window (is there a display? DISPLAY=") +
+                                (SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "") + "): " + SDL_GetError());
+        if (TTF_Init() != 0) return engine::Fail(std::string("cannot start the font renderer: ") + TTF_GetError());
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+        started = true;
+    }
     auto window = DesktopWindow::Open(world, game, options);
     if (!window) return window.error();
     session->window_ = std::move(*window);
 
     // No sound device is no reason not to play: the game goes on with the headless output.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
         session->audioOpen_ = true;
         engine::MediaBackEnds::SetAudioFactory([] { return std::make_unique<MixerAudioOutput>(); });
     } else {
@@ -58,12 +62,7 @@ DesktopSession::~DesktopSession() {
     engine::TextMeasurer::Install(nullptr);
     engine::MediaBackEnds::Reset();
     window_.reset();
-    if (audioOpen_) {
-        Mix_CloseAudio();
-        Mix_Quit();
-    }
-    if (ttf_) TTF_Quit();
-    if (sdl_) SDL_Quit();
+    if (audioOpen_) Mix_CloseAudio();
 }
 
 }  // namespace veyra::desktop

@@ -1,8 +1,8 @@
 #pragma once
 // Everything the window front end sets up around a world: SDL with its video, fonts and mixer,
 // the window, the font measurer, the mixer output and the movie decoder for the engine's services,
-// and the frame capture for screenshots. Torn down in reverse, leaving the process as it found it
-// (the headless measurer and back ends installed again).
+// and the frame capture for screenshots. Torn down in reverse, leaving the engine as it found it
+// (the headless measurer and back ends installed again); SDL itself stays up until the process ends.
 
 #include <memory>
 #include <string>
@@ -27,8 +27,6 @@ public:
 private:
     DesktopSession() = default;
 
-    bool sdl_ = false;
-    bool ttf_ = false;
     bool audioOpen_ = false;
     std::unique_ptr<DesktopWindow> window_;
 };

@@ -48,13 +48,11 @@ class MixerAudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)EnsureDisplay();  // sets the silent driver
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512), 0) << Mix_GetError();
     }
-    void TearDown() override {
-        Mix_CloseAudio();
-        SDL_Quit();
-    }
+    // SDL stays up, as the window keeps it (see DesktopSession).
+    void TearDown() override { Mix_CloseAudio(); }
     engine::LogCapture log_;
 };
 

@@ -63,17 +63,17 @@ std::set<char32_t> CodePoints(const std::vector<std::string>& texts) {
 class TextMeasurerAlignmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0);
+        if (!TTF_WasInit()) {
+            ASSERT_EQ(TTF_Init(), 0);
+        }
         const std::string file = FontLibrary::FindFontFile(Content().string());
         ASSERT_FALSE(file.empty()) << "no window font (scripts/deps.sh installs fonts-wqy-microhei)";
         auto fonts = FontLibrary::Open(file);
         ASSERT_TRUE(fonts.ok()) << fonts.message();
         fonts_ = std::move(*fonts);
     }
-    void TearDown() override {
-        fonts_.reset();
-        TTF_Quit();
-    }
+    // The font renderer stays up, as the window keeps it (see DesktopSession).
+    void TearDown() override { fonts_.reset(); }
     std::unique_ptr<FontLibrary> fonts_;
 };
 
