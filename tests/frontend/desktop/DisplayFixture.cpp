@@ -13,6 +13,15 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Png.h"
 
+// Allocations the system libraries under the window keep until the process ends (the same list as
+// lsan.supp, which the veyra processes the tests start read). Our own code gets no suppression.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libX11.so\nleak:libxcb\nleak:libXi.so\nleak:libXcursor\nleak:libXrandr\nleak:libfontconfig.so\n"
+           "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libasound.so\nleak:libpulse\nleak:libGLX\nleak:libEGL\n"
+           "leak:libGL\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglib-2.0.so\n";
+}
+
 namespace veyra::desktop::testing {
 
 namespace {
@@ -66,6 +75,10 @@ std::string StartServer() {
 std::string EnsureDisplay() {
     static const std::string result = [] {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The veyra processes the tests start get the same leak suppressions as this one.
+        if (const char* source = std::getenv("VEYRA_SOURCE_DIR"))
+            setenv("LSAN_OPTIONS",
+                   (std::string("suppressions=") + source + "/tests/frontend/desktop/lsan.supp:print_suppressions=0").c_str(), 0);
         const char* display = std::getenv("DISPLAY");
         if (display && *display) return std::string();
         return StartServer();
