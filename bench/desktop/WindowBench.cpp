@@ -1,6 +1,7 @@
 // The window front end, with the software renderer (the same pixels and costs on every machine):
-//   BM_WindowBootToFirstLine  `veyra --window --input`, process start to exit, quitting at the first
-//                             printed line once it is drawn (goal: ≤ 80 ms; peak memory ≤ 40 MiB)
+//   BM_WindowBootToFirstLine  `veyra --window --input`, process start to exit: the title, a new
+//                             game, quitting at the first printed line once it is drawn (goal:
+//                             ≤ 80 ms; peak memory ≤ 40 MiB)
 //   BM_DrawStoryFrame/0       one full frame of the story scene (background, dialogue panel, name
 //                             box, a two-line text) drawn at 1920 × 1080 (goal: ≤ 8 ms)
 //   BM_DrawStoryFrame/1       the same, shown in the window
@@ -66,7 +67,8 @@ fs::path Scratch() {
 void BM_WindowBootToFirstLine(benchmark::State& state) {
     const fs::path dir = Scratch();
     const fs::path input = dir / "input.txt";
-    std::ofstream(input) << "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n";
+    std::ofstream(input) << "until \"Panel shown: TitleMenu\" 10\nclick /UI/ModalUI/TitleMenu/NewGame\n"
+                            "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n";
     const std::string binary = Binary().string();
     std::vector<std::string> args = {binary, "--window", "--content", Content().string(), "--data", (dir / "data").string(),
                                      "--input", input.string()};

@@ -52,6 +52,15 @@ private:
     engine::testing::TempDir dir_;
 };
 
+// The demo starts on its title screen; a new game begins the story.
+const char* const kTitle = R"(
+until "Panel shown: TitleMenu" 10
+# the menu fades in
+frames 60
+screenshot "title.png"
+click /UI/ModalUI/TitleMenu/NewGame
+)";
+
 const char* const kToTheChoice = R"(
 until "Printed: The rain had not stopped for three days." 5
 screenshot "first-line.png"
@@ -73,13 +82,22 @@ until "Printed: Kai: Then I'll wait too." 5
 quit
 )";
 
-TEST_F(WindowEndToEndTest, TheStoryIsDrawnFromItsFirstLineToItsChoice) {
-    std::string script = kToTheChoice;
-    for (const char* name : {"first-line.png", "choices.png"}) {
+TEST_F(WindowEndToEndTest, TheGameIsDrawnFromItsTitleThroughItsFirstLineToItsChoice) {
+    std::string script = std::string(kTitle) + kToTheChoice;
+    for (const char* name : {"title.png", "first-line.png", "choices.png"}) {
         const std::string quoted = std::string("\"") + name + "\"";
         script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
     }
     ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+
+    const auto title = Shot("title.png");
+    ASSERT_TRUE(title) << "the screenshot was written";
+    const Rgb backdrop = PixelFromTop(*title, 40, 40);
+    EXPECT_GT(backdrop.b, backdrop.r) << "the title's blue backdrop";
+    // "New game": 360 × 80 at (560, 160) from the centre of the 1920 × 1080 layout, so at
+    // x 893…1133 and, from the top, y 227…280 in this window; its label is drawn inside.
+    EXPECT_GT(BrightPixels(*title, 893, 227, 240, 53), 100) << "the New game label";
+    EXPECT_EQ(BrightPixels(*title, 1140, 0, 140, 720), 0) << "nothing right of the buttons";
 
     const auto first = Shot("first-line.png");
     ASSERT_TRUE(first) << "the screenshot was written";
@@ -110,6 +128,8 @@ TEST_F(WindowEndToEndTest, TheStoryIsDrawnFromItsFirstLineToItsChoice) {
 
 TEST_F(WindowEndToEndTest, AScriptedRunLogsTheSameLinesWithAndWithoutTheWindow) {
     const std::string script = R"(
+until "Panel shown: TitleMenu" 10
+click /UI/ModalUI/TitleMenu/NewGame
 until "Printed: The rain had not stopped for three days." 5
 key Return
 until "Printed: Kai: Morwen, you're soaked. Come inside." 5
