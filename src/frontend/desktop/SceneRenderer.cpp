@@ -146,7 +146,7 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
             auto* g = dynamic_cast<engine::Graphic*>(c.get());
             if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending()) continue;
             out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
-                           out.size(), &object, g, here.space, here.canvasScale, std::nullopt});
+                           out.size(), &object, g, here.space, here.canvasScale});
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.GetChild(i), here, out);

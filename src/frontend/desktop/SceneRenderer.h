@@ -65,7 +65,6 @@ private:
         engine::Graphic* graphic;
         engine::UiSpace space;
         float canvasScale;
-        std::optional<SDL_Rect> clip;
     };
     struct Uploaded {
         std::weak_ptr<engine::Texture> texture;
