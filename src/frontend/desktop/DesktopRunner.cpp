@@ -29,6 +29,7 @@ int RunDesktop(const Options& options) {
     hooks.pollEvents = [&] { session->window().PollEvents(); };
     hooks.present = [&](engine::World&) { session->window().Present(); };
     hooks.waitUntil = [&](std::chrono::steady_clock::time_point deadline) { session->window().WaitUntil(deadline); };
+    hooks.frameSeconds = [&](double fixedSeconds) { return session->window().FrameSeconds(fixedSeconds); };
     hooks.stop = [&] {
         // The engine's services hold the mixer output and the movie decoder: they go first.
         engine::ScriptEngine::Destroy();

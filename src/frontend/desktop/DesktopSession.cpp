@@ -43,13 +43,9 @@ engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::
     if (!window) return window.error();
     session->window_ = std::move(*window);
 
-    // No sound device is no reason not to play: the game goes on with the headless output.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-        session->audioOpen_ = true;
-        engine::MediaBackEnds::SetAudioFactory([] { return std::make_unique<MixerAudioOutput>(); });
-    } else {
-        engine::Log::Warning(std::string("Window: no sound (") + SDL_GetError() + "); the game plays silent");
-    }
+    // The sound device opens when the first clip that has sound plays (see MixerAudioOutput), so a
+    // game of stand-in clips never keeps a mixer thread awake.
+    engine::MediaBackEnds::SetAudioFactory([] { return std::make_unique<MixerAudioOutput>(); });
     const std::string contentPath = options.contentPath;
     engine::MediaBackEnds::SetMovieFactory([contentPath] { return std::make_unique<MovieDecoder>(contentPath); });
     DesktopWindow* raw = session->window_.get();
@@ -62,7 +58,7 @@ DesktopSession::~DesktopSession() {
     engine::TextMeasurer::Install(nullptr);
     engine::MediaBackEnds::Reset();
     window_.reset();
-    if (audioOpen_) Mix_CloseAudio();
+    MixerAudioOutput::CloseDevice();
 }
 
 }  // namespace veyra::desktop

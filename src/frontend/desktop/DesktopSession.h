@@ -22,12 +22,10 @@ public:
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     [[nodiscard]] DesktopWindow& window() { return *window_; }
-    [[nodiscard]] bool audioOpen() const { return audioOpen_; }
 
 private:
     DesktopSession() = default;
 
-    bool audioOpen_ = false;
     std::unique_ptr<DesktopWindow> window_;
 };
 

@@ -127,6 +127,7 @@ void DesktopWindow::ApplyScreenRequest(int width, int height, int mode) {
 
 void DesktopWindow::Handle(const SDL_Event& event) {
     engine::Input& input = world_.input();
+    unchangedFrames_ = 0;
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     const auto pointer = [&](int x, int y) {
@@ -210,9 +211,19 @@ void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
     // An event came early: it is handled at the next frame, which starts now.
 }
 
+double DesktopWindow::FrameSeconds(double fixedSeconds) const {
+    constexpr int kIdleAfterFrames = 30;
+    constexpr double kIdleFrameSeconds = 0.05;
+    return unchangedFrames_ >= kIdleAfterFrames && !pending_ ? std::max(fixedSeconds, kIdleFrameSeconds) : fixedSeconds;
+}
+
 bool DesktopWindow::Present() {
     const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
-    if (!dirty_ && digest == lastDigest_ && frame_) return false;
+    if (!dirty_ && digest == lastDigest_ && frame_) {
+        ++unchangedFrames_;
+        return false;
+    }
+    unchangedFrames_ = 0;
     // A scripted run steps frames far faster than anyone watches: it shows ten frames a second of
     // its progress, and a screenshot draws what was skipped.
     const auto now = std::chrono::steady_clock::now();

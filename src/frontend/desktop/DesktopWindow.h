@@ -68,6 +68,11 @@ public:
     // Sleeps until `deadline`, waking early for a window event (which is then handled on the next
     // PollEvents).
     void WaitUntil(std::chrono::steady_clock::time_point deadline);
+    // The length of the next paced frame: the fixed one, or a twentieth of a second once the
+    // picture has stayed the same for half a second with no input (an idle game wakes 20 times a
+    // second instead of 60; anything that changes the picture or any input goes back at once).
+    [[nodiscard]] double FrameSeconds(double fixedSeconds) const;
+
     // The frame as the player sees it now (drawn first if the pacing skipped it), pixel (0, 0) at
     // the lower left; null when it cannot be drawn or read back.
     [[nodiscard]] std::shared_ptr<engine::Texture2D> Capture();
@@ -100,6 +105,7 @@ private:
     std::optional<EffectState> effectOverride_;
     std::uint64_t lastDigest_ = 0;
     std::chrono::steady_clock::time_point lastShown_{};
+    int unchangedFrames_ = 0;
     bool dirty_ = true;
     std::uint64_t framesDrawn_ = 0;
     std::optional<SDL_Event> pending_;

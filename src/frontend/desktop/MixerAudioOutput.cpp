@@ -1,5 +1,6 @@
 #include "frontend/desktop/MixerAudioOutput.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -15,11 +16,33 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+enum class Device { Closed, Open, Failed };
+Device g_device = Device::Closed;
+
 }  // namespace
 
-MixerAudioOutput::MixerAudioOutput() : paused_(SDL_GetAudioStatus() == SDL_AUDIO_PAUSED) { Mix_AllocateChannels(32); }
+bool MixerAudioOutput::OpenDevice() {
+    if (g_device == Device::Closed) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            Mix_AllocateChannels(32);
+            g_device = Device::Open;
+        } else {
+            engine::Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game plays silent");
+            g_device = Device::Failed;
+        }
+    }
+    return g_device == Device::Open;
+}
+
+void MixerAudioOutput::CloseDevice() {
+    if (g_device == Device::Open) Mix_CloseAudio();
+    g_device = Device::Closed;
+}
+
+MixerAudioOutput::MixerAudioOutput() : paused_(SDL_GetAudioStatus() == SDL_AUDIO_PAUSED) {}
 
 MixerAudioOutput::~MixerAudioOutput() {
+    if (g_device != Device::Open) return;
     for (const auto& [id, voice] : voices_)
         if (StillOurs(voice)) Mix_HaltChannel(voice.channel);
     for (auto& [path, chunk] : chunks_)
@@ -31,7 +54,7 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const engine::AudioClip& clip) {
     Mix_Chunk* chunk = nullptr;
     // A ".json" stand-in has no sound to decode; it only has a length.
     const bool standIn = clip.bytes && !clip.bytes->empty() && clip.bytes->front() == '{';
-    if (clip.bytes && !clip.bytes->empty() && !standIn) {
+    if (clip.bytes && !clip.bytes->empty() && !standIn && OpenDevice()) {
         SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes->data(), static_cast<int>(clip.bytes->size()));
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) engine::Log::Warning("Audio: '" + clip.path + "' cannot be decoded: " + Mix_GetError());
@@ -41,7 +64,7 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const engine::AudioClip& clip) {
 }
 
 bool MixerAudioOutput::StillOurs(const Voice& voice) const {
-    return voice.channel >= 0 && Mix_Playing(voice.channel) && Mix_GetChunk(voice.channel) == voice.chunk;
+    return g_device == Device::Open && voice.channel >= 0 && Mix_Playing(voice.channel) && Mix_GetChunk(voice.channel) == voice.chunk;
 }
 
 engine::SoundId MixerAudioOutput::Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume, bool loop) {
@@ -93,7 +116,7 @@ void MixerAudioOutput::Update(double seconds) {
             ++it;
     }
     // Silence costs nothing: with no channel playing the device stops waking the mixer's thread.
-    if (!paused_ && voices_.empty() && Mix_Playing(-1) == 0) {
+    if (g_device == Device::Open && !paused_ && voices_.empty() && Mix_Playing(-1) == 0) {
         SDL_PauseAudio(1);
         paused_ = true;
     }
@@ -105,6 +128,7 @@ int MixerAudioOutput::MixerChannelOf(engine::SoundId id) const {
 }
 
 int MixerAudioOutput::MixerVolumeOf(engine::SoundId id) const {
+    if (g_device != Device::Open) return -1;
     const int channel = MixerChannelOf(id);
     return channel >= 0 ? Mix_Volume(channel, -1) : -1;
 }

@@ -19,7 +19,7 @@ namespace veyra::desktop {
 
 class MixerAudioOutput final : public engine::AudioOutput {
 public:
-    // The mixer must be open (Mix_OpenAudio).
+    // Needs SDL's audio subsystem; the device opens with the first clip that has sound.
     MixerAudioOutput();
     ~MixerAudioOutput() override;
 
@@ -34,6 +34,12 @@ public:
     [[nodiscard]] int MixerChannelOf(engine::SoundId id) const;
     // 0–128, the mixer's volume of the sound's channel; -1 when it has none.
     [[nodiscard]] int MixerVolumeOf(engine::SoundId id) const;
+
+    // Opens the sound device once (later calls say whether it is open). Without a device the game
+    // plays silent, with one warning.
+    static bool OpenDevice();
+    // Closes it, if it is open (the window session's end).
+    static void CloseDevice();
 
 private:
     struct Voice {

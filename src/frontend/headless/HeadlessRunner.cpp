@@ -118,11 +118,12 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
         bridge.Observe();
         if (hooks.present) hooks.present(w);
     });
-    const auto stepFrame = [&] {
+    const auto stepFrameOf = [&](double seconds) {
         if (hooks.pollEvents) hooks.pollEvents();
-        simulatedRealTime += options.fixedDt;
-        world.Tick(options.fixedDt);
+        simulatedRealTime += seconds;
+        world.Tick(seconds);
     };
+    const auto stepFrame = [&] { stepFrameOf(options.fixedDt); };
     // Unscaled time, so a game that pauses its clock cannot outlive the limit.
     const auto stopRequested = [&] {
         return g_stopRequested != 0 ||
@@ -193,11 +194,13 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
         const bool paced = !options.maxSeconds;
-        const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(options.fixedDt));
         auto nextFrame = std::chrono::steady_clock::now();
         while (!app.quitRequested() && !stopRequested()) {
-            stepFrame();
+            // A front end may stretch the frames while nothing on screen changes (see FrontEndHooks).
+            const double seconds = paced && hooks.frameSeconds ? hooks.frameSeconds(options.fixedDt) : options.fixedDt;
+            const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(seconds));
+            stepFrameOf(seconds);
             if (paced) {
                 nextFrame += frame;
                 // A window that fell far behind (a debugger, a dragged window) catches up at once

@@ -31,6 +31,10 @@ struct FrontEndHooks {
     // Unscripted play: waits (for window events or the next frame's time) until `deadline` on the
     // steady clock. Without it, unscripted play without a terminal sleeps until the next frame.
     std::function<void(std::chrono::steady_clock::time_point deadline)> waitUntil;
+    // Unscripted paced play: the length of the next frame, given the fixed one. A window returns a
+    // longer one while its picture has not changed for a while, so an idle game wakes less often
+    // and its clocks still follow real time. Scripted runs always use the fixed frame time.
+    std::function<double(double fixedSeconds)> frameSeconds;
     // True when the window's own unscripted loop replaces terminal play.
     bool interactive = false;
     // After the run, before the engine goes down.

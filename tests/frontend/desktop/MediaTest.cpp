@@ -48,17 +48,15 @@ class MixerAudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         (void)EnsureDisplay();  // sets the silent driver
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512), 0) << Mix_GetError();
     }
-    // SDL stays up, as the window keeps it (see DesktopSession).
-    void TearDown() override { Mix_CloseAudio(); }
+    void TearDown() override { MixerAudioOutput::CloseDevice(); }
     engine::LogCapture log_;
 };
 
 TEST_F(MixerAudioOutputTest, ADecodableClipPlaysOnAMixerChannelAtTheServicesVolume) {
     MixerAudioOutput output;
     const auto id = output.Start(Clip("Music/Tone", Wav(2), 2.0), engine::AudioChannel::Bgm, 0.5f, true);
+    ASSERT_TRUE(MixerAudioOutput::OpenDevice()) << "the first clip with sound opened the device";
     EXPECT_TRUE(output.IsPlaying(id));
     EXPECT_GE(output.MixerChannelOf(id), 0);
     EXPECT_EQ(output.MixerVolumeOf(id), 64);
@@ -76,6 +74,7 @@ TEST_F(MixerAudioOutputTest, ADecodableClipPlaysOnAMixerChannelAtTheServicesVolu
 TEST_F(MixerAudioOutputTest, StandInsAndUndecodableClipsKeepTheHeadlessLengths) {
     MixerAudioOutput output;
     const auto standIn = output.Start(Clip("Sfx/Click", {'{', '}'}, 1.0), engine::AudioChannel::Sfx, 1, false);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED) << "a stand-in opens no sound device";
     const auto broken = output.Start(Clip("Sfx/Broken", {'n', 'o', 'p', 'e'}, 1.0), engine::AudioChannel::Sfx, 1, false);
     EXPECT_EQ(output.MixerChannelOf(standIn), -1);
     EXPECT_TRUE(log_.Contains("Audio: 'Sfx/Broken' cannot be decoded"));
