@@ -32,9 +32,18 @@ engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::
     // look lost, and a later session would load them all again.
     static bool started = false;
     if (!started) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        const auto noDisplay = [](const std::string& why) {
             return engine::Fail(std::string("cannot open a window (is there a display? DISPLAY=") +
-                                (SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "") + "): " + SDL_GetError());
+                                (SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "") + "): " + why);
+        };
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+        // Without a display SDL falls back to drawing off screen, where nobody would see the game;
+        // that only counts when asked for by name (SDL_VIDEODRIVER).
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            SDL_Quit();
+            return noDisplay("no window system, only SDL's " + driver + " driver");
+        }
         if (TTF_Init() != 0) return engine::Fail(std::string("cannot start the font renderer: ") + TTF_GetError());
         Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
         started = true;

@@ -34,11 +34,11 @@ protected:
     }
 
     // Runs veyra with the script; returns its exit status.
-    int Run(const std::string& script, bool window, const fs::path& log) {
+    int Run(const std::string& script, bool window, const fs::path& log, const std::string& environment = "") {
         const fs::path input = dir_ / "input.txt";
         std::ofstream(input) << script;
         const fs::path data = dir_ / (window ? "data-window" : "data-headless");
-        const std::string command = std::string("cd '") + SourceDir() + "' && " + VEYRA_BINARY + (window ? " --window" : "") +
+        const std::string command = std::string("cd '") + SourceDir() + "' && " + environment + " " + VEYRA_BINARY + (window ? " --window" : "") +
                                     " --content content --data '" + data.string() + "' --input '" + input.string() +
                                     "' --log '" + log.string() + "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -150,6 +150,11 @@ quit
             for (std::size_t at; (at = text->find(from)) != std::string::npos;) text->replace(at, from.size(), to);
     EXPECT_EQ(window, headless);
     EXPECT_NE(window.find("Printed: Kai: Morwen"), std::string::npos);
+}
+
+TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {
+    EXPECT_EQ(Run("quit\n", true, Path("window.log"), "DISPLAY=:59999 WAYLAND_DISPLAY="), 2);
+    EXPECT_NE(Output().find("veyra: cannot open a window (is there a display? DISPLAY=:59999)"), std::string::npos) << Output();
 }
 
 TEST_F(WindowEndToEndTest, AHeadlessRunHasNoFrameToCapture) {
