@@ -251,7 +251,7 @@ void BM_MovieFrame(benchmark::State& state) {
     std::unique_ptr<veyra::desktop::MovieDecoder> decoder;
     const auto restart = [&] {
         decoder = std::make_unique<veyra::desktop::MovieDecoder>((dir / "content").string());
-        raw.texture = decoder->Start({"Bench", kPictures / 30.0, 1280, 720});
+        raw.texture = decoder->Start({.name = "Bench", .file = {}, .seconds = kPictures / 30.0, .width = 1280, .height = 720});
     };
     restart();
     s.world.Tick(1.0 / 60.0);

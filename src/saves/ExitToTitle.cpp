@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/AndroidManager.h"
 #include "platform/core/Log.h"
+#include "saves/CloudSync.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
@@ -21,7 +21,7 @@ engine::Task<> ExitToTitle::ExecuteAsync(engine::CancellationToken) { co_await R
 engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
     if (uploadFirst) {
         try {
-            AndroidManager::SaveCloud();
+            CloudSync::SaveCloud();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exit to title: the cloud upload failed: ") + e.what());
         }
@@ -39,7 +39,7 @@ engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
         if (auto* controls = panels->GetUI<ControlPanel>()) controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
         if (auto* title = panels->GetUI<TitleMenu>()) title->Show();
     }
-    AndroidManager::ReLoadEngine().Forget();
+    CloudSync::ReLoadEngine().Forget();
 }
 
 }  // namespace veyra

@@ -62,8 +62,10 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
     // Movie names are resource paths the movie player has already checked; the file must still lie
     // inside the movies folder.
     const fs::path folder = fs::weakly_canonical(fs::path(contentPath_) / "movies", ec);
-    fs::path file;
+    // The movie player names the video it found; a stand-in description may still have one beside it.
+    fs::path file = movie.file;
     for (const char* ext : {".mp4", ".webm", ".mkv", ".mpg", ".ogv", ".mov"}) {
+        if (!file.empty()) break;
         const fs::path candidate = fs::weakly_canonical(folder / (movie.name + ext), ec);
         const auto rel = candidate.lexically_relative(folder);
         if (!ec && !rel.empty() && *rel.begin() != ".." && fs::is_regular_file(candidate, ec)) {

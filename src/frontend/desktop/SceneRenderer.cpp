@@ -144,7 +144,7 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
     if (here.underCanvas) {
         for (const auto& c : object.components()) {
             auto* g = dynamic_cast<engine::Graphic*>(c.get());
-            if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending()) continue;
+            if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending() || IsScreenEffect(*g)) continue;
             out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
                            out.size(), &object, g, here.space, here.canvasScale});
         }
@@ -612,7 +612,8 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
 // --- effects -------------------------------------------------------------------------------------
 
 void SceneRenderer::DrawEffects(const EffectState& effects) {
-    const bool needsCopy = effects.bloom > 0 || effects.rgbShift != 0;
+    const bool shifted = effects.redOffset != 0 || effects.blueOffset != 0;
+    const bool needsCopy = effects.bloom > 0 || shifted;
     if (needsCopy) {
         if (!frameCopy_ || frameCopyWidth_ != width_ || frameCopyHeight_ != height_) {
             if (frameCopy_) SDL_DestroyTexture(frameCopy_);
@@ -629,16 +630,18 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
             }
         }
     }
-    if (effects.rgbShift != 0 && frameCopy_) {
-        // The frame again with its red moved one way and its blue the other: drawn over a black
-        // frame channel by channel, added together.
-        const float shift = effects.rgbShift * static_cast<float>(width_);
+    if (shifted && frameCopy_) {
+        // The frame again channel by channel over black, added together, red and blue each shown
+        // from its offset (a positive offset moves the channel left).
+        const float w = static_cast<float>(width_);
+        const float redShift = -effects.redOffset * w;
+        const float blueShift = -effects.blueOffset * w;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_SetTextureBlendMode(frameCopy_, SDL_BLENDMODE_ADD);
         SDL_SetTextureAlphaMod(frameCopy_, 255);
-        const std::tuple<Uint8, Uint8, Uint8, float> channels[] = {{255, 0, 0, -shift}, {0, 255, 0, 0}, {0, 0, 255, shift}};
+        const std::tuple<Uint8, Uint8, Uint8, float> channels[] = {{255, 0, 0, redShift}, {0, 255, 0, 0}, {0, 0, 255, blueShift}};
         for (const auto& [r, g, b, dx] : channels) {
             SDL_SetTextureColorMod(frameCopy_, r, g, b);
             const SDL_FRect dst{dx, 0, static_cast<float>(width_), static_cast<float>(height_)};

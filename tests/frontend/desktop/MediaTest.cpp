@@ -155,7 +155,7 @@ protected:
 TEST_F(MovieDecoderTest, PicturesFollowGameTimeAndTheDescriptionDecidesTheEnd) {
     WriteMovie(content_ / "movies" / "Clip.mkv", 10);
     MovieDecoder decoder(content_.path().string());
-    const auto texture = decoder.Start({"Clip", 1.5, 128, 96});
+    const auto texture = decoder.Start({.name = "Clip", .file = {}, .seconds = 1.5, .width = 128, .height = 96});
     ASSERT_TRUE(texture);
     ASSERT_TRUE(decoder.decoding()) << "the file was found and opened";
     EXPECT_EQ(texture->width(), 128) << "scaled into the described size";
@@ -182,7 +182,7 @@ TEST_F(MovieDecoderTest, PicturesFollowGameTimeAndTheDescriptionDecidesTheEnd) {
 TEST_F(MovieDecoderTest, StopEndsTheMovieAtOnce) {
     WriteMovie(content_ / "movies" / "Clip.mkv", 10);
     MovieDecoder decoder(content_.path().string());
-    ASSERT_TRUE(decoder.Start({"Clip", 5, 64, 48}));
+    ASSERT_TRUE(decoder.Start({.name = "Clip", .file = content_ / "movies" / "Clip.mkv", .seconds = 5, .width = 64, .height = 48}));
     decoder.Update(0.2);
     decoder.Stop();
     EXPECT_FALSE(decoder.IsPlaying());
@@ -195,7 +195,7 @@ TEST_F(MovieDecoderTest, WithoutAPlayableFileTheStandInPicturePlaysForTheStatedL
     } cases[] = {{"Missing"}, {"Broken"}, {"../outside"}};
     for (const auto& c : cases) {
         MovieDecoder decoder(content_.path().string());
-        const auto texture = decoder.Start({c.name, 0.5, 32, 16});
+        const auto texture = decoder.Start({.name = c.name, .file = {}, .seconds = 0.5, .width = 32, .height = 16});
         ASSERT_TRUE(texture) << c.name;
         EXPECT_FALSE(decoder.decoding()) << c.name;
         EXPECT_EQ(Centre(texture).r, 32) << c.name << ": the headless test picture";

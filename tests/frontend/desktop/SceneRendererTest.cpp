@@ -184,7 +184,7 @@ TEST_F(SceneRendererTest, EffectsChangeTheWholeFrame) {
     EXPECT_TRUE(Near(PixelFromTop(*frame, 10, 10), 255, 255, 255)) << "a full flash turns the frame white";
     EXPECT_TRUE(Near(PixelFromTop(*frame, 630, 350), 255, 255, 255));
 
-    window().SetEffectOverride(EffectState{.rgbShift = 0.02f});  // 12.8 pixels at 640
+    window().SetEffectOverride(EffectState{.redOffset = 0.02f, .blueOffset = -0.02f});  // 12.8 pixels at 640
     frame = DrawFrame();
     const Rgb left = PixelFromTop(*frame, 292, 180);
     const Rgb right = PixelFromTop(*frame, 348, 180);

@@ -90,7 +90,7 @@ TEST_F(TextMeasurerAlignmentTest, TheShippedTableHoldsTheWindowFontsAdvances) {
     ASSERT_TRUE(advances.ok()) << advances.message();
     for (const char32_t cp : codePoints) {
         const auto it = advances->find(cp);
-        ASSERT_NE(it, advances->end()) << "U+" << std::hex << static_cast<std::uint32_t>(cp) << " is not in the table";
+        ASSERT_NE(it, advances->end()) << "U+" << std::hex << static_cast<std::uint32_t>(cp) << " is not in content/fonts/Text.metrics.json: write the table again (see the top of this file)";
         EXPECT_NEAR(it->second, fonts_->Advance(cp), 1e-4) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
     }
 }
