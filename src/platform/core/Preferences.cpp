@@ -105,7 +105,7 @@ bool Preferences::Save() {
     dirty_ = false;
     if (filePath_.empty()) return true;
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { json[key] = v; }, value);
+    for (const auto& entry : values_) std::visit([&](const auto& v) { json[entry.first] = v; }, entry.second);
     std::string error;
     if (!FileIO::WriteAtomic(filePath_, json.dump(2), &error)) {
         // Retried with the next change rather than every frame, so a full disk does not flood the log.

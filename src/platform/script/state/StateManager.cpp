@@ -213,8 +213,10 @@ Task<> StateManager::ResetStateAsync(std::vector<std::string> exclude, std::vect
         if (std::none_of(named.begin(), named.end(), [&](const auto& entry) { return matches(entry.first, name); }))
             Log::Warning("State reset: no service named '" + name + "' to leave out");
     for (const auto& [typeName, service] : named) {
+        // Captured by name: clang 14 cannot capture a structured binding in a lambda.
+        const auto& serviceName = typeName;
         const bool excluded =
-            std::any_of(exclude.begin(), exclude.end(), [&](const std::string& name) { return matches(typeName, name); });
+            std::any_of(exclude.begin(), exclude.end(), [&](const std::string& name) { return matches(serviceName, name); });
         if (!excluded) service->ResetService();
     }
     for (const ResetTask& task : tasks)
