@@ -12,6 +12,11 @@
 #include "platform/script/scripts/ScriptManager.h"
 #include "support/WorldFixture.h"
 
+namespace engine {
+// Test names show the platform by name, not as a raw byte.
+[[maybe_unused]] static void PrintTo(RuntimePlatform platform, std::ostream* os) { *os << RuntimePlatformName(platform); }
+}  // namespace engine
+
 namespace veyra {
 namespace {
 

@@ -58,6 +58,9 @@ struct SizeCase {
     std::size_t packageSize;
     std::vector<std::size_t> recordSizes;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.packageSize << " bytes"; }
+
 
 class CloudPackageSizeTest : public CloudSyncTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -224,6 +227,9 @@ struct RefusedUpload {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const RefusedUpload& c, std::ostream* os) { *os << c.name; }
+
 
 class RefusedUploadTest : public CloudSyncTest, public ::testing::WithParamInterface<RefusedUpload> {};
 
@@ -249,6 +255,9 @@ struct DamagedPackage {
     const char* name;
     std::string bytes;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const DamagedPackage& c, std::ostream* os) { *os << c.name; }
+
 
 class DamagedPackageTest : public CloudSyncTest, public ::testing::WithParamInterface<DamagedPackage> {};
 
@@ -314,6 +323,9 @@ TEST_F(CloudSyncTest, EachAnswerGivesTheNextRecordAFreshTimeOut) {
 struct FailingCall {
     const char* method;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.method; }
+
 
 class FailingCallTest : public CloudSyncTest, public ::testing::WithParamInterface<FailingCall> {};
 

@@ -38,6 +38,9 @@ struct WrapperCase {
     const char* method;
     const char* signature;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const WrapperCase& c, std::ostream* os) { *os << c.name; }
+
 
 class VellAndroidHelperWrapperTest : public CloudFixture, public ::testing::WithParamInterface<WrapperCase> {};
 

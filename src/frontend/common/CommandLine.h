@@ -24,6 +24,7 @@ struct Options {
     std::optional<double> maxSeconds;
     CloudState cloud = CloudState::SignedIn;
     std::string deviceLanguage = "English";
+    bool verbose = false;  // the log on stderr too
     bool help = false;
 };
 
