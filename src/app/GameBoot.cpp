@@ -35,7 +35,9 @@ std::string InstallGameService(engine::World& world, const BootOptions& options)
     const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"), error);
     if (!settings) return callbackObject;
     callbackObject = settings->callbackObject;
-    engine::JavaBridge::SetJavaSide(std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud));
+    auto service = std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud);
+    if (options.cloudDelaySeconds > 0) service->SetAnswerDelaySeconds(options.cloudDelaySeconds);
+    engine::JavaBridge::SetJavaSide(std::move(service));
     if (world.application().platform() == engine::RuntimePlatform::IPhonePlayer)
         engine::SocialPlatform::Install(std::make_shared<engine::LocalGameCenter>(world.dataPath()));
     return callbackObject;

@@ -15,6 +15,8 @@ namespace veyra {
 struct BootOptions {
     std::string contentPath;
     engine::GameServiceState cloud = engine::GameServiceState::SignedIn;
+    // Real seconds before each answer of the local game service; 0 answers on the next frame.
+    double cloudDelaySeconds = 0;
 };
 
 // The engine's services and components and the game's components and commands, registered once per

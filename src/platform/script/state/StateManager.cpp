@@ -212,12 +212,10 @@ Task<> StateManager::ResetStateAsync(std::vector<std::string> exclude, std::vect
     for (const std::string& name : exclude)
         if (std::none_of(named.begin(), named.end(), [&](const auto& entry) { return matches(entry.first, name); }))
             Log::Warning("State reset: no service named '" + name + "' to leave out");
-    for (const auto& [typeName, service] : named) {
-        // Captured by name: clang 14 cannot capture a structured binding in a lambda.
-        const auto& serviceName = typeName;
+    for (const auto& entry : named) {
         const bool excluded =
-            std::any_of(exclude.begin(), exclude.end(), [&](const std::string& name) { return matches(serviceName, name); });
-        if (!excluded) service->ResetService();
+            std::any_of(exclude.begin(), exclude.end(), [&](const std::string& name) { return matches(entry.first, name); });
+        if (!excluded) entry.second->ResetService();
     }
     for (const ResetTask& task : tasks)
         if (task) co_await task();
