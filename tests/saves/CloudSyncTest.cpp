@@ -236,7 +236,7 @@ struct UploadCase {
     std::optional<std::string> package;
 };
 // Printed in test names by what the case is called, not as raw bytes.
-[[maybe_unused]] void PrintTo(const RefusedUpload& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const UploadCase& c, std::ostream* os) { *os << c.name; }
 
 
 class UploadCaseTest : public CloudSyncTest, public ::testing::WithParamInterface<UploadCase> {};
@@ -291,7 +291,7 @@ struct PieceCase {
     std::size_t errors;
 };
 // Printed in test names by what the case is called, not as raw bytes.
-[[maybe_unused]] void PrintTo(const DamagedPackage& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
 
 
 class PieceByPieceTest : public CloudSyncTest, public ::testing::WithParamInterface<PieceCase> {};
