@@ -85,8 +85,7 @@ void RecordSynced(const std::string& digest) {
 
 void AndroidManager::Awake() {
     engine::World& w = world();
-    std::string error;
-    const auto config = engine::EngineConfiguration::Load(w.application().contentPath(), error);
+    const auto config = engine::EngineConfiguration::Load(w.application().contentPath());
     // Nothing synced yet: a first launch, where a cloud copy is worth a longer wait.
     const bool firstLaunch = SyncedDigest(w.preferences()).empty();
     if (config) {
@@ -94,7 +93,7 @@ void AndroidManager::Awake() {
         timeoutSeconds_ = CloudLoadTimeoutFrom(*config, firstLaunch);
     } else {
         if (firstLaunch) timeoutSeconds_ = defaultFirstLaunchCloudLoadTimeoutSeconds;
-        Log::Error("AndroidManager: " + error);
+        Log::Error("AndroidManager: " + config.message());
     }
     SaveData::LocateSaveFolder(w);
 

@@ -28,11 +28,10 @@ namespace {
 // The phone's side of the game service; on this machine the local stand-ins answer.
 std::string InstallGameService(engine::World& world, const BootOptions& options) {
     std::string callbackObject = "VellAndroidHelper";
-    std::string error;
-    const auto config = engine::EngineConfiguration::Load(options.contentPath, error);
+    const auto config = engine::EngineConfiguration::Load(options.contentPath);
     if (!config) return callbackObject;
     // Without usable settings there is no game service: the bridge's own component reports that.
-    const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"), error);
+    const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"));
     if (!settings) return callbackObject;
     callbackObject = settings->callbackObject;
     auto service = std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud);

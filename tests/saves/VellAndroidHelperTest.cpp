@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Wrappers, VellAndroidHelperWrapperTest,
     ::testing::Values(
         WrapperCase{"Login", [] { VellAndroidHelper::LoginGooglePlay(); }, "loginGooglePlay", "()"},
-        WrapperCase{"LoadAchievements", [] { VellAndroidHelper::LoadAchievemensGooglePlay(); }, "loadAchievements", "()"},
+        WrapperCase{"LoadAchievements", [] { VellAndroidHelper::LoadAchievementsGooglePlay(); }, "loadAchievements", "()"},
         WrapperCase{"Unlock", [] { VellAndroidHelper::UnlockAchievement("CgkI"); }, "unlockAchievement", "(String)"},
         WrapperCase{"Increment", [] { VellAndroidHelper::UnlockIncrementAchievement("CgkI", 3); }, "unlockIncrementAchievement",
                     "(String, String)"},

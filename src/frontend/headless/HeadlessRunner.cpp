@@ -86,8 +86,8 @@ int RunHeadless(const Options& options) {
     if (!fs::is_directory(options.contentPath, ec))
         return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
     // Unusable content is said at once, before any platform path starts waiting on the game service.
-    if (std::string error; !engine::EngineConfiguration::Load(options.contentPath, error))
-        return Fail("content in '" + options.contentPath + "' cannot be used: " + error);
+    if (const auto config = engine::EngineConfiguration::Load(options.contentPath); !config)
+        return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
     std::vector<InputStep> steps;
