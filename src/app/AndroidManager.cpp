@@ -10,6 +10,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
+#include "platform/script/ProcessState.h"
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/printers/TextPrinterManager.h"
@@ -406,7 +407,7 @@ void AndroidManager::SetDefaultLanguage() {
 engine::Task<> AndroidManager::ReLoadEngine() {
     Log::Debug("ReLoadEngine");
     co_await engine::Delay(500, engine::DelayType::Realtime);
-    ScriptEngine::Destroy();
+    engine::ProcessState::ResetEngine();
     engine::World* w = engine::World::Current();
     if (!w) co_return;
     co_await ScriptEngine::InitializeAsync(*w, w->application().contentPath());

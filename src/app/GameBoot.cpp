@@ -17,6 +17,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineServices.h"
+#include "platform/script/ProcessState.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
@@ -45,9 +46,9 @@ std::string InstallGameService(engine::World& world, const BootOptions& options)
 }  // namespace
 
 void ResetProcessState() {
+    engine::ProcessState::ResetRun();
     AndroidManager::ResetProcessState();
     SaveData::Reset();
-    engine::JavaBridge::ClearJavaSide();
 }
 
 void RegisterGame() {

@@ -70,10 +70,7 @@ private:
 
 struct EngineShutdown {
     EngineShutdown() = default;
-    ~EngineShutdown() {
-        engine::ScriptEngine::Destroy();
-        ResetProcessState();
-    }
+    ~EngineShutdown() { ResetProcessState(); }
     EngineShutdown(const EngineShutdown&) = delete;
     EngineShutdown& operator=(const EngineShutdown&) = delete;
 };
