@@ -74,7 +74,7 @@ std::vector<TerminalCommand> DecodeInputLine(std::string_view line) {
 }
 
 std::string TerminalHelpText() {
-    return "keys: Enter/Space continue, 1-9 pick a choice, s skip on/off, a auto-play on/off,\n"
+    return "keys: Enter/Space continue, 1-9 pick a choice or button, s skip on/off, a auto-play on/off,\n"
            "      b back key, arrows/Esc as keys, q quit, h this help\n";
 }
 

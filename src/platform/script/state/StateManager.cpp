@@ -150,6 +150,7 @@ Task<bool> StateManager::SaveGlobalStateAsync() { co_return SaveGlobal(); }
 
 Task<bool> StateManager::SaveGameAsync(std::string slotId) {
     if (!gameSlots_.SlotPath(slotId)) co_return false;
+    const std::uint64_t number = ++gameSavesStarted_;
     const SaveScope scope(*this);
     const auto alive = alive_;
     const unsigned generation = gameGeneration_;
@@ -179,6 +180,7 @@ Task<bool> StateManager::SaveGameAsync(std::string slotId) {
         ++gameGeneration_;
     }
     onGameSaveFinished.Invoke(*record);
+    if (*alive) onGameSlotSaveFinished.Invoke(GameSaveFinished{slotId, number, *record});
     co_return true;
 }
 
