@@ -11,6 +11,7 @@
 #include "saves/SaveData.h"
 #include "story/StoryCommands.h"
 #include "story/StoryPanelCommands.h"
+#include "story/GameUIManager.h"
 #include "story/StoryPanelComponents.h"
 #include "title/TitleComponents.h"
 #include "title/TitleMenu.h"
@@ -87,6 +88,9 @@ void RegisterGame() {
         RegisterGameComponents(engine::ComponentRegistry::Shared());
         RegisterTitleComponents(engine::ComponentRegistry::Shared());
         RegisterStoryPanelComponents(engine::ComponentRegistry::Shared());
+        engine::UIManagerFactory() = [](engine::World& w, const engine::EngineConfiguration& config) {
+            return std::unique_ptr<engine::EngineService>(std::make_unique<GameUIManager>(w, config));
+        };
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
