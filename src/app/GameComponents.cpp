@@ -4,6 +4,7 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "input/InputComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAchievementComponents(registry);
     registry.Register<GameEndTestTool>("GameEndTestTool");
     registry.Register<SteamManager>("SteamManager");
+    RegisterInputComponents(registry);
 }
 
 }  // namespace veyra
