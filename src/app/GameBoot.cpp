@@ -6,6 +6,7 @@
 #include "app/AndroidManager.h"
 #include "app/GameComponents.h"
 #include "app/PlatManager.h"
+#include "display/DisplayComponents.h"
 #include "progress/ProgressCommands.h"
 #include "saves/SaveData.h"
 #include "platform/async/FrameWait.h"
@@ -65,6 +66,7 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     auto& app = world.application();
     if (app.contentPath().empty()) app.SetContentPath(std::filesystem::absolute(options.contentPath).string());
     CreatePlatformObjects(world, InstallGameService(world, options));
+    CreateDisplayObjects(world);
 
     if (app.platform() == engine::RuntimePlatform::Android) {
         // AndroidManager restores the cloud saves first and then starts the engine; it gives up on

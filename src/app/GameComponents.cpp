@@ -4,6 +4,7 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "display/DisplayComponents.h"
 #include "input/InputComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameEndTestTool>("GameEndTestTool");
     registry.Register<SteamManager>("SteamManager");
     RegisterInputComponents(registry);
+    RegisterDisplayComponents(registry);
 }
 
 }  // namespace veyra

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "app/GameBoot.h"
 #include "frontend/common/EngineBridge.h"
@@ -17,7 +18,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/media/HeadlessFrameCapture.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
 
@@ -40,6 +43,36 @@ engine::RuntimePlatform PlatformOf(const std::string& name) {
 
 // Seconds of game time the engine gets to come up before the content counts as unusable.
 constexpr double kBootLimit = 60;
+
+std::string_view ModeName(engine::FullScreenMode mode) {
+    switch (mode) {
+        case engine::FullScreenMode::ExclusiveFullScreen: return "exclusive full screen";
+        case engine::FullScreenMode::FullScreenWindow: return "full screen";
+        case engine::FullScreenMode::MaximizedWindow: return "maximized window";
+        case engine::FullScreenMode::Windowed: return "windowed";
+    }
+    return "windowed";
+}
+
+// The headless screen applies a change at once; saying so is what a player would see.
+void LogScreenChanges(engine::Screen& screen) {
+    screen.SetChangeHandler([last = std::make_tuple(screen.width(), screen.height(), screen.fullScreenMode())](
+                                int width, int height, engine::FullScreenMode mode) mutable {
+        const auto now = std::make_tuple(width, height, mode);
+        if (now == last) return;
+        last = now;
+        engine::Log::Info("resolution " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                          std::string(ModeName(mode)));
+    });
+}
+
+// The screenshot hook belongs to the process; it goes with the run.
+struct CaptureInstall {
+    CaptureInstall() { engine::ScreenCapture::Install(std::make_shared<engine::HeadlessFrameCapture>()); }
+    ~CaptureInstall() { engine::ScreenCapture::Install(nullptr); }
+    CaptureInstall(const CaptureInstall&) = delete;
+    CaptureInstall& operator=(const CaptureInstall&) = delete;
+};
 
 // The engine's services own objects in the world, so they go before it, however the run ends.
 struct EngineShutdown {
@@ -105,6 +138,9 @@ int RunHeadless(const Options& options) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGHUP, OnStopSignal);
+
+    LogScreenChanges(world.screen());
+    const CaptureInstall capture;
 
     EngineBridge bridge(world);
     world.SetPresenter([&](engine::World&) { bridge.Observe(); });
