@@ -28,6 +28,7 @@ std::string UsageText() {
            "             [--input FILE] [--log FILE] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
            "             [--cloud signed-in|signed-out|offline] [--device-language NAME]\n"
            "       veyra lint [--content DIR]\n"
+           "       veyra tools NAME [--content DIR] [options]   (veyra tools --help lists them)\n"
            "\n"
            "  --content DIR          the game's content folder (default: ./content)\n"
            "  --data DIR             where preferences, saves and screenshots go (default: " + DefaultDataPath() + ")\n"
@@ -108,6 +109,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
 
     std::size_t i = 0;
+    if (!args.empty() && args[0] == "tools") {
+        o.command = "tools";
+        o.toolArgs.assign(args.begin() + 1, args.end());
+        return result;
+    }
     if (!args.empty() && args[0] == "lint") {
         o.command = "lint";
         i = 1;

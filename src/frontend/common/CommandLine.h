@@ -12,7 +12,8 @@ enum class FrontEndKind { Headless, Window };
 enum class CloudState { SignedIn, SignedOut, Offline };
 
 struct Options {
-    std::string command;        // "" to play, "lint" to check the content
+    std::string command;        // "" to play, "lint" to check the content, "tools" for an authoring tool
+    std::vector<std::string> toolArgs;  // tools: the words after "tools", read by RunTools
     std::string contentPath;    // default: the content folder beside the binary's source tree, or ./content
     std::string dataPath;       // default: the user's data directory for the game
     std::string platform = "android";
