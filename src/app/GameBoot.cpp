@@ -16,6 +16,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
@@ -67,6 +68,10 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     if (app.contentPath().empty()) app.SetContentPath(std::filesystem::absolute(options.contentPath).string());
     CreatePlatformObjects(world, InstallGameService(world, options));
     CreateDisplayObjects(world);
+    if (!options.scene.empty()) {
+        const auto built = engine::SceneLoader(app.contentPath()).Instantiate(world, engine::SceneSource::Named(options.scene));
+        if (!built.ok()) co_return;  // logged by the loader
+    }
 
     if (app.platform() == engine::RuntimePlatform::Android) {
         // AndroidManager restores the cloud saves first and then starts the engine; it gives up on
@@ -80,6 +85,10 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     }
     if (!engine::ScriptEngine::Initialized()) co_return;
     engine::Log::Info("Script engine initialised");
+    if (!options.scene.empty()) {
+        engine::Log::Info("Scene " + options.scene + " started");
+        co_return;
+    }
 
     auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
     auto* scripts = engine::ScriptEngine::GetService<engine::ScriptManager>();

@@ -15,6 +15,9 @@ namespace veyra {
 struct BootOptions {
     std::string contentPath;
     engine::GameServiceState cloud = engine::GameServiceState::SignedIn;
+    // A scene of content/scenes/ to start in place of the story (the developer harness); built
+    // before the engine comes up, so what it holds outlives engine reloads.
+    std::string scene = {};
 };
 
 // The engine's services and components and the game's components and commands, registered once per
@@ -25,7 +28,7 @@ void RegisterGame();
 // service). A front end that runs the game several times in one process calls this between runs.
 void ResetProcessState();
 
-// Completes once the start script has started (until the title screen exists, a run goes straight
+// Completes once the start script has started (or, with a scene, once the engine is up) (until the title screen exists, a run goes straight
 // into the story), or when the engine could not come up (logged).
 [[nodiscard]] engine::Task<> BootGame(engine::World& world, BootOptions options);
 

@@ -4,6 +4,7 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "devtools/DevtoolsComponents.h"
 #include "display/DisplayComponents.h"
 #include "input/InputComponents.h"
 #include "progress/AchievementComponents.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SteamManager>("SteamManager");
     RegisterInputComponents(registry);
     RegisterDisplayComponents(registry);
+    RegisterDevtoolsComponents(registry);
 }
 
 }  // namespace veyra

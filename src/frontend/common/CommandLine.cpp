@@ -26,7 +26,7 @@ std::optional<double> ParseNumber(const std::string& text) {
 std::string UsageText() {
     return "usage: veyra [--content DIR] [--data DIR] [--platform android|ios|editor] [--window|--headless]\n"
            "             [--input FILE] [--log FILE] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
-           "             [--cloud signed-in|signed-out|offline] [--device-language NAME]\n"
+           "             [--cloud signed-in|signed-out|offline] [--device-language NAME] [--scene NAME]\n"
            "       veyra lint [--content DIR]\n"
            "       veyra tools NAME [--content DIR] [options]   (veyra tools --help lists them)\n"
            "\n"
@@ -40,7 +40,9 @@ std::string UsageText() {
            "  --fixed-dt SECONDS     frame time of a headless run (default: 1/60)\n"
            "  --max-seconds S        stop after S seconds of game time\n"
            "  --cloud STATE          state of the local game service (default: signed-in)\n"
-           "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n";
+           "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n"
+           "  --scene NAME           start the scene content/scenes/NAME.json in place of the story\n"
+           "                         (--scene DevHarness: the developer harness)\n";
 }
 
 std::string DefaultDataPath() {
@@ -98,6 +100,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              else if (v == "signed-out") o.cloud = CloudState::SignedOut;
              else if (v == "offline") o.cloud = CloudState::Offline;
              else return "--cloud must be signed-in, signed-out or offline, not '" + v + "'";
+             return std::string();
+         }},
+        {"--scene",
+         [&](const std::string& v) {
+             if (v.empty()) return std::string("--scene needs a scene name (e.g. DevHarness)");
+             o.scene = v;
              return std::string();
          }},
         {"--device-language",

@@ -25,6 +25,7 @@ struct Options {
     std::optional<double> maxSeconds;
     CloudState cloud = CloudState::SignedIn;
     std::string deviceLanguage = "English";
+    std::string scene;          // a scene of content/scenes/ to start in place of the story
     bool help = false;
 };
 

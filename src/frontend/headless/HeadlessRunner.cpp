@@ -163,7 +163,7 @@ int RunHeadless(const Options& options) {
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;
-    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(), .cloud = cloud});
+    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(), .cloud = cloud, .scene = options.scene});
     while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
            world.time().unscaledTime() < kBootLimit)
         stepFrame();
