@@ -11,11 +11,11 @@ namespace veyra {
 using engine::Log;
 using engine::ScriptEngine;
 
-void TestPlath::Start() {
+void TestPlath::OnEnable() {
     if (loadBtn) clicked_ = loadBtn->onClick.AddListener([this] { OnLoadClicked(); });
 }
 
-void TestPlath::OnDestroy() {
+void TestPlath::OnDisable() {
     if (loadBtn) loadBtn->onClick.RemoveListener(clicked_);
     clicked_ = {};
 }

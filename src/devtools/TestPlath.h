@@ -32,8 +32,10 @@ public:
     void OnLoadClicked();
 
 protected:
-    void Start() override;
-    void OnDestroy() override;
+    // The click handler joins while the component is enabled (from the frame the scene is built,
+    // so a click in the very first frame already counts) and leaves when it is disabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::Task<> Reload(engine::Ref<TestPlath> self);

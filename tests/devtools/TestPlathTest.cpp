@@ -50,9 +50,9 @@ protected:
 
         engine::GameObject& harness = world().CreateObject("DevHarness");
         button = &world().CreateObject("Reload", &harness).AddComponent<engine::Button>();
+        const engine::World::ActivationGuard guard(world());  // as a scene binds fields before waking
         plath = &harness.AddComponent<TestPlath>();
         plath->loadBtn = button;
-        Step();  // the click handler joins when the component starts
     }
     ~TestPlathTest() override {
         engine::ScriptEngine::Destroy();

@@ -14,6 +14,7 @@
 #include "frontend/common/LogFile.h"
 #include "frontend/headless/InputDriver.h"
 #include "frontend/headless/InputScript.h"
+#include "frontend/headless/StageUnderlay.h"
 #include "frontend/headless/TerminalPlay.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
@@ -68,7 +69,9 @@ void LogScreenChanges(engine::Screen& screen) {
 
 // The screenshot hook belongs to the process; it goes with the run.
 struct CaptureInstall {
-    CaptureInstall() { engine::ScreenCapture::Install(std::make_shared<engine::HeadlessFrameCapture>()); }
+    explicit CaptureInstall(const std::string& contentPath) {
+        engine::ScreenCapture::Install(std::make_shared<engine::HeadlessFrameCapture>(StageUnderlay(contentPath)));
+    }
     ~CaptureInstall() { engine::ScreenCapture::Install(nullptr); }
     CaptureInstall(const CaptureInstall&) = delete;
     CaptureInstall& operator=(const CaptureInstall&) = delete;
@@ -140,7 +143,7 @@ int RunHeadless(const Options& options) {
     std::signal(SIGHUP, OnStopSignal);
 
     LogScreenChanges(world.screen());
-    const CaptureInstall capture;
+    const CaptureInstall capture(fs::absolute(options.contentPath).string());
 
     EngineBridge bridge(world);
     world.SetPresenter([&](engine::World&) { bridge.Observe(); });

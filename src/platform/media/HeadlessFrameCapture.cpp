@@ -110,6 +110,12 @@ Expected<std::unique_ptr<Texture2D>> HeadlessFrameCapture::CaptureFrame(World& w
         Draw(frame, camera->pixelRect(), background, nullptr, {});
     }
 
+    if (underlay_)
+        for (const Layer& layer : underlay_(world))
+            if (layer.picture)
+                Draw(frame, layer.area, Color::White(), layer.picture.get(),
+                     {0, 0, static_cast<float>(layer.picture->width()), static_cast<float>(layer.picture->height())});
+
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas() && Canvas::IsShown(canvas->gameObject()))

@@ -3,6 +3,7 @@
 // composed when it is asked for, from the state a drawing front end would draw:
 //   - each enabled camera, in ascending depth, clears its viewport to its background colour (black
 //     where no camera draws);
+//   - then the underlay the front end gives: pictures behind the UI, such as the story's stage;
 //   - then each shown root canvas (camera canvases by their camera's depth, then overlays; by
 //     sorting order within each; tree order last), and within it every live Image and RawImage in
 //     tree order, alpha-blended with its effective colour (canvas groups included). A sprite's or a
@@ -12,13 +13,30 @@
 // as plain stretched pictures. The result is what the game laid out, good enough to check a
 // screenshot's size, layout and colours.
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
 #include "platform/media/ScreenCapture.h"
 
 namespace engine {
 
 class HeadlessFrameCapture final : public FrameCapture {
 public:
+    // A picture stretched over a screen rectangle (pixels, origin lower-left).
+    struct Layer {
+        std::shared_ptr<const Texture2D> picture;
+        Rect area;
+    };
+    using Underlay = std::function<std::vector<Layer>(World&)>;
+
+    explicit HeadlessFrameCapture(Underlay underlay = {}) : underlay_(std::move(underlay)) {}
+
     [[nodiscard]] Expected<std::unique_ptr<Texture2D>> CaptureFrame(World& world) override;
+
+private:
+    Underlay underlay_;
 };
 
 }  // namespace engine
