@@ -1,5 +1,6 @@
 #pragma once
-// The global-input components a scene file may name.
+// The global-input components a scene file may name; also puts the "ModalUI" diagnostic on the UI
+// service's container whenever the engine has come up (once per process is enough).
 
 namespace engine {
 class ComponentRegistry;
