@@ -15,8 +15,10 @@ namespace veyra {
 struct BootOptions {
     std::string contentPath;
     engine::GameServiceState cloud = engine::GameServiceState::SignedIn;
-    // A scene of content/scenes/ to start in place of the story (the developer harness); built
-    // before the engine comes up, so what it holds outlives engine reloads.
+    // Real seconds before each answer of the local game service; 0 answers on the next frame.
+    double cloudDelaySeconds = 0;
+    // A scene of content/scenes/ to start in place of the title and the story (the developer
+    // harness); built before the engine comes up, so what it holds outlives engine reloads.
     std::string scene = {};
 };
 
@@ -28,8 +30,10 @@ void RegisterGame();
 // service). A front end that runs the game several times in one process calls this between runs.
 void ResetProcessState();
 
-// Completes once the start script has started (or, with a scene, once the engine is up) (until the title screen exists, a run goes straight
-// into the story), or when the engine could not come up (logged).
+// Completes once the engine is up and the title screen is showing (content without a title panel
+// plays its start script instead), or when the engine could not come up (logged). Every later
+// initialisation of the engine (the reload after a playthrough) shows the title again. With a
+// scene, the scene is built and the boot completes once the engine is up; no title is shown.
 [[nodiscard]] engine::Task<> BootGame(engine::World& world, BootOptions options);
 
 }  // namespace veyra

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/script/ui/ManagedPanel.h"
+#include "title/ThanksList.h"
 #include "saves/VellAndroidHelper.h"
 
 namespace veyra {
@@ -23,7 +24,10 @@ void ThankListAndroidEvent::OnBack() {
     engine::Log::Debug("ThankListAndroidEvent: back pressed, panel under " + parent->name());
     if (!BackKey::IsForMe(gameObject())) return;
     engine::Log::Debug("ThankListAndroidEvent: closing the thanks list");
-    if (auto* panel = GetComponent<engine::ManagedPanel>()) panel->Hide();
+    // The thanks list on the object; any managed panel there in a scene that has no ThanksList.
+    engine::ManagedPanel* panel = GetComponent<ThanksList>();
+    if (!panel) panel = GetComponent<engine::ManagedPanel>();
+    if (panel) panel->Hide();
 }
 
 }  // namespace veyra

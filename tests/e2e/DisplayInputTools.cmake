@@ -1,8 +1,9 @@
 # Journeys of the back key, the screen fitting and capture, the authoring tools and the developer
 # harness. Included by CMakeLists.txt of this folder.
 
-veyra_e2e_play(TheBackKeyReachesTheGameThroughTheBridge back.txt STATUS 0
-  LOG "Orvo OnAndroidBack" LOG_EXCLUDES "] ERROR ")
+veyra_e2e_play(TheBackKeyClosesTheFrontmostPanelThenQuitsFromTheTitle back.txt STATUS 0
+  LOG "Orvo OnAndroidBack" "ThankListAndroidEvent: closing the thanks list" "退出游戏"
+  LOG_EXCLUDES "] ERROR ")
 
 veyra_e2e(ADesktopWindowIsFittedToSixteenByNine STATUS 0
   ARGS --content ${VEYRA_DEMO_CONTENT} --data @WORK@/data --log @WORK@/run.log --platform editor

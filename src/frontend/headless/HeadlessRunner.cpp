@@ -9,6 +9,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app/AndroidManager.h"
 #include "app/GameBoot.h"
 #include "frontend/common/EngineBridge.h"
 #include "frontend/common/LogFile.h"
@@ -166,10 +167,20 @@ int RunHeadless(const Options& options) {
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;
-    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(), .cloud = cloud, .scene = options.scene});
+    // The startup may wait for the cloud before anything is printed; a player at the terminal is told.
+    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged.AddListener([scripted](bool waiting) {
+        if (scripted) return;
+        std::printf("%s\n", waiting ? "(waiting for the cloud saves...)" : "(done waiting for the cloud saves)");
+        std::fflush(stdout);
+    });
+    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
+                                 .cloud = cloud,
+                                 .cloudDelaySeconds = options.cloudDelaySeconds,
+                                 .scene = options.scene});
     while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
            world.time().unscaledTime() < kBootLimit)
         stepFrame();
+    AndroidManager::cloudStatusChanged.RemoveListener(cloudWait);
     if (boot.IsCompleted() && !engine::ScriptEngine::Initialized())
         return Fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
     if (!boot.IsCompleted() && !stopRequested() && !app.quitRequested())
