@@ -10,7 +10,9 @@
 #include "progress/ProgressCommands.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
+#include "story/StoryCommands.h"
 #include "story/StoryPanelCommands.h"
+#include "story/GameUIManager.h"
 #include "story/StoryPanelComponents.h"
 #include "title/TitleComponents.h"
 #include "title/TitleMenu.h"
@@ -25,6 +27,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineServices.h"
+#include "platform/script/ProcessState.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
@@ -37,11 +40,10 @@ namespace {
 // The phone's side of the game service; on this machine the local stand-ins answer.
 std::string InstallGameService(engine::World& world, const BootOptions& options) {
     std::string callbackObject = "VellAndroidHelper";
-    std::string error;
-    const auto config = engine::EngineConfiguration::Load(options.contentPath, error);
+    const auto config = engine::EngineConfiguration::Load(options.contentPath);
     if (!config) return callbackObject;
     // Without usable settings there is no game service: the bridge's own component reports that.
-    const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"), error);
+    const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"));
     if (!settings) return callbackObject;
     callbackObject = settings->callbackObject;
     auto service = std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud);
@@ -75,11 +77,11 @@ void OnEngineInitialized() {
 }  // namespace
 
 void ResetProcessState() {
+    engine::ProcessState::ResetRun();
     if (titleListener != 0) engine::ScriptEngine::RemoveInitializationFinishedListener(titleListener);
     titleListener = 0;
     AndroidManager::ResetProcessState();
     SaveData::Reset();
-    engine::JavaBridge::ClearJavaSide();
 }
 
 void RegisterGame() {
@@ -88,9 +90,13 @@ void RegisterGame() {
         RegisterGameComponents(engine::ComponentRegistry::Shared());
         RegisterTitleComponents(engine::ComponentRegistry::Shared());
         RegisterStoryPanelComponents(engine::ComponentRegistry::Shared());
+        engine::UIManagerFactory() = [](engine::World& w, const engine::EngineConfiguration& config) {
+            return std::unique_ptr<engine::EngineService>(std::make_unique<GameUIManager>(w, config));
+        };
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
+        RegisterStory();
         return true;
     }();
     (void)registered;

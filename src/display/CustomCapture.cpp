@@ -35,7 +35,7 @@ bool CustomCapture::Capture() {
     captureName = FormatName(Now());
     engine::Log::Debug("截图开始");
     const std::filesystem::path path = PathFor(captureName);
-    if (const auto written = engine::ScreenCapture::CaptureScreenshot(world(), path); !written) {
+    if (const auto written = engine::ScreenCapture::CaptureScreenshot(path); !written) {
         engine::Log::Error("截图失败：" + written.message());
         return false;
     }

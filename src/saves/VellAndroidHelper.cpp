@@ -55,10 +55,9 @@ void LogBackHandlerFailure(const std::exception_ptr& error) {
 }  // namespace
 
 void VellAndroidHelper::Configure(const engine::EngineConfiguration& config) {
-    std::string error;
-    const auto settings = engine::GameServiceSettings::FromJson(config.Section("gameService"), error);
+    const auto settings = engine::GameServiceSettings::FromJson(config.Section("gameService"));
     if (!settings) {
-        Log::Error(error);
+        Log::Error(settings.message());
         return;
     }
     _javaClass = settings->javaBridgeClass;
@@ -68,7 +67,7 @@ void VellAndroidHelper::Configure(const engine::EngineConfiguration& config) {
 
 void VellAndroidHelper::LoginGooglePlay() { Call("loginGooglePlay"); }
 
-void VellAndroidHelper::LoadAchievemensGooglePlay() { Call("loadAchievements"); }
+void VellAndroidHelper::LoadAchievementsGooglePlay() { Call("loadAchievements"); }
 
 void VellAndroidHelper::UnlockAchievement(const std::string& achievementId) { Call("unlockAchievement", {achievementId}); }
 

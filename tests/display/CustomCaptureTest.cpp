@@ -8,6 +8,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Screen.h"
 #include "platform/media/HeadlessFrameCapture.h"
+#include "platform/media/MediaBackEnds.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Png.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 class CustomCaptureTest : public engine::testing::WorldFixture {
 protected:
     CustomCaptureTest() {
-        engine::ScreenCapture::Install(std::make_shared<engine::HeadlessFrameCapture>());
+        engine::MediaBackEnds::SetFrameCapture(engine::HeadlessFrameCapture());
         world().screen().SetResolution(64, 36, false);
         // A red square in the lower-left quarter over a half-transparent blue backdrop.
         engine::GameObject& ui = world().CreateObject("UI");
@@ -39,7 +40,7 @@ protected:
         capture = &world().CreateObject("Display").AddComponent<CustomCapture>();
         capture->clock = [this] { return now; };
     }
-    ~CustomCaptureTest() override { engine::ScreenCapture::Install(nullptr); }
+    ~CustomCaptureTest() override { engine::MediaBackEnds::SetFrameCapture(nullptr); }
 
     std::time_t now = 1766620800;  // a fixed second
     CustomCapture* capture = nullptr;
@@ -74,14 +75,14 @@ TEST_F(CustomCaptureTest, TwoScreenshotsInOneSecondShareAFileAndAConfiguredFolde
 }
 
 TEST_F(CustomCaptureTest, NothingIsClaimedWhenTheFrameCannotBeTakenOrWritten) {
-    engine::ScreenCapture::Install(nullptr);
+    engine::MediaBackEnds::SetFrameCapture(nullptr);
     PressKey(engine::KeyCode::P);
     EXPECT_TRUE(log().Contains("this front end cannot capture the screen"));
     EXPECT_FALSE(log().Contains("截图完成"));
     EXPECT_FALSE(fs::exists(dataPath() / "Screenshots" / (capture->captureName + ".png")));
 
     // The folder's place is taken by a file: the write fails and says so.
-    engine::ScreenCapture::Install(std::make_shared<engine::HeadlessFrameCapture>());
+    engine::MediaBackEnds::SetFrameCapture(engine::HeadlessFrameCapture());
     ASSERT_TRUE(engine::FileIO::WriteAtomic(dataPath() / "blocked", std::string("x")));
     capture->folder = (dataPath() / "blocked").string();
     log().Clear();

@@ -27,6 +27,7 @@ struct Options {
     double cloudDelaySeconds = 0;  // 0: the next frame
     std::string deviceLanguage = "English";
     std::string scene;          // a scene of content/scenes/ to start in place of the story
+    bool verbose = false;  // the log on stderr too
     bool help = false;
 };
 

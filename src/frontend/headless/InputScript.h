@@ -20,7 +20,7 @@
 
 namespace veyra::frontend {
 
-enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Resize, Display };
+enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Screenshot, Resize, Display };
 
 struct InputStep {
     InputStepKind kind = InputStepKind::Wait;
@@ -30,7 +30,7 @@ struct InputStep {
     long long count = 0;      // frames, choose
     int width = 0, height = 0;  // resize, display: pixels
     std::string text;         // until, expect
-    std::string path;         // click, tap, drag
+    std::string path;         // click, tap, drag; screenshot: the PNG file
     float x = 0, y = 0;       // pointer
     float from = 0, to = 0;   // drag: slider values
     engine::KeyCode key = engine::KeyCode::None;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/ui/Camera.h"
@@ -90,7 +91,18 @@ void DrawGraphics(Frame& frame, const GameObject& object) {
 
 }  // namespace
 
-Expected<std::unique_ptr<Texture2D>> HeadlessFrameCapture::CaptureFrame(World& world) {
+std::shared_ptr<Texture2D> HeadlessFrameCapture::operator()() const {
+    World* world = World::Current();
+    if (!world) return nullptr;
+    auto frame = CaptureFrame(*world);
+    if (!frame) {
+        Log::Error("Screenshot: " + frame.message());
+        return nullptr;
+    }
+    return std::shared_ptr<Texture2D>(std::move(*frame));
+}
+
+Expected<std::unique_ptr<Texture2D>> HeadlessFrameCapture::CaptureFrame(World& world) const {
     const Screen& screen = world.screen();
     if (screen.width() <= 0 || screen.height() <= 0) return Fail("the window has no size to capture");
     if (screen.width() > Texture2D::kMaxSize || screen.height() > Texture2D::kMaxSize)

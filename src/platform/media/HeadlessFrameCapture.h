@@ -18,11 +18,16 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/media/ScreenCapture.h"
+#include "platform/core/Expected.h"
+#include "platform/ui/Texture2D.h"
 
 namespace engine {
 
-class HeadlessFrameCapture final : public FrameCapture {
+class World;
+
+// Installed with MediaBackEnds::SetFrameCapture(HeadlessFrameCapture(...)): called, it composes the
+// current world's frame (null, with the reason logged, when it cannot).
+class HeadlessFrameCapture {
 public:
     // A picture stretched over a screen rectangle (pixels, origin lower-left).
     struct Layer {
@@ -33,7 +38,8 @@ public:
 
     explicit HeadlessFrameCapture(Underlay underlay = {}) : underlay_(std::move(underlay)) {}
 
-    [[nodiscard]] Expected<std::unique_ptr<Texture2D>> CaptureFrame(World& world) override;
+    [[nodiscard]] Expected<std::unique_ptr<Texture2D>> CaptureFrame(World& world) const;
+    std::shared_ptr<Texture2D> operator()() const;
 
 private:
     Underlay underlay_;
