@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite three times: in the release build (gcc), in the
 # debug build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), and in
-# a clang 14 build (a second compiler's warnings and code generation). First the layer check.
+# a clang 14 build (a second compiler's warnings and code generation). First the layer check. Then,
+# when every preset ran, each fuzz target for FUZZ_SECONDS (default 30).
 #   scripts/test.sh [PRESET…]      (default: release debug clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,3 +22,22 @@ for preset in "${presets[@]}"; do
   ctest --preset "$preset" -j "$jobs"
 done
 echo "=== all tests passed in: ${presets[*]} ==="
+
+if [ $# -eq 0 ] && command -v clang++-14 >/dev/null 2>&1; then
+  seconds="${FUZZ_SECONDS:-30}"
+  cmake --preset fuzz
+  cmake --build --preset fuzz -j "$jobs"
+  for target in $(scripts/fuzz.sh list 0); do
+    echo "=== fuzz $target, $seconds s ==="
+    out="build/fuzz/$target.out"
+    if ! scripts/fuzz.sh "$target" "$seconds" > "$out" 2>&1; then
+      tail -n 40 "$out" >&2
+      echo "fuzz target $target found a problem: the input is in build/fuzz/artifacts/$target/" >&2
+      exit 1
+    fi
+    grep -a '^Done' "$out" || true
+  done
+  echo "=== every fuzz target ran $seconds s without a finding ==="
+else
+  echo "=== clang-14 is not installed: the fuzz targets are not run ==="
+fi
