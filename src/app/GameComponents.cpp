@@ -4,12 +4,15 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "gallery/GalleryComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "saves/GoogleManager.h"
 #include "saves/VellAndroidHelper.h"
+#include "settings/SettingsComponents.h"
+#include "text/TextComponents.h"
 
 namespace veyra {
 
@@ -29,6 +32,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAchievementComponents(registry);
     registry.Register<GameEndTestTool>("GameEndTestTool");
     registry.Register<SteamManager>("SteamManager");
+    RegisterGameGalleryComponents(registry);
+    RegisterSettingsComponents(registry);
+    RegisterTextComponents(registry);
 }
 
 }  // namespace veyra
