@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/GameObject.h"
@@ -43,7 +44,10 @@ void RegisterRecorder(ComponentRegistry& registry) {
 
 SceneFixture::SceneFixture() : content_(dir_.path() / "content") {
     Recorder::Journal().clear();
-    fs::copy(fs::path(__FILE__).parent_path() / "data", content_, fs::copy_options::recursive);
+    // __FILE__ is relative to the build folder when ccache rewrites paths; ctest names the sources.
+    const char* sources = std::getenv("VEYRA_SOURCE_DIR");
+    const fs::path data = sources ? fs::path(sources) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
+    fs::copy(data, content_, fs::copy_options::recursive);
     Texture2D dot(4, 2);
     dot.SetPixel(0, 0, Color{1, 0, 0, 1});
     const auto png = EncodeToPNG(dot);
