@@ -152,7 +152,15 @@ void CustomCGGalleryPanel::HandleVisibilityChanged(bool visible) {
 }
 
 void CustomCGGalleryPanel::ShowMoviePage(bool movies) {
-    if (engine::GameObject* page = cgPage.get()) page->SetActive(!movies);
+    for (auto& part : cgPage)
+        if (engine::GameObject* object = part.get()) object->SetActive(!movies);
+    if (engine::CGGalleryGrid* g = grid.get(); g && g->Initialized()) {
+        if (movies) {
+            for (engine::CGGalleryGridSlot* cell : g->Slots()) cell->gameObject().SetActive(false);
+        } else {
+            g->SelectPage(g->CurrentPage());  // switches on the cells the page uses
+        }
+    }
     if (MoviePanel* panel = moviePanel.get()) panel->gameObject().SetActive(movies);
 }
 

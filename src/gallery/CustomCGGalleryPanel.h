@@ -49,7 +49,9 @@ public:
     engine::Ref<engine::CGViewerPanel> viewerPanel;
     engine::Ref<engine::CGGalleryGrid> grid;
     engine::Ref<MoviePanel> moviePanel;
-    engine::Ref<engine::GameObject> cgPage;          // the picture page, off while the movie page is on
+    // What belongs to the picture page besides the cells (page buttons, labels): off while the movie
+    // page is on.
+    std::vector<engine::Ref<engine::GameObject>> cgPage;
     engine::Ref<engine::Button> moviePageButton;
     engine::Ref<engine::Button> cgPageButton;
     engine::Ref<engine::Button> closeButton;

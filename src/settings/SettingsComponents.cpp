@@ -18,6 +18,7 @@
 #include "settings/GameSettingsVoiceVolumeSlider.h"
 #include "settings/RefArrayField.h"
 #include "settings/SettingBtnFake.h"
+#include "settings/SliderRadialFill.h"
 #include "settings/TitleSettingsButton.h"
 #include "text/GameSettingLanguageToggleGroup.h"
 
@@ -61,6 +62,9 @@ void RegisterSettingsComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameSettingScreenModeToggleGroup>("GameSettingScreenModeToggleGroup")
         .Custom("toggles", RefArrayField(&GameSettingScreenModeToggleGroup::toggles));
     registry.Register<CustomImage>("CustomImage").Inherit<engine::Image>();
+    registry.Register<SliderRadialFill>("SliderRadialFill")
+        .Reference("slider", &SliderRadialFill::slider)
+        .Reference("image", &SliderRadialFill::image);
     registry.Register<TitleSettingsButton>("TitleSettingsButton");
     registry.Register<ControlPanelSettingsButton>("ControlPanelSettingsButton");
     registry.Register<SettingBtnFake>("SettingBtnFake").Inherit<engine::Button>();
