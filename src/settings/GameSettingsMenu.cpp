@@ -199,6 +199,16 @@ engine::Task<> GameSettingsMenu::ResetDefaultAsync() {
     if (auto* s = sfxVolumeSlider.get(); s && s->UIComponent()) s->UIComponent()->SetValue(1);
     if (auto* s = bgmVolumeSlider.get(); s && s->UIComponent()) s->UIComponent()->SetValue(1);
     if (auto* s = voiceVolumeSlider.get(); s && s->UIComponent()) s->UIComponent()->SetValue(1);
+    // A slider already at 1 tells nobody, yet a mute button may have silenced its channel behind
+    // it: the volumes are set as well, so a reset always restores them.
+    if (auto* audio = engine::ScriptEngine::GetService<engine::AudioManager>()) {
+        if (sfxVolumeSlider) audio->SetSfxVolume(1);
+        if (bgmVolumeSlider) audio->SetBgmVolume(1);
+        if (auto* s = voiceVolumeSlider.get()) {
+            if (s->authorId.empty()) audio->SetVoiceVolume(1);
+            else audio->SetAuthorVolume(s->authorId, 1);
+        }
+    }
     if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) co_await state->SaveSettingsAsync();
 }
 
