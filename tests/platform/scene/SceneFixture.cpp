@@ -44,9 +44,9 @@ void RegisterRecorder(ComponentRegistry& registry) {
 
 SceneFixture::SceneFixture() : content_(dir_.path() / "content") {
     Recorder::Journal().clear();
-    // __FILE__ is relative to the build folder when ccache rewrites paths; ctest names the sources.
-    const char* sources = std::getenv("VEYRA_SOURCE_DIR");
-    const fs::path data = sources ? fs::path(sources) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
+    // ctest names the source tree; __FILE__ may be relative when the compiler was given relative paths.
+    const char* source = std::getenv("VEYRA_SOURCE_DIR");
+    const fs::path data = source ? fs::path(source) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
     fs::copy(data, content_, fs::copy_options::recursive);
     Texture2D dot(4, 2);
     dot.SetPixel(0, 0, Color{1, 0, 0, 1});
