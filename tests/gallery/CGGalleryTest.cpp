@@ -22,7 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "saves/VellAndroidHelper.h"
-#include "support/GameEngineFixture.h"
+#include "support/game/GameEngineFixture.h"
 
 namespace veyra {
 namespace {

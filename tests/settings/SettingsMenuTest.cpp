@@ -29,7 +29,7 @@
 #include "settings/SettingBtnFake.h"
 #include "settings/SettingsTransition.h"
 #include "settings/TitleSettingsButton.h"
-#include "support/GameEngineFixture.h"
+#include "support/game/GameEngineFixture.h"
 
 namespace veyra {
 namespace {

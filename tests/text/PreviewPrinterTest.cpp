@@ -12,7 +12,7 @@
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Text.h"
-#include "support/GameEngineFixture.h"
+#include "support/game/GameEngineFixture.h"
 #include "text/CustomPreviewPrinter.h"
 #include "text/PreviewTextTool.h"
 #include "text/PreviewTextTrigger.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "support/GameEngineFixture.h"
+#include "support/game/GameEngineFixture.h"
 #include "text/GameSettingLanguageToggleGroup.h"
 
 namespace veyra {

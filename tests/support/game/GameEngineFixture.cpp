@@ -1,4 +1,4 @@
-#include "support/GameEngineFixture.h"
+#include "support/game/GameEngineFixture.h"
 
 #include <fstream>
 
