@@ -130,7 +130,12 @@ void CustomCGGalleryGridSlot::UnloadCGTextures() {
 void CustomCGGalleryGridSlot::OnPointerClick(engine::PointerEventData& eventData) {
     engine::CGGalleryGridSlot::OnPointerClick(eventData);
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    if (AnyUnlocked() && showTextures_) showTextures_(cgTextures_);
+    if (!AnyUnlocked()) {
+        engine::Log::Info("CG gallery: the cell " + data_.Id + " is locked");
+        return;
+    }
+    engine::Log::Info("CG gallery: the cell " + data_.Id + " opens");
+    if (showTextures_) showTextures_(cgTextures_);
 }
 
 void CustomCGGalleryGridSlot::OnSelect(engine::BaseEventData& eventData) {

@@ -21,12 +21,12 @@ struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr std::array<std::pair<std::string_view, InputStepKind>, 14> kCommands{{
+constexpr std::array<std::pair<std::string_view, InputStepKind>, 15> kCommands{{
     {"wait", InputStepKind::Wait},       {"frames", InputStepKind::Frames}, {"until", InputStepKind::Until},
     {"expect", InputStepKind::Expect},   {"click", InputStepKind::Click},   {"choose", InputStepKind::Choose},
     {"key", InputStepKind::Key},         {"pointer", InputStepKind::Pointer}, {"down", InputStepKind::Down},
     {"up", InputStepKind::Up},           {"tap", InputStepKind::Tap},       {"drag", InputStepKind::Drag},
-    {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},
+    {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},     {"hover", InputStepKind::Hover},
 }};
 
 // Splits a line into words and quoted texts; drops a trailing comment. `source` gets the line
@@ -184,6 +184,7 @@ InputStep ParseLine(std::vector<Token> tokens) {
             break;
         case InputStepKind::Click:
         case InputStepKind::Tap:
+        case InputStepKind::Hover:
             p.Expect(1, 1, "an object path");
             step.path = p.Path(0);
             break;

@@ -6,7 +6,7 @@
 //   wait SECONDS          frames N              until "TEXT" [SECS]     expect "TEXT"
 //   click PATH            choose N              key KEY                 pointer X Y
 //   down                  up                    tap PATH                drag PATH FROM TO SECS
-//   back                  quit
+//   back                  quit                  hover PATH (the pointer moves over the object)
 //
 // PATH is an object path from the root ("/UI/Title/Start"), bare or in double quotes when a name
 // holds spaces. Texts are in double quotes; `\"` and `\\` stand for a quote and a backslash.
@@ -20,7 +20,7 @@
 
 namespace veyra::frontend {
 
-enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit };
+enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Hover };
 
 struct InputStep {
     InputStepKind kind = InputStepKind::Wait;
@@ -29,7 +29,7 @@ struct InputStep {
     double seconds = 0;       // wait, until (its limit), drag
     long long count = 0;      // frames, choose
     std::string text;         // until, expect
-    std::string path;         // click, tap, drag
+    std::string path;         // click, tap, drag, hover
     float x = 0, y = 0;       // pointer
     float from = 0, to = 0;   // drag: slider values
     engine::KeyCode key = engine::KeyCode::None;
