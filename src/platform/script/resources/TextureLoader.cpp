@@ -1,5 +1,8 @@
 #include "platform/script/resources/TextureLoader.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/core/FileIO.h"
 #include "platform/ui/Png.h"
 
@@ -16,7 +19,7 @@ std::string Trimmed(std::string_view path) {
 }  // namespace
 
 TextureLoader::TextureLoader(std::string contentPath, std::string pathPrefix, LocaleSource locale)
-    : prefix_(Trimmed(pathPrefix)), locale_(std::move(locale)), images_(std::move(contentPath), "images", {".png"}) {}
+    : prefix_(Trimmed(pathPrefix)), locale_(std::move(locale)), contentPath_(contentPath), images_(std::move(contentPath), "images", {".png"}) {}
 
 std::string TextureLoader::FullPath(const std::string& path) const {
     if (prefix_.empty()) return path;
@@ -24,11 +27,30 @@ std::string TextureLoader::FullPath(const std::string& path) const {
 }
 
 std::vector<std::string> TextureLoader::Locate(std::string_view subPath) const {
-    std::string folder = prefix_;
-    if (const std::string sub = Trimmed(subPath); !sub.empty()) folder = folder.empty() ? sub : folder + "/" + sub;
-    const std::string start = folder.empty() ? std::string() : folder + "/";
-    std::vector<std::string> out = images_.Locate(start);
-    for (std::string& path : out) path.erase(0, prefix_.empty() ? 0 : prefix_.size() + 1);
+    // Only the loader's own folder is walked, and paths are cut as text: listing a gallery's folders
+    // is done each time the gallery initialises, and canonicalising every file costs more than the rest.
+    std::vector<std::string> out;
+    const std::string sub = Trimmed(subPath);
+    if (!ResourceLoader::CheckPathForm(sub.empty() ? prefix_ : prefix_ + "/" + sub).empty() && !(prefix_.empty() && sub.empty()))
+        return out;
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(contentPath_) / "images" / prefix_;
+    fs::path start = base;
+    if (!sub.empty()) start /= sub;
+    std::error_code ec;
+    if (!fs::is_directory(start, ec)) return out;
+    const std::string baseText = base.generic_string();
+    for (auto it = fs::recursive_directory_iterator(start, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (prefix_.empty() && it.depth() == 0 && it->path().filename() == "Localization") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        std::string file = it->path().generic_string();
+        if (!file.ends_with(".png") || file.size() <= baseText.size() + 1) continue;
+        out.push_back(file.substr(baseText.size() + 1, file.size() - baseText.size() - 1 - 4));
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -67,6 +67,7 @@ private:
 
     std::string prefix_;
     LocaleSource locale_;
+    std::string contentPath_;
     mutable ResourceLoader images_;
     std::map<std::string, Entry> entries_;
 };

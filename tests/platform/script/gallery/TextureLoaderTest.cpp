@@ -41,6 +41,7 @@ TEST_F(TextureLoaderTest, LocatesPicturesBelowItsFolderOnly) {
     EXPECT_EQ(loader.Locate(), (std::vector<std::string>{"Sub/cg03_1", "cg01_1", "cg02_1"}));
     EXPECT_EQ(loader.Locate("Sub"), (std::vector<std::string>{"Sub/cg03_1"}));
     EXPECT_TRUE(TextureLoader(content(), "Missing/Folder").Locate().empty());
+    EXPECT_TRUE(loader.Locate("../../..").empty());
 }
 
 TEST_F(TextureLoaderTest, HoldersKeepATextureLoadedAndTheLastReleaseUnloadsIt) {
