@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "frontend/common/EngineBridge.h"
+#include "frontend/headless/PanelControls.h"
 #include "frontend/headless/RawTerminal.h"
 #include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -62,7 +64,8 @@ std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes) {
 
 std::string TerminalHelpText() {
     return "keys: Enter/Space continue, 1-9 pick a choice, s skip on/off, a auto-play on/off,\n"
-           "      b back key, arrows/Esc as keys, q quit, h this help\n";
+           "      b back key, arrows/Esc as keys, q quit, h this help\n"
+           "      :N Enter works item N of the panel in front, :N VALUE sets a slider, : Enter lists them\n";
 }
 
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options) {
@@ -74,8 +77,14 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
                 for (std::size_t i = 0; i < choices.size(); ++i)
                     std::printf("  %zu) %s\n", i + 1, choices[i].summary.c_str());
             },
-        .panel = [](const std::string& name, bool visible) { std::printf("[%s %s]\n", name.c_str(), visible ? "shown" : "hidden"); },
+        .panel =
+            [&world](const std::string& name, bool visible) {
+                std::printf("[%s %s]\n", name.c_str(), visible ? "shown" : "hidden");
+                if (engine::GameObject* front = visible ? FrontPanel(world) : nullptr; front && front->name() == name)
+                    std::fputs(DescribePanel(*front, PanelItems(*front)).c_str(), stdout);
+            },
     });
+    PanelCommandLine commandLine;
     std::fputs(TerminalHelpText().c_str(), stdout);
     std::fflush(stdout);
 
@@ -86,7 +95,10 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
     while (!app.quitRequested() && !(options.stopRequested && options.stopRequested())) {
         char buffer[64];
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        for (const auto& command : DecodeTerminalInput(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0))) {
+        std::vector<std::string> panelCommands;
+        const std::string keys = commandLine.Feed(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), panelCommands);
+        for (const auto& line : panelCommands) std::fputs(RunPanelCommand(world, line).c_str(), stdout);
+        for (const auto& command : DecodeTerminalInput(keys)) {
             switch (command.action) {
                 case TerminalAction::Key: world.input().QueueKeyPress(command.key); break;
                 case TerminalAction::Choose: {
