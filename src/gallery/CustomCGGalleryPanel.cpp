@@ -23,17 +23,13 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "saves/VellAndroidHelper.h"
+#include "title/TitleMenu.h"
 
 namespace veyra {
 
 namespace {
 
 using Listing = std::pair<std::vector<std::string>, std::shared_ptr<engine::TextureLoader>>;
-
-CustomCGGalleryPanel::TitleCameraLookup& TitleCamera() {
-    static CustomCGGalleryPanel::TitleCameraLookup lookup;
-    return lookup;
-}
 
 engine::Task<Listing> ListSource(engine::ResourceProviderManager* providers, engine::ResourceLoaderConfiguration config) {
     Listing listing;
@@ -44,15 +40,11 @@ engine::Task<Listing> ListSource(engine::ResourceProviderManager* providers, eng
 }
 
 engine::Camera* FindTitleCamera(engine::UIManager* ui) {
-    engine::GameObject* title = nullptr;
-    if (TitleCamera()) title = TitleCamera()();
-    else if (engine::ManagedPanel* panel = ui ? ui->GetUI("TitleMenu") : nullptr) title = &panel->gameObject();
-    return title ? title->GetComponentInChildren<engine::Camera>(true) : nullptr;
+    const TitleMenu* title = ui ? ui->GetUI<TitleMenu>() : nullptr;
+    return title ? title->gameObject().GetComponentInChildren<engine::Camera>(true) : nullptr;
 }
 
 }  // namespace
-
-void CustomCGGalleryPanel::SetTitleCameraLookup(TitleCameraLookup lookup) { TitleCamera() = std::move(lookup); }
 
 std::vector<engine::CGSlotData> CustomCGGalleryPanel::GroupSlots(const std::vector<Listing>& listings) {
     std::vector<engine::CGSlotData> cells;

@@ -79,11 +79,6 @@ public:
     void myHide();
     void ShowMoviePage(bool movies);
 
-    // How the gallery finds the title screen's camera; the title installs it. Without one the
-    // gallery looks for a camera below the panel named "TitleMenu".
-    using TitleCameraLookup = std::function<engine::GameObject*()>;
-    static void SetTitleCameraLookup(TitleCameraLookup lookup);
-
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -5,7 +5,7 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/gallery/ICGGalleryUI.h"
 #include "platform/script/ui/UIManager.h"
-#include "settings/SettingsTransition.h"
+#include "story/UITransition.h"
 
 namespace veyra {
 
@@ -15,7 +15,7 @@ void CustomTitleGalleryButton::Awake() {
 }
 
 void CustomTitleGalleryButton::OnButtonClick() {
-    SettingsTransition::Raise();
+    UITransition::Raise();
     auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
     auto* gallery = ui ? ui->GetUI<CustomCGGalleryPanel>() : nullptr;
     if (!gallery) return;

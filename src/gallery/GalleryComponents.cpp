@@ -37,8 +37,10 @@ void RegisterGameGalleryComponents(engine::ComponentRegistry& registry) {
         .Reference("thumbnailImage", &CustomCGGalleryGridSlot::thumbnailImage)
         .Asset("lockedTexture", &CustomCGGalleryGridSlot::lockedTexture)
         .Asset("loadingTexture", &CustomCGGalleryGridSlot::loadingTexture);
-    registry.Register<CustomTitleGalleryButton>("CustomTitleGalleryButton").Field("moviePage", &CustomTitleGalleryButton::moviePage);
-    registry.Register<TitleuiCGButton>("TitleuiCGButton");
+    registry.Register<CustomTitleGalleryButton>("CustomTitleGalleryButton")
+        .Inherit<engine::Button>()
+        .Field("moviePage", &CustomTitleGalleryButton::moviePage);
+    registry.Register<TitleuiCGButton>("TitleuiCGButton").Inherit<engine::Button>();
     registry.Register<MoviePanel>("MoviePanel");
     registry.Register<MovieGallerySlot>("MovieGallerySlot")
         .Field("ID", &MovieGallerySlot::ID)

@@ -23,16 +23,12 @@
 #include "settings/GameSettingsReturnButton.h"
 #include "settings/GameSettingsSfxVolumeSlider.h"
 #include "settings/GameSettingsVoiceVolumeSlider.h"
-#include "settings/SettingsTransition.h"
+#include "story/UITransition.h"
+#include "title/TitleMenu.h"
 
 namespace veyra {
 
 namespace {
-
-GameSettingsMenu::TitleBackgroundLookup& TitleBackground() {
-    static GameSettingsMenu::TitleBackgroundLookup lookup;
-    return lookup;
-}
 
 std::string Variable(std::string_view name) {
     auto* variables = engine::ScriptEngine::GetService<engine::CustomVariableManager>();
@@ -40,8 +36,6 @@ std::string Variable(std::string_view name) {
 }
 
 }  // namespace
-
-void GameSettingsMenu::SetTitleBackgroundLookup(TitleBackgroundLookup lookup) { TitleBackground() = std::move(lookup); }
 
 void GameSettingsMenu::Awake() {
     ManagedPanel::Awake();
@@ -100,8 +94,8 @@ void GameSettingsMenu::Hide() {
 }
 
 void GameSettingsMenu::SetUIState() {
-    if (auto* image = bg.get(); image && TitleBackground())
-        if (auto sprite = TitleBackground()()) image->sprite = std::move(sprite);
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    if (auto* title = ui ? ui->GetUI<TitleMenu>() : nullptr; title && bg && title->bg) bg->sprite = title->bg->sprite;
     const GameEnd end = GameEndManager::GetCurrentEnd();
     bool enabled = end == GameEnd::G_END1;
     if (end == GameEnd::G_END3) enabled = End3Continued();
@@ -113,7 +107,7 @@ void GameSettingsMenu::SetUIState() {
 }
 
 void GameSettingsMenu::ChangeView(bool player) {
-    SettingsTransition::Raise();
+    UITransition::Raise();
     if (auto* view = PlayerView.get()) view->SetActive(player);
     if (auto* view = CharacterView.get()) view->SetActive(!player);
 }
@@ -185,7 +179,7 @@ void GameSettingsMenu::ResetDefault() { ResetDefaultAsync().Forget(); }
 
 engine::Task<> GameSettingsMenu::ResetDefaultAsync() {
     const engine::Ref<GameSettingsMenu> self(this);
-    SettingsTransition::Raise();
+    UITransition::Raise();
     co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime, lifetime_.Token());
     if (!self) co_return;
     if (auto* group = screenModeToggleGroup.get())

@@ -93,10 +93,6 @@ public:
     engine::LocalizationManager* localizationManager = nullptr;
     engine::UIManager* uiManager = nullptr;
 
-    // How the menu finds the picture the title screen shows behind it; the title installs it.
-    using TitleBackgroundLookup = std::function<std::shared_ptr<engine::Sprite>()>;
-    static void SetTitleBackgroundLookup(TitleBackgroundLookup lookup);
-
     // Shows after 200 ms of game time, on the view the ending route offers.
     void Show() override;
     void Hide() override;

@@ -48,8 +48,8 @@ void RegisterSettingsComponents(engine::ComponentRegistry& registry) {
         .Field("VolumeVoice_ja", &GameSettingsMenu::VolumeVoice_ja)
         .Field("VolumeVoice_es", &GameSettingsMenu::VolumeVoice_es)
         .Field("SfxVoice", &GameSettingsMenu::SfxVoice);
-    registry.Register<GameSettingsReturnButton>("GameSettingsReturnButton");
-    registry.Register<GameSettingsResetDefaultButton>("GameSettingsResetDefaultButton");
+    registry.Register<GameSettingsReturnButton>("GameSettingsReturnButton").Inherit<engine::Button>();
+    registry.Register<GameSettingsResetDefaultButton>("GameSettingsResetDefaultButton").Inherit<engine::Button>();
     registry.Register<GameSettingsSfxVolumeSlider>("GameSettingsSfxVolumeSlider");
     registry.Register<GameSettingsVoiceVolumeSlider>("GameSettingsVoiceVolumeSlider")
         .Field("authorId", &GameSettingsVoiceVolumeSlider::authorId);
@@ -65,8 +65,8 @@ void RegisterSettingsComponents(engine::ComponentRegistry& registry) {
     registry.Register<SliderRadialFill>("SliderRadialFill")
         .Reference("slider", &SliderRadialFill::slider)
         .Reference("image", &SliderRadialFill::image);
-    registry.Register<TitleSettingsButton>("TitleSettingsButton");
-    registry.Register<ControlPanelSettingsButton>("ControlPanelSettingsButton");
+    registry.Register<TitleSettingsButton>("TitleSettingsButton").Inherit<engine::Button>();
+    registry.Register<ControlPanelSettingsButton>("ControlPanelSettingsButton").Inherit<engine::Button>();
     registry.Register<SettingBtnFake>("SettingBtnFake").Inherit<engine::Button>();
     registry.Register<GameSettingLanguageToggleGroup>("GameSettingLanguageToggleGroup")
         .Custom("toggles", RefArrayField(&GameSettingLanguageToggleGroup::toggles))

@@ -3,7 +3,7 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ui/UIManager.h"
 #include "settings/GameSettingsMenu.h"
-#include "settings/SettingsTransition.h"
+#include "story/UITransition.h"
 
 namespace veyra {
 
@@ -13,7 +13,7 @@ void TitleSettingsButton::Awake() {
 }
 
 void TitleSettingsButton::OnButtonClick() {
-    SettingsTransition::Raise();
+    UITransition::Raise();
     // Asked afresh: the UI service of an engine reloaded since this button was created.
     auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
     if (auto* menu = ui ? ui->GetUI<GameSettingsMenu>() : nullptr) menu->Show();

@@ -27,7 +27,7 @@
 #include "settings/GameSettingsVoiceLocaleToggleGroup.h"
 #include "settings/GameSettingsVoiceVolumeSlider.h"
 #include "settings/SettingBtnFake.h"
-#include "settings/SettingsTransition.h"
+#include "story/UITransition.h"
 #include "settings/TitleSettingsButton.h"
 #include "support/game/GameEngineFixture.h"
 
@@ -67,7 +67,7 @@ constexpr const char* kSettingsScene = R"({
                     { "name": "ja", "components": [ { "type": "CustomToggle" } ] },
                     { "name": "en", "components": [ { "type": "CustomToggle" } ] },
                     { "name": "Klingon", "components": [ { "type": "CustomToggle" } ] } ] },
-    { "name": "Return", "components": [ { "type": "Button" }, { "type": "GameSettingsReturnButton" } ] }
+    { "name": "Return", "components": [ { "type": "GameSettingsReturnButton" } ] }
   ]
 })";
 
@@ -81,7 +81,7 @@ protected:
                                                         {{"name", "en"}, {"components", json::array({{{"type", "Toggle"}}})}}});
         WriteScene("Settings", scene);
         WriteScene("Title", json::parse(R"({"name": "TitleButtons", "children": [
-            { "name": "Settings", "components": [ { "type": "Button" }, { "type": "TitleSettingsButton" } ] },
+            { "name": "Settings", "components": [ { "type": "TitleSettingsButton" } ] },
             { "name": "Fake", "components": [ { "type": "SettingBtnFake", "interactable": false } ] } ]})"));
         game["ui"]["panels"] = {"Settings", "Title"};
         game["variables"].push_back({{"name", "G_Achievement_7"}, {"value", "False"}});
@@ -148,9 +148,9 @@ TEST_F(SettingsMenuTest, SwitchingToTheCharacterUnlocksItsAchievementAndLocksThe
     SetVariable("G_CurrentEnd", "G_END1");
     OpenMenu();
     int transitions = 0;
-    const auto handle = SettingsTransition::OnTransition.AddListener([&] { ++transitions; });
+    const auto handle = UITransition::OnTransition.AddListener([&] { ++transitions; });
     Menu().button_Player->Click();
-    SettingsTransition::OnTransition.RemoveListener(handle);
+    UITransition::OnTransition.RemoveListener(handle);
     EXPECT_EQ(transitions, 1);
     EXPECT_TRUE(Menu().CharacterView->activeSelf());
     EXPECT_EQ(Variable("G_Achievement_7"), "True");
@@ -250,7 +250,7 @@ TEST_F(SettingsMenuTest, MuteButtonsSilenceTheirChannelOnly) {
 
 TEST_F(SettingsMenuTest, TheTitleButtonRaisesTheTransitionFirstAndANonInteractableOneDoesNothing) {
     std::vector<std::string> order;
-    const auto handle = SettingsTransition::OnTransition.AddListener([&] { order.push_back(Menu().Visible() ? "visible" : "transition"); });
+    const auto handle = UITransition::OnTransition.AddListener([&] { order.push_back(Menu().Visible() ? "visible" : "transition"); });
     auto& button = At("TitleButtons/Settings");
     button.interactable = false;
     button.Click();
@@ -263,7 +263,7 @@ TEST_F(SettingsMenuTest, TheTitleButtonRaisesTheTransitionFirstAndANonInteractab
     EXPECT_EQ(order, (std::vector<std::string>{"transition"}));
     StepSeconds(0.3);
     EXPECT_TRUE(Menu().Visible());
-    SettingsTransition::OnTransition.RemoveListener(handle);
+    UITransition::OnTransition.RemoveListener(handle);
 }
 
 TEST_F(SettingsMenuTest, TheFakeButtonWorksOnceAfterTheMenuWasShown) {

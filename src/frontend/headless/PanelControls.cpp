@@ -42,11 +42,8 @@ std::string LabelOf(const engine::GameObject& object) {
 engine::GameObject* FrontPanel(const engine::World& world) {
     auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
     if (!ui || !ui->ModalRoot()) return nullptr;
-    if (const engine::GameObject* front = BackKey::Frontmost(ui->ModalRoot())) return const_cast<engine::GameObject*>(front);
-    // Until the title screen is part of the demo, its gallery and settings buttons stand in a small
-    // box of their own; with nothing modal in front, that box is what the player can use.
-    engine::GameObject* extras = world.Find("/UI/Extras");
-    return extras && extras->activeInHierarchy() ? extras : nullptr;
+    (void)world;
+    return const_cast<engine::GameObject*>(BackKey::Frontmost(ui->ModalRoot()));
 }
 
 std::vector<PanelItem> PanelItems(const engine::GameObject& panel) {

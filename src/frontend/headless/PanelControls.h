@@ -27,8 +27,7 @@ struct PanelItem {
     engine::Selectable* widget = nullptr;
 };
 
-// The panel in front, or null when no modal panel is shown (the demo's /UI/Extras box of title
-// buttons stands in while nothing modal is).
+// The panel in front, or null when no modal panel is shown.
 [[nodiscard]] engine::GameObject* FrontPanel(const engine::World& world);
 // The active, interactable widgets below the panel, in tree order.
 [[nodiscard]] std::vector<PanelItem> PanelItems(const engine::GameObject& panel);

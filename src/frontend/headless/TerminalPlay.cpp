@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "frontend/common/EngineBridge.h"
 #include "frontend/headless/PanelControls.h"
+#include "frontend/headless/PanelMenu.h"
 #include "frontend/headless/RawTerminal.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -63,9 +65,10 @@ std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes) {
 }
 
 std::string TerminalHelpText() {
-    return "keys: Enter/Space continue, 1-9 pick a choice, s skip on/off, a auto-play on/off,\n"
+    return "keys: Enter/Space continue, 1-9 pick a choice or button, s skip on/off, a auto-play on/off,\n"
            "      b back key, arrows/Esc as keys, q quit, h this help\n"
-           "      :N Enter works item N of the panel in front, :N VALUE sets a slider, : Enter lists them\n";
+           "      :N Enter works item N of the panel in front (toggles and sliders too), :N VALUE sets a\n"
+           "      slider, : Enter lists them\n";
 }
 
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options) {
@@ -80,8 +83,12 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
         .panel =
             [&world](const std::string& name, bool visible) {
                 std::printf("[%s %s]\n", name.c_str(), visible ? "shown" : "hidden");
-                if (engine::GameObject* front = visible ? FrontPanel(world) : nullptr; front && front->name() == name)
-                    std::fputs(DescribePanel(*front, PanelItems(*front)).c_str(), stdout);
+                // Panels of buttons only are in the numbered button menu already.
+                if (engine::GameObject* front = visible ? FrontPanel(world) : nullptr; front && front->name() == name) {
+                    const auto items = PanelItems(*front);
+                    const bool more = std::any_of(items.begin(), items.end(), [](const PanelItem& i) { return i.kind != PanelItemKind::Button; });
+                    if (more) std::fputs(DescribePanel(*front, items).c_str(), stdout);
+                }
             },
     });
     PanelCommandLine commandLine;
@@ -92,6 +99,7 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
         std::chrono::duration<double>(options.fixedDt));
     auto nextFrame = std::chrono::steady_clock::now();
     auto& app = world.application();
+    PanelMenu menu;  // the buttons of the panel in front, numbered when no choice is
     while (!app.quitRequested() && !(options.stopRequested && options.stopRequested())) {
         char buffer[64];
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -106,6 +114,8 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
                     const auto index = static_cast<std::size_t>(command.choice - 1);
                     if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
                         choices[index].button->Click();
+                    else if (choices.empty() && menu.Pick(command.choice))
+                        break;
                     else
                         std::printf("(no choice %d)\n", command.choice);
                     break;
@@ -121,6 +131,8 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
         }
         if (app.quitRequested()) break;
         options.stepFrame();
+        menu.Update(world, !bridge.VisibleChoices().empty(),
+                    [](const auto& entries) { std::printf("  %s\n", PanelMenu::Describe(entries).c_str()); });
         std::fflush(stdout);
         nextFrame += frame;
         // After a stall (the process was suspended) go on from now instead of racing to catch up.

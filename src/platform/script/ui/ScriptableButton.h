@@ -1,31 +1,21 @@
 #pragma once
-// The engine's button control: a component beside a Button whose OnButtonClick runs for every
-// click while the control is enabled. A click on a button that cannot be used right now (not
-// interactable, or the control switched off) does nothing, whoever delivers it.
+// A button of the engine's UI whose click runs an overridable OnButtonClick: the base the game's
+// title-screen and panel buttons derive from. It is a Button, so anything that clicks buttons (a tap,
+// the event system, Click(), an input script) works it the same way; onClick listeners of others
+// run first, in their order, and OnButtonClick last.
+// A click on a non-interactable or disabled button does nothing.
 
-#include "platform/core/Component.h"
-#include "platform/ui/Event.h"
+#include "platform/ui/Button.h"
 
 namespace engine {
 
-class Button;
-
-class ScriptableButton : public Component {
+class ScriptableButton : public Button {
 public:
-    // The Button on the same object (added when the object had none).
-    [[nodiscard]] Button* UIComponent() const;
+    void OnPointerClick(PointerEventData& eventData) override;
 
 protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    virtual void OnButtonClick() {}
-
-private:
-    void HandleClick();
-
-    Button* button_ = nullptr;
-    ListenerHandle clickHandle_;
+    ScriptableButton() = default;
+    virtual void OnButtonClick() = 0;
 };
 
 }  // namespace engine
