@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "gallery/CustomCGGalleryPanel.h"
 #include "platform/async/FrameWait.h"
 #include "platform/async/WhenAll.h"
 #include "platform/core/GameObject.h"
@@ -135,6 +136,7 @@ void CustomCGGalleryGridSlot::OnPointerClick(engine::PointerEventData& eventData
         return;
     }
     engine::Log::Info("CG gallery: the cell " + data_.Id + " opens");
+    if (auto* gallery = GetComponentInParent<CustomCGGalleryPanel>(true)) gallery->SetLastViewed(this);
     if (showTextures_) showTextures_(cgTextures_);
 }
 

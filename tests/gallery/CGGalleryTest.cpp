@@ -151,6 +151,7 @@ TEST_F(CGGalleryTest, OnlyTheSecondVariantUnlockedIsTheThumbnailAndTheViewerGets
     Step();
     auto& viewer = *Gallery().viewerPanel;
     EXPECT_TRUE(viewer.Visible());
+    EXPECT_EQ(Gallery().LastViewed(), &Cell(0));
     ASSERT_EQ(viewer.Textures().size(), 1u);  // the empty entry is skipped by the viewer
     EXPECT_EQ(viewer.image->texture.get(), Cell(0).CGTextures()[1].get());
     // Paging does nothing while the viewer is open.
