@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev
+  libavformat-dev
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "progress/ProgressCommands.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
+#include "story/StoryCommands.h"
 #include "story/StoryPanelCommands.h"
 #include "story/StoryPanelComponents.h"
 #include "title/TitleComponents.h"
@@ -89,6 +90,7 @@ void RegisterGame() {
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
+        RegisterStory();
         return true;
     }();
     (void)registered;

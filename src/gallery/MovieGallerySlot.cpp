@@ -13,19 +13,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/script/ui/UIManager.h"
+#include "story/SubtitleUI.h"
 
 namespace veyra {
-
-namespace {
-
-MovieGallerySlot::SubtitlePlayer& Subtitles() {
-    static MovieGallerySlot::SubtitlePlayer player;
-    return player;
-}
-
-}  // namespace
-
-void MovieGallerySlot::SetSubtitlePlayer(SubtitlePlayer player) { Subtitles() = std::move(player); }
 
 void MovieGallerySlot::Awake() {
     if (engine::Button* b = button.get())
@@ -50,13 +41,16 @@ void MovieGallerySlot::SetState() {
 }
 
 void MovieGallerySlot::PlaySubTitle(const std::string& subTitle) {
-    if (subTitle != "VocalConcert" && subTitle != "FakeED" && subTitle != "ED") return;
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    auto* subtitles = ui ? ui->GetUI<SubtitleUI>() : nullptr;
+    const auto type = SubtitleUI::ParseSubtitleType(subTitle);
+    if (!type) return;
     const auto* localization = engine::ScriptEngine::GetService<engine::LocalizationManager>();
     const auto* audio = engine::ScriptEngine::GetService<engine::AudioManager>();
     const std::string text = localization ? localization->SelectedLocale() : std::string();
     const std::string voice = audio ? audio->VoiceLocale() : std::string();
-    if (text == voice) return;
-    if (Subtitles()) Subtitles()(subTitle);
+    if (text == voice || !subtitles) return;
+    subtitles->PlaySubtitle(*type);
 }
 
 engine::Task<> MovieGallerySlot::PlayMovieAsync() {
@@ -76,7 +70,7 @@ engine::Task<> MovieGallerySlot::PlayMovieAsync() {
         command->ReleaseResources();
         co_return;
     }
-    // Without the story's movie command the movie still plays, only without its panels.
+    // Content without the story's movie command still plays the movie, only without its panels.
     auto* movies = engine::ScriptEngine::GetService<engine::MoviePlayer>();
     if (!movies) co_return;
     const auto texture = co_await movies->PlayAsync(name);

@@ -34,11 +34,9 @@ public:
     // The movie a press replays ("ED", "VocalConcert_CN"); none when empty.
     std::string movie;
 
-    // Starts a subtitle set on the story's subtitle panel ("ED", "VocalConcert"); installed with it.
-    using SubtitlePlayer = std::function<void(const std::string& subtitleType)>;
-    static void SetSubtitlePlayer(SubtitlePlayer player);
-
     void SetState();
+    // Starts a subtitle set ("ED", "VocalConcert"; "FakeED" starts nothing) on the subtitle panel
+    // when the text and voice languages differ.
     void PlaySubTitle(const std::string& subTitle);
     // Replays `movie`; completes when it has ended (or at once when nothing can play it).
     [[nodiscard]] engine::Task<> PlayMovieAsync();

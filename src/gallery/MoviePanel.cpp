@@ -7,19 +7,10 @@
 #include "platform/script/input/InputManager.h"
 #include "platform/script/input/InputSampler.h"
 #include "platform/script/movie/MoviePlayer.h"
+#include "platform/script/ui/UIManager.h"
+#include "story/ISubtitleUI.h"
 
 namespace veyra {
-
-namespace {
-
-std::function<void()>& SubtitleStopper() {
-    static std::function<void()> stopper;
-    return stopper;
-}
-
-}  // namespace
-
-void MoviePanel::SetSubtitleStopper(std::function<void()> stopper) { SubtitleStopper() = std::move(stopper); }
 
 void MoviePanel::Awake() {
     inputManager = engine::ScriptEngine::GetService<engine::InputManager>();
@@ -53,7 +44,8 @@ void MoviePanel::HandleCancelInput() {
     engine::Log::Info("MoviePanel Cancel");
     moviePlayer = engine::ScriptEngine::GetService<engine::MoviePlayer>();
     if (moviePlayer) moviePlayer->Stop();
-    if (SubtitleStopper()) SubtitleStopper()();
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    if (auto* subtitles = ui ? ui->GetUI<ISubtitleUI>() : nullptr) subtitles->Stop();
 }
 
 }  // namespace veyra

@@ -3,8 +3,6 @@
 // "MovieGalleryCancel"; releasing it while the page is on stops the replayed movie and its
 // subtitles. When the page is switched on, every movie slot on it refreshes its lock state.
 
-#include <functional>
-
 #include "platform/core/Component.h"
 #include "platform/ui/Event.h"
 
@@ -21,10 +19,6 @@ public:
 
     engine::InputManager* inputManager = nullptr;
     engine::MoviePlayer* moviePlayer = nullptr;
-
-    // Stops the subtitle panel (all subtitle animations, backdrop on, panel hidden); the story's
-    // subtitle panel installs it. Without one the cancel stops the movie only.
-    static void SetSubtitleStopper(std::function<void()> stopper);
 
     void BindInput();
     void UnBindInput();

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "saves/VellAndroidHelper.h"
+#include "story/SubtitleUI.h"
 #include "support/game/GameEngineFixture.h"
 
 namespace veyra {
@@ -94,7 +95,18 @@ protected:
                                   {{"name", "Viewer"},
                                    {"components", json::array({{{"type", "CGViewerPanel"}, {"image", "CGGallery/Viewer/Picture"}}})},
                                    {"children", json::array({{{"name", "Picture"}, {"components", json::array({{{"type", "RawImage"}}})}}})}}})}});
-        game["ui"]["panels"] = {"Gallery"};
+        WriteScene("Subtitles", json::parse(R"({"name": "Subtitles",
+            "components": [ { "type": "SubtitleUI", "fadeImage": "Subtitles/Fade", "VocalConcertSubtitle": "Subtitles/Concert",
+                              "FakeEDSubtitle": "Subtitles/Credits", "EDSubtitle": "Subtitles/Ending" } ],
+            "children": [ { "name": "Fade", "components": [ { "type": "Image" } ] },
+                          { "name": "Concert", "components": [ { "type": "Animation", "clips": [ { "name": "Concert", "length": 5 } ] } ] },
+                          { "name": "Credits", "components": [ { "type": "Animation", "clips": [ { "name": "Credits", "length": 5 } ] } ] },
+                          { "name": "Ending", "components": [ { "type": "Animation", "clips": [ { "name": "Ending", "length": 5 } ] } ] } ] })"));
+        WriteScene("Movie", json::parse(R"({"name": "Movie",
+            "components": [ { "type": "CustomMovieUI", "movieImage": "Movie/Picture", "fadeImage": "Movie/Fade" } ],
+            "children": [ { "name": "Picture", "components": [ { "type": "RawImage" } ] },
+                          { "name": "Fade", "components": [ { "type": "RawImage" } ] } ] })"));
+        game["ui"]["panels"] = {"Gallery", "Movie", "Subtitles"};
         StartEngine();
     }
 
@@ -238,8 +250,8 @@ TEST_F(CGGalleryTest, TheMoviePageFollowsUnlocksAndItsCancelStopsTheMovieOnlyWhi
 
     WriteText("movies/ED.json", R"({"seconds": 5, "width": 4, "height": 4})");
     auto* movies = ScriptEngine::GetService<engine::MoviePlayer>();
-    auto play = slot->PlayMovieAsync();
-    Step();
+    auto play = slot->PlayMovieAsync();  // through the story's "galleryMovie"
+    StepUntil([&] { return movies->Playing(); }, 2);
     ASSERT_TRUE(movies->Playing()) << [&] { std::string all; for (const auto& l : log().Lines()) all += l.message + "\n"; return all; }();
     Gallery().ShowMoviePage(false);
     ScriptEngine::GetService<engine::InputManager>()->PressBackKey();  // the cancel input is bound to back
@@ -251,6 +263,7 @@ TEST_F(CGGalleryTest, TheMoviePageFollowsUnlocksAndItsCancelStopsTheMovieOnlyWhi
     Step(3);
     EXPECT_TRUE(log().Contains("MoviePanel Cancel"));
     EXPECT_FALSE(movies->Playing());
+    EXPECT_FALSE(ScriptEngine::GetService<engine::UIManager>()->GetUI<SubtitleUI>()->Visible());
     EXPECT_TRUE(StepUntil([&] { return play.IsCompleted(); }, 1));
     Gallery().Hide();
     Step();
@@ -258,18 +271,18 @@ TEST_F(CGGalleryTest, TheMoviePageFollowsUnlocksAndItsCancelStopsTheMovieOnlyWhi
 }
 
 TEST_F(CGGalleryTest, SubtitlesByNameNeedAKnownSetAndDifferentTextAndVoiceLanguages) {
-    std::vector<std::string> played;
-    MovieGallerySlot::SetSubtitlePlayer([&](const std::string& type) { played.push_back(type); });
     auto* slot = Gallery().moviePanel->GetComponentInChildren<MovieGallerySlot>(true);
     SelectLocale("ja");
     ScriptEngine::GetService<engine::AudioManager>()->SetVoiceLocale("ja");
     slot->PlaySubTitle("ED");
     slot->PlaySubTitle("Nonsense");
+    EXPECT_FALSE(log().Contains("ED Subtitle Play Suc!!!"));
     SelectLocale("en");
     slot->PlaySubTitle("ed");
-    slot->PlaySubTitle("VocalConcert");
-    MovieGallerySlot::SetSubtitlePlayer({});
-    EXPECT_EQ(played, (std::vector<std::string>{"VocalConcert"}));
+    slot->PlaySubTitle("Nonsense");
+    EXPECT_FALSE(log().Contains("ED Subtitle Play Suc!!!"));
+    slot->PlaySubTitle("ED");
+    EXPECT_TRUE(log().Contains("ED Subtitle Play Suc!!!"));
 }
 
 }  // namespace
