@@ -69,7 +69,9 @@ engine::Task<> CustomCGGalleryGridSlot::RefreshNextFrameAsync() {
 
 engine::Task<> CustomCGGalleryGridSlot::UpdateAsync() {
     const engine::CancellationToken token = lifetime_.Token();
-    while (data_.Id.empty()) co_await engine::NextFrame(token);
+    while (data_.Id.empty()) {
+        co_await engine::NextFrame(token);
+    }
     const unsigned generation = generation_;
     co_await LoadCGTexturesAsync();
     if (token.IsCancellationRequested() || generation != generation_) co_return;

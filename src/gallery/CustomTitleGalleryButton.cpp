@@ -24,7 +24,9 @@ void CustomTitleGalleryButton::OnButtonClick() {
     // The page switch waits for the delayed show, which opens the gallery on its picture page.
     const engine::Ref<CustomCGGalleryPanel> target(gallery);
     [](engine::Ref<CustomCGGalleryPanel> panel) -> engine::Task<> {
-        co_await engine::WaitUntil([panel] { return !panel || panel->Visible(); });
+        // Named: GCC 12 destroys a capturing lambda awaited as a temporary twice.
+        const auto shown = [panel] { return !panel || panel->Visible(); };
+        co_await engine::WaitUntil(shown);
         if (CustomCGGalleryPanel* p = panel.get()) p->ShowMoviePage(true);
     }(target).Forget();
 }

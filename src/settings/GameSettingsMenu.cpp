@@ -203,7 +203,11 @@ engine::Task<> GameSettingsMenu::ResetDefaultAsync() {
             else audio->SetAuthorVolume(s->authorId, 1);
         }
     }
-    if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) co_await state->SaveSettingsAsync();
+    if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) {
+        // Named and braced: GCC 12 destroys a temporary awaited under an unbraced if twice.
+        auto save = state->SaveSettingsAsync();
+        co_await save;
+    }
 }
 
 void GameSettingsMenu::OnBack() {

@@ -77,7 +77,9 @@ engine::Task<> CustomPreviewPrinter::RevealTextOverTimeAsync(float revealDelay, 
     engine::World& w = world();
     const engine::Text* text = revealableText.get();
     const double waitUntil = w.time().unscaledTime() + GetDelayForText(text ? text->text : std::string());
-    while (w.time().unscaledTime() < waitUntil) co_await engine::EndOfFrame(token);
+    while (w.time().unscaledTime() < waitUntil) {
+        co_await engine::EndOfFrame(token);
+    }
     if (token.IsCancellationRequested() || !self) co_return;
     printing_ = false;
     if (repeat) StartPrinting();
