@@ -4,10 +4,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/GameBoot.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/KeyCode.h"
 #include "platform/core/World.h"
+#include "platform/script/CustomVariableManager.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/choices/ChoiceHandlerManager.h"
+#include "platform/script/movie/MoviePlayer.h"
+#include "platform/script/ui/UIManager.h"
+#include "story/SubtitleUI.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -94,5 +108,61 @@ void BM_StoryFrameWithEffects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoryFrameWithEffects);
+
+std::filesystem::path DemoContent() {
+    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return std::filesystem::path(source) / "content";
+    // A compiler cache may have made __FILE__ relative; benchmarks run from the repository root.
+    const auto beside = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+    return beside.is_absolute() ? beside : std::filesystem::absolute("content");
+}
+
+// The same frame with the whole engine up on the demo content: its panels built from game.json, a
+// movie playing under its subtitles (so the skip prompt does its full work, shown after a key),
+// an RGB shift tweening and a choice panel of six sized buttons on screen.
+void BM_StoryFrameOnTheDemoEngine(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / ("veyra-story-bench-" + std::to_string(::getpid()));
+    {
+        WorldOptions options;
+        options.dataPath = data.string();
+        World world(std::move(options));
+        world.application().SetContentPath(DemoContent().string());
+        veyra::RegisterGame();
+        auto init = ScriptEngine::InitializeAsync(world, DemoContent().string());
+        for (int i = 0; i < 600 && !init.IsCompleted(); ++i) world.Tick(1.0 / 60);
+        auto* ui = ScriptEngine::GetService<UIManager>();
+        auto* choices = ScriptEngine::GetService<ChoiceHandlerManager>();
+        auto* movies = ScriptEngine::GetService<MoviePlayer>();
+        if (!ScriptEngine::Initialized() || !ui || !choices || !movies) {
+            state.SkipWithError("the demo engine did not come up");
+            return;
+        }
+        ScriptEngine::GetService<CustomVariableManager>()->SetVariableValue("G_END1", "True");
+        auto* effects = ui->GetUI<veyra::CustomEffectUI>();
+        for (const char* summary : {"Wait with her", "Go back inside", "Call her name", "Say nothing", "Leave", "Stay"}) {
+            ChoiceState choice;
+            choice.summary = summary;
+            choices->AddChoice("ButtonList", choice);
+        }
+        auto movie = movies->PlayAsync("ED");
+        ui->GetUI<veyra::SubtitleUI>()->PlayED();
+        world.input().QueueKeyPress(KeyCode::Space);
+        for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60);
+        for (auto _ : state) {
+            if (!world.tweens().IsTweening(veyra::CustomEffectUI::kRGBShiftId)) effects->RGBShiftInOut(20, 1000, 1000);
+            // The movie is 6 s long; keep one playing as the story would.
+            if (!movies->Playing()) {
+                state.PauseTiming();
+                movie = movies->PlayAsync("ED");
+                state.ResumeTiming();
+            }
+            world.Tick(1.0 / 60);
+        }
+        ScriptEngine::Destroy();
+        world.Tick(1.0 / 60);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_StoryFrameOnTheDemoEngine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "frontend/common/CommandLine.h"
 #include "frontend/common/ContentLint.h"
 #include "frontend/headless/HeadlessRunner.h"
+#if VEYRA_HAVE_DESKTOP
+#include "frontend/desktop/DesktopRunner.h"
+#endif
 
 int main(int argc, char** argv) {
     using namespace veyra::frontend;
@@ -25,11 +28,16 @@ int main(int argc, char** argv) {
         const LintReport report = LintContent(options.contentPath);
         if (!report.error.empty()) std::fprintf(stderr, "veyra lint: %s\n", report.error.c_str());
         for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
+        if (report.exitCode == 0) std::printf("%s\n", CleanLintSummary(report).c_str());
         return report.exitCode;
     }
     if (options.frontEnd == FrontEndKind::Window) {
-        std::fprintf(stderr, "veyra: this build has no desktop window; run without --window\n");
+#if VEYRA_HAVE_DESKTOP
+        return RunDesktop(options);
+#else
+        std::fprintf(stderr, "veyra: this build has no desktop window (scripts/deps.sh installs SDL2); run without --window\n");
         return 2;
+#endif
     }
     return RunHeadless(options);
 }

@@ -1,11 +1,13 @@
 #include "frontend/headless/HeadlessRunner.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "app/AndroidManager.h"
@@ -21,6 +23,7 @@
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/ui/HeadlessTextMeasurer.h"
 
 namespace veyra::frontend {
 
@@ -43,12 +46,32 @@ engine::RuntimePlatform PlatformOf(const std::string& name) {
 constexpr double kBootLimit = 60;
 
 // The engine's services own objects in the world, so they go before it, however the run ends.
+// Where standard input comes from decides how a run without an input script is played.
+enum class StdinKind { Terminal, Lines, Other };
+
+StdinKind KindOfStdin() {
+    if (isatty(STDIN_FILENO)) return StdinKind::Terminal;
+    struct stat info {};
+    if (fstat(STDIN_FILENO, &info) != 0) return StdinKind::Other;
+    // A pipe or a file is someone's lines; /dev/null and other devices are nobody typing.
+    if (S_ISFIFO(info.st_mode) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) return StdinKind::Lines;
+    return StdinKind::Other;
+}
+
+// The run's last line on stderr, however it ends: how many warnings and errors, and where the log is.
+struct LogSummary {
+    explicit LogSummary(const LogFile& log) : log_(log) {}
+    ~LogSummary() { std::fprintf(stderr, "%s\n", log_.Summary().c_str()); }
+    LogSummary(const LogSummary&) = delete;
+    LogSummary& operator=(const LogSummary&) = delete;
+
+private:
+    const LogFile& log_;
+};
+
 struct EngineShutdown {
     EngineShutdown() = default;
-    ~EngineShutdown() {
-        engine::ScriptEngine::Destroy();
-        ResetProcessState();
-    }
+    ~EngineShutdown() { ResetProcessState(); }
     EngineShutdown(const EngineShutdown&) = delete;
     EngineShutdown& operator=(const EngineShutdown&) = delete;
 };
@@ -56,13 +79,18 @@ struct EngineShutdown {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    FrontEndHooks hooks;
+    return RunGame(options, hooks);
+}
+
+int RunGame(const Options& options, FrontEndHooks& hooks) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))
         return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
     // Unusable content is said at once, before any platform path starts waiting on the game service.
-    if (std::string error; !engine::EngineConfiguration::Load(options.contentPath, error))
-        return Fail("content in '" + options.contentPath + "' cannot be used: " + error);
+    if (const auto config = engine::EngineConfiguration::Load(options.contentPath); !config)
+        return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
     std::vector<InputStep> steps;
@@ -82,13 +110,22 @@ int RunHeadless(const Options& options) {
     if (!fs::is_directory(options.dataPath, ec))
         return Fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
 
+    // The play keeps the screen: the log goes to its file, and to stderr only when asked for (an
+    // input-script run still shows its errors there, as a test driver's reader expects).
+    // A window front end takes its input from the window, never from stdin.
+    const StdinKind stdinKind = scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
+    const bool plays = stdinKind != StdinKind::Other;
     double simulatedRealTime = 0;
     engine::World* worldForLog = nullptr;
-    LogFile log([&] { return worldForLog ? worldForLog->time().time() : 0.0; }, false);
-    if (!options.logPath.empty()) {
+    LogFile log([&] { return worldForLog ? worldForLog->time().time() : 0.0; },
+                options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
+    {
+        const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
         std::string error;
-        if (!log.Open(options.logPath, error)) return Fail(error);
+        if (!log.Open(logPath, error)) return Fail(error);
     }
+    const LogSummary summary(log);
+
 
     engine::WorldOptions worldOptions;
     worldOptions.dataPath = options.dataPath;
@@ -108,11 +145,16 @@ int RunHeadless(const Options& options) {
     std::signal(SIGHUP, OnStopSignal);
 
     EngineBridge bridge(world);
-    world.SetPresenter([&](engine::World&) { bridge.Observe(); });
-    const auto stepFrame = [&] {
-        simulatedRealTime += options.fixedDt;
-        world.Tick(options.fixedDt);
+    world.SetPresenter([&](engine::World& w) {
+        bridge.Observe();
+        if (hooks.present) hooks.present(w);
+    });
+    const auto stepFrameOf = [&](double seconds) {
+        if (hooks.pollEvents) hooks.pollEvents();
+        simulatedRealTime += seconds;
+        world.Tick(seconds);
     };
+    const auto stepFrame = [&] { stepFrameOf(options.fixedDt); };
     // Unscaled time, so a game that pauses its clock cannot outlive the limit.
     const auto stopRequested = [&] {
         return g_stopRequested != 0 ||
@@ -122,8 +164,31 @@ int RunHeadless(const Options& options) {
                        {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
                         .stopRequested = stopRequested});
 
-    engine::Log::Info("Veyra headless: platform " + options.platform + ", data folder " + options.dataPath);
+    // Text is measured with the window font's advances when the content ships them, so a headless
+    // run lays the game out (and breaks its lines) as the window does.
+    struct MeasurerReset {
+        MeasurerReset() = default;
+        ~MeasurerReset() { engine::TextMeasurer::Install(nullptr); }
+        MeasurerReset(const MeasurerReset&) = delete;
+        MeasurerReset& operator=(const MeasurerReset&) = delete;
+    } const measurerReset;
+    if (const fs::path metrics = fs::path(options.contentPath) / "fonts" / "Text.metrics.json"; fs::exists(metrics, ec)) {
+        if (auto advances = engine::HeadlessTextMeasurer::ReadAdvances(metrics))
+            engine::TextMeasurer::Install(std::make_unique<engine::HeadlessTextMeasurer>(std::move(*advances)));
+        else
+            engine::Log::Warning("Text: " + advances.message() + "; text is measured by the plain headless rule");
+    }
+    // Declared before the front end starts, so the engine goes down after the front end stops.
     const EngineShutdown shutdown;
+    struct FrontEndStop {
+        FrontEndHooks& hooks;
+        ~FrontEndStop() {
+            if (hooks.stop) hooks.stop();
+        }
+    } frontEndStop{hooks};
+    if (hooks.start)
+        if (const std::string error = hooks.start(world, bridge); !error.empty()) return Fail(error);
+    engine::Log::Info("Veyra " + hooks.name + ": platform " + options.platform + ", data folder " + options.dataPath);
     ResetProcessState();
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
@@ -152,26 +217,37 @@ int RunHeadless(const Options& options) {
         if (result.failed) {
             log.Record(engine::LogLevel::Error, result.message);
             std::fprintf(stderr, "%s\n", result.message.c_str());
-            engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+            engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
             return 3;
         }
-    } else if (isatty(STDIN_FILENO) && !options.maxSeconds) {
+    } else if (stdinKind == StdinKind::Terminal) {
         RunTerminalPlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested});
+    } else if (stdinKind == StdinKind::Lines) {
+        RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested},
+                    std::cin);
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
         const bool paced = !options.maxSeconds;
-        const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(options.fixedDt));
         auto nextFrame = std::chrono::steady_clock::now();
         while (!app.quitRequested() && !stopRequested()) {
-            stepFrame();
+            // A front end may stretch the frames while nothing on screen changes (see FrontEndHooks).
+            const double seconds = paced && hooks.frameSeconds ? hooks.frameSeconds(options.fixedDt) : options.fixedDt;
+            const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(seconds));
+            stepFrameOf(seconds);
             if (paced) {
                 nextFrame += frame;
-                std::this_thread::sleep_until(nextFrame);
+                // A window that fell far behind (a debugger, a dragged window) catches up at once
+                // instead of racing through the missed frames.
+                if (const auto now = std::chrono::steady_clock::now(); nextFrame < now - frame * 10) nextFrame = now;
+                if (hooks.waitUntil)
+                    hooks.waitUntil(nextFrame);
+                else
+                    std::this_thread::sleep_until(nextFrame);
             }
         }
     }
-    engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+    engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
     if (g_stopRequested) return 130;
     return app.exitCode();
 }

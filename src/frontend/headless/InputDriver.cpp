@@ -5,12 +5,17 @@
 #include <cstdio>
 
 #include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
+#include "platform/core/Text.h"
+#include "platform/media/MediaBackEnds.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Png.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Texture2D.h"
 #include "platform/ui/Toggle.h"
 
 namespace veyra::frontend {
@@ -23,7 +28,6 @@ std::string Number(double value) {
     return buffer;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 bool IsVertical(engine::SliderDirection d) {
     return d == engine::SliderDirection::BottomToTop || d == engine::SliderDirection::TopToBottom;
@@ -122,7 +126,19 @@ InputDriver::StepResult InputDriver::Execute(const InputStep& step) {
         case InputStepKind::Quit:
             world_.application().Quit(0);
             return {};
+        case InputStepKind::Screenshot:
+            return Screenshot(step);
     }
+    return {};
+}
+
+InputDriver::StepResult InputDriver::Screenshot(const InputStep& step) {
+    // The frame as drawn: only a front end that draws has one.
+    const auto frame = engine::MediaBackEnds::CaptureFrame();
+    if (!frame) return "there is no drawn frame to capture (screenshots need --window)";
+    const auto png = engine::EncodeToPNG(*frame);
+    if (png.empty()) return "the frame cannot be encoded as PNG";
+    if (std::string error; !engine::FileIO::WriteAtomic(step.path, png, &error)) return "cannot write '" + step.path + "': " + error;
     return {};
 }
 
@@ -137,16 +153,16 @@ InputDriver::StepResult InputDriver::Until(const InputStep& step) {
     };
     if (seen()) return {};
     for (std::int64_t i = FramesFor(step.seconds); i > 0; --i) {
-        if (!Frame()) return "the run ended before a log line contained " + Quoted(step.text);
+        if (!Frame()) return "the run ended before a log line contained " + engine::QuotedText(step.text);
         if (seen()) return {};
     }
-    return "no log line contained " + Quoted(step.text) + " within " + Number(step.seconds) + " s of game time";
+    return "no log line contained " + engine::QuotedText(step.text) + " within " + Number(step.seconds) + " s of game time";
 }
 
 InputDriver::StepResult InputDriver::Expect(const InputStep& step) const {
     const bool found = std::any_of(lines_.begin(), lines_.end(),
                                    [&](const std::string& line) { return line.find(step.text) != std::string::npos; });
-    return found ? StepResult() : "no log line so far contains " + Quoted(step.text);
+    return found ? StepResult() : "no log line so far contains " + engine::QuotedText(step.text);
 }
 
 engine::GameObject* InputDriver::Resolve(const std::string& path, std::string& error) const {

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/media/HeadlessMovieBackEnd.h"
+#include "platform/media/MediaBackEnds.h"
 #include "platform/media/MovieFile.h"
 #include "platform/ui/Texture2D.h"
 
@@ -15,7 +16,7 @@ namespace engine {
 
 MoviePlayer::MoviePlayer(World& world, const EngineConfiguration& config, std::unique_ptr<MovieBackEnd> backEnd)
     : world_(world),
-      backEnd_(backEnd ? std::move(backEnd) : std::make_unique<HeadlessMovieBackEnd>()),
+      backEnd_(backEnd ? std::move(backEnd) : MediaBackEnds::MakeMovieBackEnd()),
       movies_(config.contentPath, "movies", {".webm", ".mkv", ".mp4", ".ogv", ".json"}) {
     if (const auto it = config.json.find("movies"); it != config.json.end() && !it->is_object())
         Log::Error("game.json: /movies must be an object");
@@ -51,10 +52,9 @@ void MoviePlayer::DestroyService() {
 
 std::optional<MovieDescription> MoviePlayer::Describe(const std::string& movieName) {
     if (const auto it = held_.find(movieName); it != held_.end()) return it->second.description;
-    std::string error;
-    const auto file = movies_.Resolve(movieName, &error);
+    const auto file = movies_.Resolve(movieName);
     if (!file) {
-        Log::Error("Movie '" + movieName + "': " + error);
+        Log::Error("Movie '" + movieName + "': " + file.message());
         return std::nullopt;
     }
     if (MovieFile::IsVideoExtension(*file)) {

@@ -61,15 +61,15 @@ std::shared_ptr<Texture2D> TextureLoader::GetLoaded(const std::string& path) con
     if (it == entries_.end() || !it->second.texture) return nullptr;
     images_.SetLocale(CurrentLocale());
     const auto file = images_.Resolve(FullPath(path));
-    if (!file || file->string() != it->second.file) return nullptr;
+    if (!file.ok() || file->string() != it->second.file) return nullptr;
     return it->second.texture;
 }
 
 Expected<std::shared_ptr<Texture2D>> TextureLoader::Load(const std::string& path, const void* holder) {
     images_.SetLocale(CurrentLocale());
+    const auto file = images_.Resolve(FullPath(path));
+    if (!file.ok()) return Fail("Texture '" + FullPath(path) + "': " + file.message());
     std::string error;
-    const auto file = images_.Resolve(FullPath(path), &error);
-    if (!file) return Fail("Texture '" + FullPath(path) + "': " + error);
     Entry& entry = entries_[path];
     if (!entry.texture || entry.file != file->string()) {
         const auto bytes = FileIO::ReadBytes(*file);
