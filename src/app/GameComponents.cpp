@@ -5,6 +5,9 @@
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
 #include "gallery/GalleryComponents.h"
+#include "devtools/DevtoolsComponents.h"
+#include "display/DisplayComponents.h"
+#include "input/InputComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
@@ -35,6 +38,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterGameGalleryComponents(registry);
     RegisterSettingsComponents(registry);
     RegisterTextComponents(registry);
+    RegisterInputComponents(registry);
+    RegisterDisplayComponents(registry);
+    RegisterDevtoolsComponents(registry);
 }
 
 }  // namespace veyra
