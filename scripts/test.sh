@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite twice: in the release build, and in the debug
-# build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run). Then, where
-# clang 14 is installed, every fuzz target for FUZZ_SECONDS (default 30) each.
+# Sets everything up and runs the whole test suite three times: in the release build (gcc), in the
+# debug build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), and in
+# a clang 14 build (a second compiler's warnings and code generation). First the layer check. Then,
+# when every preset ran, each fuzz target for FUZZ_SECONDS (default 30).
+#   scripts/test.sh [PRESET…]      (default: release debug clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,17 +11,19 @@ scripts/deps.sh
 echo "=== layers ==="
 scripts/check-layers.sh
 
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(release debug clang)
 jobs="$(nproc 2>/dev/null || echo 2)"
-for preset in release debug; do
+for preset in "${presets[@]}"; do
   echo "=== $preset build ==="
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== $preset tests ==="
   ctest --preset "$preset" -j "$jobs"
 done
-echo "=== all tests passed in the release and the sanitizer builds ==="
+echo "=== all tests passed in: ${presets[*]} ==="
 
-if command -v clang++-14 >/dev/null 2>&1; then
+if [ $# -eq 0 ] && command -v clang++-14 >/dev/null 2>&1; then
   seconds="${FUZZ_SECONDS:-30}"
   cmake --preset fuzz
   cmake --build --preset fuzz -j "$jobs"
