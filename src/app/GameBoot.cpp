@@ -6,6 +6,7 @@
 #include "app/AndroidManager.h"
 #include "app/GameComponents.h"
 #include "app/PlatManager.h"
+#include "minigames/MiniGameCommands.h"
 #include "progress/ProgressCommands.h"
 #include "saves/SaveData.h"
 #include "platform/async/FrameWait.h"
@@ -54,6 +55,7 @@ void RegisterGame() {
         engine::ConfigureScriptEngine();
         RegisterGameComponents(engine::ComponentRegistry::Shared());
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
+        engine::ScriptPlayer::AddCommandRegistrar(&RegisterMiniGameCommands);
         return true;
     }();
     (void)registered;

@@ -4,6 +4,7 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "minigames/MiniGameComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Reference("button", &GoogleManager::button)
         .Reference("button_Save", &GoogleManager::button_Save);
     RegisterAchievementComponents(registry);
+    RegisterMiniGameComponents(registry);
     registry.Register<GameEndTestTool>("GameEndTestTool");
     registry.Register<SteamManager>("SteamManager");
 }

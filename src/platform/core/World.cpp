@@ -35,6 +35,7 @@ World::World(WorldOptions options)
       preferences_(std::make_unique<Preferences>(options_.dataPath)),
       scheduler_(std::make_unique<Scheduler>(time_)),
       tweens_(std::make_unique<TweenManager>(time_)),
+      random_(options_.seed),
       previous_(s_current) {
     s_current = this;
 }

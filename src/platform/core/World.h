@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -113,6 +114,8 @@ public:
     TweenManager& tweens() { return *tweens_; }
     [[nodiscard]] const std::string& dataPath() const { return options_.dataPath; }
     [[nodiscard]] std::uint64_t seed() const { return options_.seed; }
+    // The game's random source, seeded with seed().
+    Random& random() { return random_; }
 
     [[nodiscard]] std::size_t liveComponentCount() const { return liveComponents_; }
 
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenManager> tweens_;
+    Random random_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // creation order; null where a component was freed
