@@ -143,7 +143,8 @@ void EraseUI::ScratchAt(int x, int y) {
     const int h = texture->height();
     const double radius = static_cast<double>(brushSize_) * 0.5;
     const double radius2 = radius * radius;
-    const int half = static_cast<int>(brushSize_ * 0.5f);
+    // At least 1, so the smallest brush still reaches the pixel under its centre.
+    const int half = std::max(1, static_cast<int>(brushSize_ * 0.5f));
     // In 64 bits: a stamp far outside the picture must not overflow before it is clipped.
     const auto clampTo = [](long long v, int high) { return static_cast<int>(std::clamp<long long>(v, 0, high)); };
     const int x0 = clampTo(static_cast<long long>(x) - half, w);
