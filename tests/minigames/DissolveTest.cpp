@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "MiniGameFixture.h"
+#include "support/MiniGameFixture.h"
 #include "minigames/DissolveController.h"
 #include "minigames/SnappableSlider.h"
 #include "platform/core/Input.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MiniGameFixture.h"
+#include "support/MiniGameFixture.h"
 #include "minigames/QTEScoreComponent.h"
 #include "minigames/QTEUI.h"
 #include "minigames/IQTEUI.h"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frontend/common/EngineBridge.h"
+#include "frontend/headless/MiniGameView.h"
 #include "frontend/headless/RawTerminal.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -78,6 +79,7 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
     });
     std::fputs(TerminalHelpText().c_str(), stdout);
     std::fflush(stdout);
+    MiniGameView miniGames(world);
 
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(options.fixedDt));
@@ -86,7 +88,10 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
     while (!app.quitRequested() && !(options.stopRequested && options.stopRequested())) {
         char buffer[64];
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        for (const auto& command : DecodeTerminalInput(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0))) {
+        // A mini-game on screen takes the numbers typed for it; the other keys work as always.
+        auto typed = miniGames.Consume(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0));
+        for (const auto& message : typed.messages) std::printf("%s\n", message.c_str());
+        for (const auto& command : DecodeTerminalInput(typed.rest)) {
             switch (command.action) {
                 case TerminalAction::Key: world.input().QueueKeyPress(command.key); break;
                 case TerminalAction::Choose: {
@@ -108,7 +113,9 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
             }
         }
         if (app.quitRequested()) break;
+        miniGames.BeforeFrame();
         options.stepFrame();
+        for (const auto& line : miniGames.Report()) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         nextFrame += frame;
         // After a stall (the process was suspended) go on from now instead of racing to catch up.

@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/GameObject.h"
@@ -43,7 +44,11 @@ void RegisterRecorder(ComponentRegistry& registry) {
 
 SceneFixture::SceneFixture() : content_(dir_.path() / "content") {
     Recorder::Journal().clear();
-    fs::copy(fs::path(__FILE__).parent_path() / "data", content_, fs::copy_options::recursive);
+    // __FILE__ is relative when ccache rewrites paths under its base folder; ctest names the
+    // source folder.
+    const char* source = std::getenv("VEYRA_SOURCE_DIR");
+    const fs::path here = source ? fs::path(source) / "tests" / "platform" / "scene" : fs::path(__FILE__).parent_path();
+    fs::copy(here / "data", content_, fs::copy_options::recursive);
     Texture2D dot(4, 2);
     dot.SetPixel(0, 0, Color{1, 0, 0, 1});
     const auto png = EncodeToPNG(dot);

@@ -38,10 +38,10 @@ TEST_F(SliderDrag, ADragIsAnnouncedOnTheFirstMoveAndEndsOnRelease) {
     PressAt({560, 540});
     EXPECT_TRUE(slider->journal.empty());
     EXPECT_NEAR(slider->value(), 0.1f, 1e-4f);  // the press already sets the value
-    MoveTo({565, 540});                        // sliders need no threshold
+    MoveTo({565, 540});  // sliders need no threshold; the drag begins before this move is applied
     MoveTo({1060, 540});
     Release();
-    EXPECT_EQ(slider->journal, (std::vector<std::string>{"begin " + std::to_string(0.105f), "end " + std::to_string(0.6f)}));
+    EXPECT_EQ(slider->journal, (std::vector<std::string>{"begin " + std::to_string(0.1f), "end " + std::to_string(0.6f)}));
 }
 
 TEST_F(SliderDrag, APressWithoutMovingIsNoDrag) {

@@ -1,4 +1,4 @@
-#include "MiniGameFixture.h"
+#include "support/MiniGameFixture.h"
 
 #include <fstream>
 
