@@ -166,12 +166,18 @@ void EraseUI::ScratchAt(int x, int y) {
         const int from = std::max(x0, clampTo(static_cast<long long>(x) - reach, w));
         const int to = std::min(x1, clampTo(static_cast<long long>(x) + reach + 1, w));
         engine::Color32* row = pixels.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(w);
+        // Branch-free, so the compiler clears several pixels at once.
+        std::uint32_t rowCleared = 0;
         for (int i = from; i < to; ++i) {
-            if (row[i].a >= kCoveredAlpha) {
-                row[i] = engine::Color32{};
-                ++cleared;
-            }
+            const std::uint32_t covered = row[i].a >= kCoveredAlpha ? 1u : 0u;
+            rowCleared += covered;
+            const auto keep = static_cast<std::uint8_t>(covered - 1u);  // 0xFF when kept, 0 when cleared
+            row[i].r &= keep;
+            row[i].g &= keep;
+            row[i].b &= keep;
+            row[i].a &= keep;
         }
+        cleared += static_cast<std::int32_t>(rowCleared);
     }
     if (cleared == 0) return;
     scratchedPixels += cleared;
