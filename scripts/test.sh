@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
+echo "=== layers ==="
+scripts/check-layers.sh
+
 jobs="$(nproc 2>/dev/null || echo 2)"
 for preset in release debug; do
   echo "=== $preset build ==="

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/AndroidManager.h"
+#include "saves/CloudSync.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/script/player/CommandSupport.h"
@@ -16,7 +16,7 @@ engine::Task<> AchievementCommand::ExecuteAsync(engine::CancellationToken token)
     AchievementManager::UnlockAchievement(*id);
     auto& state = engine::commands::RequireService<engine::StateManager>();
     if (!co_await state.SaveGlobalStateAsync()) throw std::runtime_error("the global state could not be saved");
-    AndroidManager::SaveCloud();
+    CloudSync::SaveCloud();
     engine::Log::Info("SaveGlobalAsync Suc!!!");
     co_await engine::Delay(kHoldMilliseconds, engine::DelayType::DeltaTime, token);
 }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AndroidManager.h"
+#include "saves/CloudSync.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -91,8 +91,8 @@ void AndroidAchievement::StartLoadOnInstance() {
 void AndroidAchievement::Awake() {
     SingletonBehaviour<AndroidAchievement>::Awake();
     // A hook someone else installed (a test's counter, say) is theirs to keep.
-    if (!AndroidManager::achievementLoadHook || HookIsOurs(AndroidManager::achievementLoadHook))
-        AndroidManager::achievementLoadHook = &AndroidAchievement::StartLoadOnInstance;
+    std::function<void()>& loadHook = CloudSync::AchievementLoadHook();
+    if (!loadHook || HookIsOurs(loadHook)) loadHook = &AndroidAchievement::StartLoadOnInstance;
 
     std::string error;
     const auto config = engine::EngineConfiguration::Load(world().application().contentPath(), error);

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/Task.h"
 #include "progress/AchievementTable.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/AndroidManager.h"
+#include "saves/CloudSync.h"
 #include "platform/script/player/CommandSupport.h"
 #include "platform/script/state/StateManager.h"
 #include "progress/GameEndManager.h"
@@ -15,7 +15,7 @@ engine::Task<> CustomPassEnd::ExecuteAsync(engine::CancellationToken) {
     GameEndManager::PassedEnd(*parsed);
     auto& state = engine::commands::RequireService<engine::StateManager>();
     if (!co_await state.SaveGlobalStateAsync()) throw std::runtime_error("the global state could not be saved");
-    AndroidManager::DeleteSave();
+    CloudSync::DeleteSave();
 }
 
 }  // namespace veyra

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/bridge/SocialPlatform.h"
 #include "progress/AchievementTable.h"
 

@@ -2,7 +2,7 @@
 // The desktop store's achievement component: a process-wide instance (registered on creation) with
 // nothing to report, since the desktop build has no store integration. No hooks of its own.
 
-#include "app/Singleton.h"
+#include "platform/core/Singleton.h"
 
 namespace veyra {
 

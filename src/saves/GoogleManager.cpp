@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/AndroidManager.h"
+#include "saves/CloudSync.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -29,7 +29,7 @@ void GoogleManager::Awake() {
         click_ = b->onClick.AddListener([this] { OnClicked(); });
         joinedButton_ = button;
     }
-    Show(button, !AndroidManager::GoogleLoginStatus);
+    Show(button, !CloudSync::GoogleLoginStatus());
     login_ = VellAndroidHelper::OnLoginStatus.AddListener([this](bool status) { OnGoogleLogin(status); });
     joined_ = true;
 }

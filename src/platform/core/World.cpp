@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "platform/async/Scheduler.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
@@ -14,7 +13,6 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TypeName.h"
-#include "platform/tween/TweenManager.h"
 
 namespace engine {
 
@@ -33,8 +31,6 @@ World::World(WorldOptions options)
       screen_(std::make_unique<Screen>()),
       application_(std::make_unique<Application>(options_.dataPath)),
       preferences_(std::make_unique<Preferences>(options_.dataPath)),
-      scheduler_(std::make_unique<Scheduler>(time_)),
-      tweens_(std::make_unique<TweenManager>(time_)),
       random_(options_.seed),
       previous_(s_current) {
     s_current = this;
@@ -48,7 +44,8 @@ World::~World() {
         DestroyNow(root);
     }
     // Coroutines still waiting are torn down while the scheduler can still refuse new waits clearly.
-    scheduler_->Shutdown();
+    if (scheduler_) scheduler_->Shutdown();
+    if (tweens_) tweens_->Shutdown();
     tweens_.reset();
     scheduler_.reset();
     preferences_->FlushIfDirty();
@@ -281,11 +278,12 @@ void World::Tick(double frameSeconds) {
     input_->BeginFrame();
     RunStartPhase();
     RunUpdatePhase();
-    scheduler_->RunUpdatePhase();
-    tweens_->Step();
+    if (scheduler_) scheduler_->AfterUpdate();
+    if (tweens_) tweens_->AfterUpdate();
     RunLateUpdatePhase();
     if (presenter_) presenter_(*this);
-    scheduler_->RunEndOfFramePhase();
+    if (scheduler_) scheduler_->AfterPresent();
+    if (tweens_) tweens_->AfterPresent();
     RunDestructionPhase();
     CompactUpdateList();
     inTick_ = false;

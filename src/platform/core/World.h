@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FrameService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -110,8 +111,9 @@ public:
     Screen& screen() { return *screen_; }
     Application& application() { return *application_; }
     Preferences& preferences() { return *preferences_; }
-    Scheduler& scheduler() { return *scheduler_; }
-    TweenManager& tweens() { return *tweens_; }
+    // Defined by platform/async and platform/tween (see FrameService.h); made on first use.
+    Scheduler& scheduler();
+    TweenManager& tweens();
     [[nodiscard]] const std::string& dataPath() const { return options_.dataPath; }
     [[nodiscard]] std::uint64_t seed() const { return options_.seed; }
     // The game's random source, seeded with seed().
@@ -149,8 +151,8 @@ private:
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<Preferences> preferences_;
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<FrameService> scheduler_;
+    std::unique_ptr<FrameService> tweens_;
     Random random_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;

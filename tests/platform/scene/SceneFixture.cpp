@@ -44,11 +44,10 @@ void RegisterRecorder(ComponentRegistry& registry) {
 
 SceneFixture::SceneFixture() : content_(dir_.path() / "content") {
     Recorder::Journal().clear();
-    // __FILE__ is relative when ccache rewrites paths under its base folder; ctest names the
-    // source folder.
+    // ctest names the source tree; __FILE__ may be relative when the compiler was given relative paths.
     const char* source = std::getenv("VEYRA_SOURCE_DIR");
-    const fs::path here = source ? fs::path(source) / "tests" / "platform" / "scene" : fs::path(__FILE__).parent_path();
-    fs::copy(here / "data", content_, fs::copy_options::recursive);
+    const fs::path data = source ? fs::path(source) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
+    fs::copy(data, content_, fs::copy_options::recursive);
     Texture2D dot(4, 2);
     dot.SetPixel(0, 0, Color{1, 0, 0, 1});
     const auto png = EncodeToPNG(dot);

@@ -1,6 +1,9 @@
 #pragma once
 // Process-wide single instances, reached through a static instance() accessor. Each closed type
 // (one per T) has its own storage. Main thread only: registration order decides what is stored.
+//
+// The game's foundation, apart from its classes: every game folder derives from these bases, so they
+// sit below all of them, next to the engine's core they build on, and keep the game's namespace.
 
 #include <memory>
 #include <stdexcept>

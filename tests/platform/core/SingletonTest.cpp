@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "support/WorldFixture.h"
 
 namespace veyra {

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a layer above its own. The build enforces the same
+# with one include root per layer (cmake/Layers.cmake); this says it in words, without a build, and
+# also covers what the build cannot see (the order inside the game, "../" includes).
+#
+#   scripts/check-layers.sh [SOURCE_ROOT]     (default: src)
+#
+# Layers, bottom up; each may include itself and what its line names:
+#   platform/core
+#   platform/async    core
+#   platform/ui       core
+#   platform/tween    core ui
+#   platform/media    core ui
+#   platform/bridge   core async
+#   engine            the platform/script and platform/scene folders: every platform layer
+#   game              every other folder of src/: the platform, the engine, the game
+#                     (inside it, saves/ never includes app/ or progress/, progress/ never app/)
+#   frontend/common   everything below; frontend/headless and frontend/desktop: common and themselves
+set -euo pipefail
+root="${1:-$(dirname "$0")/../src}"
+[ -d "$root" ] || { echo "check-layers: no source folder '$root'" >&2; exit 2; }
+
+find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+  xargs -0 grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' 2>/dev/null |
+  awk -v root="$root/" '
+    function layer(path,   top) {
+      if (path ~ /^platform\/(script|scene)(\/|$)/) return "engine"
+      if (path ~ /^platform\//) { split(path, p, "/"); return "platform/" p[2] }
+      if (path ~ /^frontend\//) { split(path, p, "/"); return (p[2] ~ /\./) ? "frontend/main" : "frontend/" p[2] }
+      return "game"
+    }
+    function name(l, dir) { return l == "game" ? "the game'"'"'s " dir "/" : "the " l " layer" }
+    function allowed(from, to, fromDir, toDir) {
+      if (from == to) {
+        if (from != "game") return 1
+        if (fromDir == "saves" && (toDir == "app" || toDir == "progress")) return 0
+        if (fromDir == "progress" && toDir == "app") return 0
+        return 1
+      }
+      if (from == "platform/core") return 0
+      if (from == "platform/async" || from == "platform/ui") return to == "platform/core"
+      if (from == "platform/tween" || from == "platform/media") return to == "platform/core" || to == "platform/ui"
+      if (from == "platform/bridge") return to == "platform/core" || to == "platform/async"
+      if (from == "engine") return to ~ /^platform\//
+      if (from == "game") return to ~ /^platform\// || to == "engine"
+      if (from == "frontend/common") return to !~ /^frontend\//
+      if (from == "frontend/main") return 1
+      return to !~ /^frontend\// || to == "frontend/common"
+    }
+    {
+      file = $0; sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
+      inc = rest; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
+      rel = file; sub("^" root, "", rel); sub(/^\.\//, "", rel)
+      split(rel, a, "/"); split(inc, b, "/")
+      if (inc ~ /(^|\/)\.\.(\/|$)/) {
+        printf "%s:%s: includes \"%s\": name headers from the source root, never with \"..\"\n", rel, line, inc
+        bad = 1; next
+      }
+      if (inc !~ /\//) next   # a header beside the file (tests, generated code)
+      from = layer(rel); to = layer(inc)
+      if (!allowed(from, to, a[1], b[1])) {
+        printf "%s:%s: includes \"%s\": %s may not include %s\n", rel, line, inc, name(from, a[1]), name(to, b[1])
+        bad = 1
+      }
+    }
+    END { exit bad }
+  ' && exit 0
+echo "check-layers: an include points up a layer (see the layer list at the top of scripts/check-layers.sh)" >&2
+exit 1

@@ -1,0 +1,14 @@
+// The startup's side of saves/CloudSync.h.
+
+#include "saves/CloudSync.h"
+
+#include "app/AndroidManager.h"
+
+namespace veyra::CloudSync {
+
+void SaveCloud() { AndroidManager::SaveCloud(); }
+void DeleteSave() { AndroidManager::DeleteSave(); }
+bool GoogleLoginStatus() { return AndroidManager::GoogleLoginStatus; }
+std::function<void()>& AchievementLoadHook() { return AndroidManager::achievementLoadHook; }
+
+}  // namespace veyra::CloudSync

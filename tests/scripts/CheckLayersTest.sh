@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The layer check passes the tree as it is and fails, naming the line, on each kind of upward include
+# planted in a copy of it.
+set -uo pipefail
+source_dir="$1"
+check="$source_dir/scripts/check-layers.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+"$check" "$source_dir/src" >"$work/out" 2>&1 || { echo "FAIL: the tree itself is refused:"; cat "$work/out"; failures=1; }
+
+# file | planted include | what the message must say
+while IFS='|' read -r file include expected; do
+  rm -rf "$work/src" && cp -r "$source_dir/src" "$work/src"
+  echo "#include \"$include\"" >>"$work/src/$file"
+  if "$check" "$work/src" >"$work/out" 2>&1; then
+    echo "FAIL: $file including $include was accepted"; failures=1
+  elif ! grep -qF "$expected" "$work/out"; then
+    echo "FAIL: $file including $include: expected \"$expected\" in:"; cat "$work/out"; failures=1
+  fi
+done <<'CASES'
+platform/core/Log.cpp|app/GameBoot.h|platform/core/Log.cpp:
+platform/core/World.h|platform/async/Scheduler.h|the platform/core layer may not include the platform/async layer
+platform/ui/Image.cpp|platform/script/ScriptEngine.h|the platform/ui layer may not include the engine layer
+platform/scene/SceneLoader.cpp|progress/GameEnd.h|the engine layer may not include the game's progress/
+saves/SaveData.cpp|app/AndroidManager.h|the game's saves/ may not include the game's app/
+progress/GameEnd.cpp|app/GameBoot.h|the game's progress/ may not include the game's app/
+app/GameBoot.cpp|frontend/common/CommandLine.h|the game's app/ may not include the frontend/common layer
+frontend/common/LogFile.cpp|frontend/headless/TerminalPlay.h|the frontend/common layer may not include the frontend/headless layer
+progress/GameEnd.cpp|../app/GameBoot.h|never with ".."
+CASES
+exit $failures
