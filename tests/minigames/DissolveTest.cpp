@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "support/MiniGameFixture.h"
+#include "MiniGameFixture.h"
 #include "minigames/DissolveController.h"
 #include "minigames/SnappableSlider.h"
 #include "platform/core/Input.h"

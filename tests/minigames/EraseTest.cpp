@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "support/MiniGameFixture.h"
+#include "MiniGameFixture.h"
 #include "minigames/EraseUI.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/MiniGameFixture.h"
+#include "MiniGameFixture.h"
 #include "minigames/QTEScoreComponent.h"
 #include "minigames/QTEUI.h"
 #include "minigames/IQTEUI.h"

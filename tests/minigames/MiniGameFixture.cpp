@@ -1,4 +1,4 @@
-#include "support/MiniGameFixture.h"
+#include "MiniGameFixture.h"
 
 #include <fstream>
 
