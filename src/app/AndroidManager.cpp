@@ -32,17 +32,54 @@ std::string RecordName(std::size_t k) { return "Save_" + std::to_string(k); }
 
 // --- configuration ---------------------------------------------------------------------------------
 
-double AndroidManager::CloudLoadTimeoutFrom(const engine::EngineConfiguration& config) {
+double AndroidManager::CloudLoadTimeoutFrom(const engine::EngineConfiguration& config, bool firstLaunch) {
+    const char* key = firstLaunch ? "firstLaunchCloudLoadTimeoutSeconds" : "cloudLoadTimeoutSeconds";
+    const double fallback = firstLaunch ? defaultFirstLaunchCloudLoadTimeoutSeconds : defaultCloudLoadTimeoutSeconds;
     const nlohmann::json& section = config.Section("gameService");
-    const auto it = section.find("cloudLoadTimeoutSeconds");
-    if (it == section.end()) return defaultCloudLoadTimeoutSeconds;
+    const auto it = section.find(key);
+    if (it == section.end()) return fallback;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() <= 0) {
-        Log::Error("game.json: /gameService/cloudLoadTimeoutSeconds must be a positive number of seconds; using " +
-                   std::to_string(static_cast<int>(defaultCloudLoadTimeoutSeconds)));
-        return defaultCloudLoadTimeoutSeconds;
+        Log::Error(std::string("game.json: /gameService/") + key + " must be a positive number of seconds; using " +
+                   std::to_string(static_cast<int>(fallback)));
+        return fallback;
     }
     return it->get<double>();
 }
+
+// --- the sync state in the preferences -------------------------------------------------------------
+
+namespace {
+
+engine::Preferences* CurrentPreferences() {
+    engine::World* w = engine::World::Current();
+    return w ? &w->preferences() : nullptr;
+}
+
+std::string SyncedDigest(const engine::Preferences& preferences) {
+    return preferences.GetString(SaveData::syncDigestKey);
+}
+
+bool LocalSavesMade(const engine::Preferences& preferences) {
+    return preferences.GetString(SaveData::localSavesMadeKey) == "True";
+}
+
+// Written at once, not at the end of the frame: a kill right after must not forget it.
+void MarkLocalSavesMade() {
+    engine::Preferences* preferences = CurrentPreferences();
+    if (!preferences || LocalSavesMade(*preferences)) return;
+    preferences->SetString(SaveData::localSavesMadeKey, "True");
+    preferences->Save();
+}
+
+void RecordSynced(const std::string& digest) {
+    engine::Preferences* preferences = CurrentPreferences();
+    if (!preferences) return;
+    preferences->SetString(SaveData::syncDigestKey, digest);
+    preferences->DeleteKey(SaveData::localSavesMadeKey);
+    preferences->Save();
+}
+
+}  // namespace
 
 // --- lifecycle ---------------------------------------------------------------------------------------
 
@@ -50,10 +87,13 @@ void AndroidManager::Awake() {
     engine::World& w = world();
     std::string error;
     const auto config = engine::EngineConfiguration::Load(w.application().contentPath(), error);
+    // Nothing synced yet: a first launch, where a cloud copy is worth a longer wait.
+    const bool firstLaunch = SyncedDigest(w.preferences()).empty();
     if (config) {
         VellAndroidHelper::Configure(*config);
-        timeoutSeconds_ = CloudLoadTimeoutFrom(*config);
+        timeoutSeconds_ = CloudLoadTimeoutFrom(*config, firstLaunch);
     } else {
+        if (firstLaunch) timeoutSeconds_ = defaultFirstLaunchCloudLoadTimeoutSeconds;
         Log::Error("AndroidManager: " + error);
     }
     SaveData::LocateSaveFolder(w);
@@ -63,12 +103,16 @@ void AndroidManager::Awake() {
     loadFailed_ = VellAndroidHelper::OnLoadFailed.AddListener([this](const std::string& reason) {
         if (downloading_) GiveUpDownload(reason);
     });
+    saved_ = VellAndroidHelper::OnSaveResult.AddListener([](bool stored) { OnUploadAnswered(stored); });
     joined_ = true;
 
     // A download collects records from nothing; an upload of this process may have left its own.
     SaveData::byteList.clear();
     SaveData::index = 0;
     downloading_ = true;
+    SetWaitingForCloud(true);
+    Log::Info("Cloud save: waiting for the cloud saves (up to " + std::to_string(static_cast<int>(std::ceil(timeoutSeconds_))) +
+              " s for each answer)");
     WatchForSilence(engine::Ref<AndroidManager>(this)).Forget();
     RequestRecord(SaveData::index);
 }
@@ -78,8 +122,10 @@ void AndroidManager::OnDestroy() {
         VellAndroidHelper::OnLoginStatus.RemoveListener(login_);
         VellAndroidHelper::OnLoaded.RemoveListener(loaded_);
         VellAndroidHelper::OnLoadFailed.RemoveListener(loadFailed_);
+        VellAndroidHelper::OnSaveResult.RemoveListener(saved_);
         joined_ = false;
     }
+    if (downloading_) SetWaitingForCloud(false);
     downloading_ = false;
     if (reloadListener_ != 0) {
         ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
@@ -93,6 +139,28 @@ void AndroidManager::ResetProcessState() {
     achievementLoadHook = nullptr;
     if (reloadListener_ != 0) ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
     reloadListener_ = 0;
+    if (saveWatchListener_ != 0) ScriptEngine::RemoveInitializationFinishedListener(saveWatchListener_);
+    saveWatchListener_ = 0;
+    waitingForCloud_ = false;
+    uploadsHeldBack_ = false;
+    toldHeldBack_ = false;
+    uploadDigest_.clear();
+    uploadAnswersDue_ = 0;
+    uploadFailed_ = false;
+}
+
+void AndroidManager::SetWaitingForCloud(bool waiting) {
+    if (waitingForCloud_ == waiting) return;
+    waitingForCloud_ = waiting;
+    cloudStatusChanged.Invoke(waiting);
+}
+
+void AndroidManager::HoldBackUploads(const std::string& why) {
+    uploadsHeldBack_ = true;
+    // Whatever this process saves from now on is newer than what the cloud was last known to hold.
+    MarkLocalSavesMade();
+    Log::Warning("Cloud save: " + why + "; nothing is uploaded until the next start reads the cloud again");
+    toldHeldBack_ = true;
 }
 
 // --- download ----------------------------------------------------------------------------------------
@@ -113,10 +181,31 @@ void AndroidManager::OnCloudLoaded(const std::vector<std::uint8_t>* curBytes) {
         return;
     }
     ++answers_;
+    if (restartDownload_) {
+        // The answer to a request made before the sign-in changed; the records so far may belong to
+        // another player or be incomplete.
+        restartDownload_ = false;
+        SaveData::byteList.clear();
+        SaveData::index = 0;
+        Log::Info("Cloud save: the sign-in changed during the download; reading the cloud again from Save_0");
+        RequestRecord(SaveData::index);
+        return;
+    }
     SaveData::LoadGameTime(world().preferences());
     if (!curBytes || curBytes->empty()) {
+        if (SaveData::index > 0) {
+            // Records without their end: a package cut short, not an empty cloud.
+            const int missing = SaveData::index;
+            GiveUpDownload("the cloud package is incomplete: " + std::to_string(missing) +
+                               " record(s) without the closing \"$\", and " + RecordName(static_cast<std::size_t>(missing)) +
+                               " is missing",
+                           true);
+            return;
+        }
         SaveData::index = 0;
         SaveData::byteList.clear();
+        // An empty cloud is a completed read; remember it only if nothing better is known.
+        if (SyncedDigest(world().preferences()).empty()) RecordSynced(std::string(SaveData::emptyCloudDigest));
         FinishDownload();
         return;
     }
@@ -127,22 +216,67 @@ void AndroidManager::OnCloudLoaded(const std::vector<std::uint8_t>* curBytes) {
         RequestRecord(SaveData::index);
         return;
     }
+    CompleteDownload();
+}
+
+void AndroidManager::CompleteDownload() {
+    engine::Preferences& preferences = world().preferences();
+    const std::string cloud = SaveData::Digest(SaveData::byteList);
+    const std::string synced = SyncedDigest(preferences);
+    if (LocalSavesMade(preferences)) {
+        if (!synced.empty() && synced == cloud) {
+            Log::Info("Cloud save: the cloud has not changed since this device last synced and the local saves are "
+                      "newer; they are kept and uploaded");
+            FinishDownload();
+            SaveCloud();
+            return;
+        }
+        auto kept = SaveData::KeepLocalAside();
+        if (!kept) {
+            Log::Error("Cloud save: the local saves could not be kept aside (" + kept.message() +
+                       "); the cloud copy is not restored");
+            HoldBackUploads("the cloud copy differs from the local saves and could not be restored");
+            FinishDownload();
+            return;
+        }
+        if (!kept->empty())
+            Log::Warning("Cloud save: the cloud copy " + std::string(synced.empty() ? "may be newer than" : "changed since") +
+                         " the local saves; the local saves are kept in " + kept->string() + " and the cloud copy is restored");
+    }
     SaveData::Reassemble();
-    (void)SaveData::RestoreFiles();  // every outcome is logged; the engine starts either way
+    switch (SaveData::RestoreFiles()) {
+        case SaveData::RestoreOutcome::Restored:
+        case SaveData::RestoreOutcome::Partial:
+        case SaveData::RestoreOutcome::NothingToRestore:
+            // The cloud copy is what this device now started from (pieces it refused are logged).
+            RecordSynced(cloud);
+            break;
+        case SaveData::RestoreOutcome::Refused:
+        case SaveData::RestoreOutcome::WriteFailed:
+            // The local saves stay and differ from the cloud: uploading them would replace a cloud
+            // copy that was never taken in.
+            HoldBackUploads("the cloud copy could not be restored");
+            break;
+    }
     FinishDownload();
 }
 
-void AndroidManager::GiveUpDownload(const std::string& reason) {
-    Log::Error("Cloud save: " + reason + "; starting with the local saves");
+void AndroidManager::GiveUpDownload(const std::string& reason, bool warning) {
+    const std::string line = "Cloud save: " + reason + "; starting with the local saves";
+    if (warning) Log::Warning(line);
+    else Log::Error(line);
     SaveData::index = 0;
     SaveData::byteList.clear();
     // The played-time counter still needs its start point for this session.
     SaveData::LoadGameTime(world().preferences());
+    HoldBackUploads("the cloud saves could not be read at start");
     FinishDownload();
 }
 
 void AndroidManager::FinishDownload() {
     downloading_ = false;
+    restartDownload_ = false;
+    SetWaitingForCloud(false);
     InitEngine().Forget();
 }
 
@@ -168,8 +302,18 @@ engine::Task<> AndroidManager::WatchForSilence(engine::Ref<AndroidManager> self)
 
 void AndroidManager::OnGoogleLogin(bool status) {
     GoogleLoginStatus = status;
-    SaveData::byteList.clear();
-    SaveData::index = 0;
+    if (!downloading_) {
+        SaveData::byteList.clear();
+        SaveData::index = 0;
+        return;
+    }
+    if (!status) {
+        GiveUpDownload("the player was signed out during the cloud download");
+        return;
+    }
+    // Emptying the records here would have the next answer read as the package's first record;
+    // the answer on its way is dropped instead and the download begins again.
+    restartDownload_ = true;
 }
 
 // --- engine start ------------------------------------------------------------------------------------
@@ -185,6 +329,12 @@ engine::Task<> AndroidManager::StartEngine(engine::World& world) {
     }
     Log::Info("Orvo->InitEngine: initialising the script engine");
     reloadListener_ = ScriptEngine::AddInitializationFinishedListener(&AndroidManager::ApplicationReload);
+    // Every engine of the process (reloads too): a game save is a local save made since the sync.
+    if (saveWatchListener_ == 0)
+        saveWatchListener_ = ScriptEngine::AddInitializationFinishedListener([] {
+            if (auto* state = ScriptEngine::GetService<engine::StateManager>())
+                (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMade(); });
+        });
     co_await ScriptEngine::InitializeAsync(world, world.application().contentPath());
 }
 
@@ -267,8 +417,9 @@ engine::Task<> AndroidManager::ReLoadEngine() {
 
 namespace {
 
-// Both uploads first store the played time and find the save folder; false when there is no game.
-bool PrepareUpload() {
+// Both uploads first store the played time and find the save folder; false when there is no game
+// or when this process holds uploads back.
+bool PrepareUpload(bool heldBack, bool& told) {
     engine::World* w = engine::World::Current();
     if (!w) {
         Log::Error("Cloud save: no world is running; nothing is uploaded");
@@ -276,31 +427,58 @@ bool PrepareUpload() {
     }
     SaveData::SaveGameTime(w->preferences());
     SaveData::LocateSaveFolder(*w);
+    MarkLocalSavesMade();
+    if (heldBack) {
+        if (!told) Log::Warning("Cloud save: uploads are held back in this process; the local saves go up at a later start");
+        told = true;
+        return false;
+    }
     return true;
 }
 
 }  // namespace
 
+void AndroidManager::BeginUpload(const std::string& digest, std::size_t records) {
+    // Answers of an earlier upload still on their way are counted with this one's: only when all
+    // have come back stored is the newest package the one the cloud holds.
+    uploadDigest_ = digest;
+    uploadAnswersDue_ += records;
+}
+
+void AndroidManager::OnUploadAnswered(bool ok) {
+    if (uploadAnswersDue_ == 0) return;
+    if (!ok) uploadFailed_ = true;
+    if (--uploadAnswersDue_ > 0) return;
+    if (!uploadFailed_) RecordSynced(uploadDigest_);
+    uploadFailed_ = false;
+}
+
 void AndroidManager::SaveCloud() {
-    if (!PrepareUpload() || !SaveData::JsonFileToByteArray()) return;
+    if (!PrepareUpload(uploadsHeldBack_, toldHeldBack_) || !SaveData::JsonFileToByteArray()) return;
+    BeginUpload(SaveData::Digest(SaveData::byteList), 0);
     for (std::size_t i = 0; i < SaveData::byteList.size(); ++i) {
         try {
             VellAndroidHelper::SaveDataExtra(RecordName(i), SaveData::gameTime, SaveData::byteList[i], SaveData::LocalTimeText());
+            ++uploadAnswersDue_;
         } catch (const std::exception& e) {
             // The records after it would form a package without its beginning.
             Log::Error("Cloud save: uploading " + RecordName(i) + " failed: " + e.what());
+            if (uploadAnswersDue_ > 0) uploadFailed_ = true;
             return;
         }
     }
 }
 
 void AndroidManager::DeleteSave() {
-    if (!PrepareUpload() || !SaveData::BuildPackage(2)) return;
+    if (!PrepareUpload(uploadsHeldBack_, toldHeldBack_) || !SaveData::BuildPackage(2)) return;
     Log::Debug("VellDelete" + SaveData::PackageText());
+    BeginUpload(SaveData::Digest(SaveData::PackageText()), 0);
     try {
         VellAndroidHelper::SaveDataExtra(RecordName(0), SaveData::gameTime, SaveData::bytes, SaveData::LocalTimeText());
+        ++uploadAnswersDue_;
     } catch (const std::exception& e) {
         Log::Error("Cloud save: uploading " + RecordName(0) + " failed: " + e.what());
+        if (uploadAnswersDue_ > 0) uploadFailed_ = true;
     }
 }
 

@@ -4,19 +4,37 @@
 // cloud-side deletion of the game slot, which the save, ending and achievement paths call.
 //
 // When things happen:
-//   Awake          joins the bridge's sign-in and cloud-record notifications and asks for "Save_0".
-//                  Every answer that is not the last record asks for the next one; the last record
-//                  (the first ending in "$") has the package checked and its files restored, then
-//                  the engine starts. No data, a missing record, a damaged package, a failing call,
-//                  or no answer within the time-out: the engine starts on the local files, and an
-//                  answer that comes later is ignored.
+//   Awake          joins the bridge's sign-in, cloud-record and upload-result notifications and asks
+//                  for "Save_0". Every answer that is not the last record asks for the next one; the
+//                  last record (the first ending in "$") completes the package, which the sync rule
+//                  below restores or not, then the engine starts. No data for "Save_0": an empty
+//                  cloud, the engine starts on the local files. A sign-in result during the download
+//                  starts it again from "Save_0" (a sign-out gives it up).
+//                  The cloud read did not complete (no answer within the time-out, a failing call,
+//                  a missing later record, the player signed out): the engine starts on the local
+//                  files and nothing is uploaded for the rest of the process (one warning); an
+//                  answer that comes later is ignored. The next start reads the cloud again.
 //   InitEngine     starts the engine at most once per process. When that initialisation finishes,
 //                  ApplicationReload starts the first-run language choice and the achievement load,
 //                  once; later reloads do not repeat them.
 //   OnDestroy      leaves the notifications.
 //
+// The sync rule. Preferences keep the digest of the package this installation last restored or
+// uploaded successfully ("VeyraCloudSync") and a mark that local saves were made since
+// ("VeyraLocalSavesMade": set by every upload attempt, every game save and every upload held back;
+// cleared when an upload is confirmed record by record, or by a restore). With a complete package:
+//   no mark                                   restore it (piece by piece)
+//   mark, and the cloud is the package last   skip the restore and upload the local files: the cloud
+//   synced                                    has not changed, the local saves are newer
+//   mark, and the cloud changed or nothing    keep the local save files aside in a dated folder in
+//   is known                                  the save folder (a warning names it), then restore;
+//                                             if they cannot be kept aside, nothing is restored and
+//                                             uploads are held back, so neither side is lost
+//
 // game.json, section "gameService" (besides the bridge's own keys):
-//   "cloudLoadTimeoutSeconds": 10   real seconds to wait for each cloud answer (a positive number)
+//   "cloudLoadTimeoutSeconds": 10             real seconds to wait for each cloud answer
+//   "firstLaunchCloudLoadTimeoutSeconds": 30  the same on a first launch (nothing synced yet), when
+//                                             a cloud copy is worth more waiting; positive numbers
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +65,7 @@ public:
     static inline std::function<void()> achievementLoadHook;
 
     static constexpr double defaultCloudLoadTimeoutSeconds = 10.0;
+    static constexpr double defaultFirstLaunchCloudLoadTimeoutSeconds = 30.0;
 
     // --- cloud upload --------------------------------------------------------------------------
     // Packs the save folder and uploads every record, without waiting for answers.
@@ -79,8 +98,16 @@ public:
     // True from Awake until the download has ended one way or another.
     [[nodiscard]] bool downloading() const { return downloading_; }
     [[nodiscard]] double cloudLoadTimeoutSeconds() const { return timeoutSeconds_; }
-    // "gameService.cloudLoadTimeoutSeconds"; a wrong value is logged and the default used.
-    [[nodiscard]] static double CloudLoadTimeoutFrom(const engine::EngineConfiguration& config);
+    // "gameService.cloudLoadTimeoutSeconds" (or, with `firstLaunch`, the first-launch key); a wrong
+    // value is logged and the default used.
+    [[nodiscard]] static double CloudLoadTimeoutFrom(const engine::EngineConfiguration& config, bool firstLaunch = false);
+
+    // True while the startup waits for the cloud before it starts the engine; the front ends show
+    // it. `cloudStatusChanged` is raised when it changes.
+    [[nodiscard]] static bool WaitingForCloud() { return waitingForCloud_; }
+    static inline engine::Event<bool> cloudStatusChanged;
+    // True when this process does not upload, since its cloud read did not complete.
+    [[nodiscard]] static bool UploadsHeldBack() { return uploadsHeldBack_; }
 
     // A fresh process, for tests: the static flags cleared and the engine listener dropped.
     static void ResetProcessState();
@@ -92,15 +119,27 @@ protected:
 private:
     void OnCloudLoaded(const std::vector<std::uint8_t>* curBytes);
     void RequestRecord(int id);
-    // Ends the download without restoring anything and starts the engine on the local files.
-    void GiveUpDownload(const std::string& reason);
+    // Ends a download that did not complete: nothing restored, uploads held back for the process,
+    // the engine started on the local files.
+    void GiveUpDownload(const std::string& reason, bool warning = false);
+    // The package is complete in `SaveData::byteList`: the sync rule.
+    void CompleteDownload();
     void FinishDownload();
+    static void SetWaitingForCloud(bool waiting);
+    static void HoldBackUploads(const std::string& why);
+    // Upload bookkeeping: the records sent and their answers.
+    static void BeginUpload(const std::string& digest, std::size_t records);
+    static void OnUploadAnswered(bool ok);
     static engine::Task<> WatchForSilence(engine::Ref<AndroidManager> self);
     static engine::Task<> StartEngine(engine::World& world);
 
     engine::ListenerHandle login_;
     engine::ListenerHandle loaded_;
     engine::ListenerHandle loadFailed_;
+    engine::ListenerHandle saved_;
+    // A sign-in result came during the download: the answer on its way is dropped and the download
+    // starts again from "Save_0".
+    bool restartDownload_ = false;
     bool joined_ = false;
     bool downloading_ = false;
     // Bumped by every answer, so the time-out watch knows the service is still talking.
@@ -108,6 +147,15 @@ private:
     double timeoutSeconds_ = defaultCloudLoadTimeoutSeconds;
 
     static inline engine::ScriptEngine::ListenerId reloadListener_ = 0;
+    static inline engine::ScriptEngine::ListenerId saveWatchListener_ = 0;
+    static inline bool waitingForCloud_ = false;
+    static inline bool uploadsHeldBack_ = false;
+    static inline bool toldHeldBack_ = false;
+    // The upload whose answers are awaited: its digest, the answers still to come, and whether one
+    // of them (or a call) failed.
+    static inline std::string uploadDigest_;
+    static inline std::size_t uploadAnswersDue_ = 0;
+    static inline bool uploadFailed_ = false;
 };
 
 }  // namespace veyra

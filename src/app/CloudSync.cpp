@@ -10,5 +10,6 @@ void SaveCloud() { AndroidManager::SaveCloud(); }
 void DeleteSave() { AndroidManager::DeleteSave(); }
 bool GoogleLoginStatus() { return AndroidManager::GoogleLoginStatus; }
 std::function<void()>& AchievementLoadHook() { return AndroidManager::achievementLoadHook; }
+engine::Task<> ReLoadEngine() { return AndroidManager::ReLoadEngine(); }
 
 }  // namespace veyra::CloudSync

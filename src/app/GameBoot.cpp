@@ -8,7 +8,13 @@
 #include "app/PlatManager.h"
 #include "minigames/MiniGameCommands.h"
 #include "progress/ProgressCommands.h"
+#include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
+#include "story/StoryPanelCommands.h"
+#include "story/StoryPanelComponents.h"
+#include "title/TitleComponents.h"
+#include "title/TitleMenu.h"
+#include "title/TitleNewGameButton.h"
 #include "platform/async/FrameWait.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameCenter.h"
@@ -21,6 +27,7 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
+#include "platform/script/ui/UIManager.h"
 
 namespace veyra {
 
@@ -36,15 +43,39 @@ std::string InstallGameService(engine::World& world, const BootOptions& options)
     const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"), error);
     if (!settings) return callbackObject;
     callbackObject = settings->callbackObject;
-    engine::JavaBridge::SetJavaSide(std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud));
+    auto service = std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud);
+    if (options.cloudDelaySeconds > 0) service->SetAnswerDelaySeconds(options.cloudDelaySeconds);
+    engine::JavaBridge::SetJavaSide(std::move(service));
     if (world.application().platform() == engine::RuntimePlatform::IPhonePlayer)
         engine::SocialPlatform::Install(std::make_shared<engine::LocalGameCenter>(world.dataPath()));
     return callbackObject;
 }
 
+// Joined once per process: every initialisation of the engine, the first and each reload after a
+// playthrough, ends on the title screen.
+engine::ScriptEngine::ListenerId titleListener = 0;
+
+void OnEngineInitialized() {
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    if (auto* title = ui ? ui->GetUI<TitleMenu>() : nullptr) {
+        if (!title->Visible()) title->Show();
+        return;
+    }
+    // Content without a title screen goes straight into the story.
+    auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
+    auto* scripts = engine::ScriptEngine::GetService<engine::ScriptManager>();
+    if (!player || !scripts || scripts->startGameScriptName().empty()) {
+        engine::Log::Error(TitleNewGameButton::kNoStartScript);
+        return;
+    }
+    player->PreloadAndPlayAsync(scripts->startGameScriptName()).Forget();
+}
+
 }  // namespace
 
 void ResetProcessState() {
+    if (titleListener != 0) engine::ScriptEngine::RemoveInitializationFinishedListener(titleListener);
+    titleListener = 0;
     AndroidManager::ResetProcessState();
     SaveData::Reset();
     engine::JavaBridge::ClearJavaSide();
@@ -54,8 +85,12 @@ void RegisterGame() {
     static const bool registered = [] {
         engine::ConfigureScriptEngine();
         RegisterGameComponents(engine::ComponentRegistry::Shared());
+        RegisterTitleComponents(engine::ComponentRegistry::Shared());
+        RegisterStoryPanelComponents(engine::ComponentRegistry::Shared());
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterMiniGameCommands);
+        engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
+        engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
         return true;
     }();
     (void)registered;
@@ -66,6 +101,7 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     RegisterGame();
     auto& app = world.application();
     if (app.contentPath().empty()) app.SetContentPath(std::filesystem::absolute(options.contentPath).string());
+    if (titleListener == 0) titleListener = engine::ScriptEngine::AddInitializationFinishedListener(&OnEngineInitialized);
     CreatePlatformObjects(world, InstallGameService(world, options));
 
     if (app.platform() == engine::RuntimePlatform::Android) {
@@ -80,14 +116,6 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     }
     if (!engine::ScriptEngine::Initialized()) co_return;
     engine::Log::Info("Script engine initialised");
-
-    auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
-    auto* scripts = engine::ScriptEngine::GetService<engine::ScriptManager>();
-    if (!player || !scripts || scripts->startGameScriptName().empty()) {
-        engine::Log::Error("Can't start new game: specify start script name in scripts configuration.");
-        co_return;
-    }
-    co_await player->PreloadAndPlayAsync(scripts->startGameScriptName());
 }
 
 }  // namespace veyra

@@ -15,6 +15,8 @@ namespace veyra {
 struct BootOptions {
     std::string contentPath;
     engine::GameServiceState cloud = engine::GameServiceState::SignedIn;
+    // Real seconds before each answer of the local game service; 0 answers on the next frame.
+    double cloudDelaySeconds = 0;
 };
 
 // The engine's services and components and the game's components and commands, registered once per
@@ -25,8 +27,9 @@ void RegisterGame();
 // service). A front end that runs the game several times in one process calls this between runs.
 void ResetProcessState();
 
-// Completes once the start script has started (until the title screen exists, a run goes straight
-// into the story), or when the engine could not come up (logged).
+// Completes once the engine is up and the title screen is showing (content without a title panel
+// plays its start script instead), or when the engine could not come up (logged). Every later
+// initialisation of the engine (the reload after a playthrough) shows the title again.
 [[nodiscard]] engine::Task<> BootGame(engine::World& world, BootOptions options);
 
 }  // namespace veyra

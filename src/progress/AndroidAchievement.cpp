@@ -138,8 +138,9 @@ void AndroidAchievement::StartLoadAchievement() {
     try {
         VellAndroidHelper::LoadAchievemensGooglePlay();
     } catch (const std::exception& e) {
-        // No answer will come: polling stays off, as when the service is silent.
+        // No answer will come: handled as a failed query, so polling still reports what is set.
         Log::Error(std::string("AndroidAchievement: the achievement query could not be sent: ") + e.what());
+        LoadAchievementsComplete(nullptr);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "platform/async/Task.h"
+
 namespace veyra::CloudSync {
 
 // AndroidManager::SaveCloud: packs the save folder and uploads every record.
@@ -16,5 +18,8 @@ void DeleteSave();
 [[nodiscard]] bool GoogleLoginStatus();
 // AndroidManager::achievementLoadHook, called once the engine the startup started is initialised.
 [[nodiscard]] std::function<void()>& AchievementLoadHook();
+
+// AndroidManager::ReLoadEngine: tears the script engine down and starts it again, 500 ms later.
+engine::Task<> ReLoadEngine();
 
 }  // namespace veyra::CloudSync

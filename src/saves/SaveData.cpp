@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -15,8 +17,9 @@
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/state/GameStateMap.h"
+#include "platform/script/state/ServiceStateRecord.h"
 #include "platform/script/state/StateManager.h"
-#include "saves/JsonSyntax.h"
 
 namespace veyra {
 
@@ -122,48 +125,63 @@ void SaveData::LocateSaveFolder(engine::World& world) {
 
 namespace {
 
-// Packs the first `count` restore files of `folder` into `writer`; false (logged) when the upload
-// must not happen.
+std::string_view KindOf(std::size_t position) {
+    switch (position) {
+        case 0: return "settings save";
+        case 1: return "global save";
+        default: return "game save";
+    }
+}
+
+// Packs the first `count` restore files of `folder` into `out`; false (logged) when the upload must
+// not happen.
 bool Pack(const fs::path& folder, std::size_t count, std::vector<SaveData::Record>& out, std::size_t limit) {
     if (folder.empty()) {
         out.clear();
         Log::Error("Cloud save: there is no save folder; nothing is uploaded");
         return false;
     }
-    std::array<bool, SaveData::paths.size()> present{};
-    std::uintmax_t total = 0;
+    std::array<std::optional<std::string>, SaveData::paths.size()> texts;
+    std::size_t total = 0;
+    std::size_t last = 0;  // one past the last file that is packed
     for (std::size_t k = 0; k < count; ++k) {
+        const fs::path file = folder / SaveData::paths[k];
         std::error_code ec;
-        const fs::path file = folder / SaveData::paths[k];
-        present[k] = fs::is_regular_file(file, ec);
-        if (present[k]) total += fs::file_size(file, ec);
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        auto text = engine::FileIO::Read(file);
+        engine::Expected<void> readable = text ? SaveData::CheckText(k, *text) : engine::Expected<void>(text.error());
+        if (!readable) {
+            if (k < 2) {
+                Log::Error("Cloud save: " + file.string() + " cannot be read as a " + std::string(KindOf(k)) + " (" +
+                           readable.message() + "); nothing is uploaded, so the cloud copy is kept");
+                out.clear();
+                return false;
+            }
+            // As DeleteSave leaves the slot out: the cloud then keeps the settings and global save.
+            Log::Warning("Cloud save: " + file.string() + " cannot be read as a game save (" + readable.message() +
+                         "); it is left out of the upload");
+            continue;
+        }
+        total += text->size();
+        texts[k] = std::move(text).value();
+        last = k + 1;
     }
-    for (std::size_t k = 1; k < count; ++k) {
-        if (present[k] && !present[k - 1]) {
-            Log::Error("Cloud save: " + std::string(SaveData::paths[k - 1]) + " is missing while " +
-                       std::string(SaveData::paths[k]) +
-                       " exists; nothing is uploaded, since the package would restore the files under the wrong names");
-            out.clear();
-            return false;
+    static std::array<bool, SaveData::paths.size()> toldMissing{};
+    for (std::size_t k = 0; k < last; ++k) {
+        if (texts[k]) continue;
+        // Its place must still be taken, or the later texts would restore under the wrong names.
+        texts[k] = "{}";
+        if (!toldMissing[k]) {
+            toldMissing[k] = true;
+            Log::Warning("Cloud save: " + (folder / SaveData::paths[k]).string() +
+                         " is missing; it is uploaded as an empty " + std::string(KindOf(k)) + " ({})");
         }
     }
-    PackageWriter writer(out, limit, static_cast<std::size_t>(total) + count + 1);
-    for (std::size_t k = 0; k < count && present[k]; ++k) {
-        const fs::path file = folder / SaveData::paths[k];
-        const std::optional<std::string> text = engine::FileIO::ReadText(file);
-        if (!text) {
-            Log::Error("Cloud save: cannot read " + file.string() + "; nothing is uploaded");
-            writer.Abandon();
-            return false;
-        }
-        if (text->empty()) {
-            Log::Error("Cloud save: " + file.string() +
-                       " is empty; nothing is uploaded, since the package would restore the files under the wrong names");
-            writer.Abandon();
-            return false;
-        }
+    PackageWriter writer(out, limit, total + count + 8);
+    for (std::size_t k = 0; k < last; ++k) {
         if (!writer.empty()) writer.Append(SaveData::separator);
-        writer.AppendEscaped(*text);
+        writer.AppendEscaped(*texts[k]);
+        texts[k].reset();
     }
     writer.Append(SaveData::end);
     return true;
@@ -236,13 +254,6 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
                    std::to_string(paths.size()) + " save files; nothing restored, the local saves are kept");
         return RestoreOutcome::Refused;
     }
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        if (!JsonSyntax::IsValid(pieces[k])) {
-            Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
-                       ") is not JSON; nothing restored, the local saves are kept");
-            return RestoreOutcome::Refused;
-        }
-    }
     if (fullPath_.empty()) {
         Log::Error("Cloud save: there is no save folder to restore into; the local saves are kept");
         return RestoreOutcome::WriteFailed;
@@ -253,31 +264,115 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
         fs::create_directories(fullPath_, ec);
         Log::Debug("VellOrvo-> " + fullPath_.string() + "不存在，创建文件夹");
     }
-    // Every file is staged beside its target first, so a failed write replaces none of them.
-    std::vector<fs::path> staged;
-    const auto dropStaged = [&staged] {
-        std::error_code ignored;
-        for (const fs::path& path : staged) fs::remove(path, ignored);
-    };
+    // Piece by piece: a damaged text costs only its own file, never the good ones beside it. Each
+    // file is replaced whole or not at all (written beside it, flushed, renamed, folder flushed).
+    std::size_t written = 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        fs::path staging = fullPath_ / (std::string(paths[k]) + ".cloud");
+        const fs::path target = fullPath_ / paths[k];
+        if (const auto readable = CheckText(k, pieces[k]); !readable) {
+            Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
+                       ") cannot be read as a " + std::string(KindOf(k)) + " (" + readable.message() +
+                       "); the local " + std::string(paths[k]) + " is kept");
+            continue;
+        }
         std::string why;
-        if (!engine::FileIO::WriteAtomic(staging, pieces[k], &why)) {
-            Log::Error("Cloud save: cannot write " + staging.string() + ": " + why + "; nothing restored, the local saves are kept");
-            dropStaged();
-            return RestoreOutcome::WriteFailed;
+        if (!engine::FileIO::WriteAtomic(target, pieces[k], &why)) {
+            Log::Error("Cloud save: cannot restore " + target.string() + ": " + why + "; the local file is kept");
+            continue;
         }
-        staged.push_back(std::move(staging));
+        ++written;
     }
-    for (std::size_t k = 0; k < staged.size(); ++k) {
-        fs::rename(staged[k], fullPath_ / paths[k], ec);
-        if (ec) {
-            Log::Error("Cloud save: cannot replace " + (fullPath_ / paths[k]).string() + ": " + ec.message());
-            dropStaged();
-            return RestoreOutcome::WriteFailed;
+    if (written == pieces.size()) return RestoreOutcome::Restored;
+    return written == 0 ? RestoreOutcome::WriteFailed : RestoreOutcome::Partial;
+}
+
+engine::Expected<void> SaveData::CheckText(std::size_t position, std::string_view text) {
+    std::string why;
+    bool ok = false;
+    switch (position) {
+        case 0: ok = engine::SettingsStateMap::FromJsonText(text, &why).has_value(); break;
+        case 1: ok = engine::GlobalStateMap::FromJsonText(text, &why).has_value(); break;
+        case 2: ok = engine::GameStateMap::FromJsonText(text, &why).has_value(); break;
+        default: return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
+    }
+    if (ok) return engine::Ok();
+    return engine::Fail(why.empty() ? std::string("not readable") : why);
+}
+
+namespace {
+
+// FNV-1a, 64 bits: enough to tell one package from another, and the same on every build.
+struct Fnv {
+    std::uint64_t hash = 14695981039346656037ull;
+    std::size_t length = 0;
+    std::size_t separators = 0;
+    void Add(std::string_view bytes) {
+        for (const char c : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            if (c == SaveData::separator[0]) ++separators;
         }
+        length += bytes.size();
     }
-    return RestoreOutcome::Restored;
+    [[nodiscard]] std::string Text() const {
+        // Texts: none for "$" alone, else one more than the separators.
+        const std::size_t texts = length <= 1 ? 0 : separators + 1;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        return std::to_string(texts) + ":" + hex + ":" + std::to_string(length);
+    }
+};
+
+}  // namespace
+
+std::string SaveData::Digest(std::string_view package) {
+    Fnv fnv;
+    fnv.Add(package);
+    return fnv.Text();
+}
+
+std::string SaveData::Digest(const std::vector<Record>& records) {
+    Fnv fnv;
+    for (const Record& record : records) fnv.Add(AsText(record.data(), record.size()));
+    return fnv.Text();
+}
+
+engine::Expected<fs::path> SaveData::KeepLocalAside() {
+    if (fullPath_.empty()) return engine::Fail("there is no save folder");
+    std::error_code ec;
+    std::vector<std::pair<std::string_view, std::string>> files;
+    for (const std::string_view name : paths) {
+        const fs::path file = fullPath_ / name;
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        auto text = engine::FileIO::Read(file);
+        if (!text) return engine::Fail(text.message());
+        files.emplace_back(name, std::move(text).value());
+    }
+    if (files.empty()) return fs::path();
+
+    const auto seconds = static_cast<std::time_t>(NowUnixMilliseconds() / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    const std::size_t length = std::strftime(stamp, sizeof stamp, "Kept-%Y%m%d-%H%M%S", &local);
+    const std::string base(stamp, length);
+    fs::path folder;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path candidate = fullPath_ / (n == 1 ? base : base + "-" + std::to_string(n));
+        if (fs::exists(fs::symlink_status(candidate, ec))) continue;
+        if (fs::create_directory(candidate, ec) && !ec) {
+            folder = std::move(candidate);
+            break;
+        }
+        return engine::Fail("cannot create " + candidate.string() + ": " + ec.message());
+    }
+    if (folder.empty()) return engine::Fail("no free name for a folder " + base + " in " + fullPath_.string());
+    for (const auto& [name, text] : files) {
+        std::string why;
+        if (!engine::FileIO::WriteAtomic(folder / name, text, &why)) return engine::Fail(why);
+    }
+    std::string why;
+    if (!engine::FileIO::SyncDirectory(fullPath_, &why)) return engine::Fail(why);
+    return folder;
 }
 
 std::int64_t SaveData::NowUnixMilliseconds() {
@@ -295,6 +390,11 @@ std::string SaveData::LocalTimeText() {
     return std::string(text, length);
 }
 
+std::int64_t SaveData::RealtimeMilliseconds() {
+    const engine::World* world = engine::World::Current();
+    return world ? static_cast<std::int64_t>(std::llround(world->time().realtimeSinceStartup() * 1000.0)) : 0;
+}
+
 void SaveData::LoadGameTime(engine::Preferences& preferences) {
     if (preferences.HasKey(gameTimeKey)) {
         gameTime = preferences.GetInt(gameTimeKey);
@@ -302,18 +402,18 @@ void SaveData::LoadGameTime(engine::Preferences& preferences) {
         preferences.SetInt(gameTimeKey, 0);
         gameTime = 0;
     }
-    lastTime = NowUnixMilliseconds();
+    lastTime = RealtimeMilliseconds();
     Log::Debug(std::to_string(gameTime));
 }
 
 void SaveData::SaveGameTime(engine::Preferences& preferences) {
     if (preferences.HasKey(gameTimeKey)) {
-        const std::int64_t now = NowUnixMilliseconds();
+        const std::int64_t now = RealtimeMilliseconds();
         // Without a load there is no start point to count from (the startup gave up on the cloud
         // before its first answer): take the stored counter as it is.
-        if (lastTime == 0) gameTime = preferences.GetInt(gameTimeKey);
-        // A clock set back must not take played time away either.
-        const std::int64_t elapsed = lastTime == 0 ? 0 : std::max<std::int64_t>(0, now - lastTime);
+        if (lastTime < 0) gameTime = preferences.GetInt(gameTimeKey);
+        // A new world (its clock starts again) must not take played time away either.
+        const std::int64_t elapsed = lastTime < 0 ? 0 : std::max<std::int64_t>(0, now - lastTime);
         constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
         // The counter is stored in 32 bits: it stops at the largest value instead of wrapping negative.
         gameTime = gameTime >= kMax - elapsed ? kMax : gameTime + elapsed;
@@ -328,7 +428,7 @@ void SaveData::Reset() {
     byteList.clear();
     index = 0;
     gameTime = 0;
-    lastTime = 0;
+    lastTime = -1;
     fullPath_.clear();
 }
 

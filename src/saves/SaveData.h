@@ -6,7 +6,10 @@
 // Package bytes (UTF-8, no byte-order mark):
 //     Settings.json text  "&"  GlobalSave.json text  "&"  1.json text  "$"
 // Only those three files are packed, in that order, as far as they exist; a text's position says
-// which file it restores to. Inside a text every "&" is written as \u0026 and every "$" as \u0024
+// which file it restores to, so a missing settings or global file before a later one is packed as
+// "{}" (an empty record of its kind). Only texts the state service reads as the right kind of
+// record are packed or restored: a damaged game slot is left out of an upload, a damaged piece of
+// a download leaves its local file alone. Inside a text every "&" is written as \u0026 and every "$" as \u0024
 // (the texts are JSON, so this is the same JSON to every reader), which leaves "&" to separate and
 // "$" to close: the first record whose last byte is "$" is the last record of a package.
 // Records are 2 MiB slices of the package, stored as "Save_0", "Save_1", …
@@ -23,6 +26,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Expected.h"
 
 namespace engine {
 class Preferences;
@@ -44,6 +49,12 @@ public:
     // Bytes per cloud record.
     static constexpr std::size_t arrLen = 2'097'152;
     static constexpr std::string_view gameTimeKey = "GameTime";
+    // Preferences of the sync rule (AndroidManager): the digest of the package this installation
+    // last restored or uploaded successfully, and a mark that local saves were made since.
+    static constexpr std::string_view syncDigestKey = "VeyraCloudSync";
+    static constexpr std::string_view localSavesMadeKey = "VeyraLocalSavesMade";
+    // The digest given to an empty cloud (no record at all).
+    static constexpr std::string_view emptyCloudDigest = "none";
 
     // The last package packed in one piece (DeleteSave), or the last reassembled one.
     static inline std::vector<std::uint8_t> bytes;
@@ -51,9 +62,10 @@ public:
     static inline std::vector<Record> byteList;
     // During a download, the number of the record last requested.
     static inline int index = 0;
-    // Played time in milliseconds, and the Unix time (ms) it was last brought up to date.
+    // Played time in milliseconds, and the engine real time (ms) it was last brought up to date;
+    // -1 until the first load.
     static inline std::int64_t gameTime = 0;
-    static inline std::int64_t lastTime = 0;
+    static inline std::int64_t lastTime = -1;
 
     // --- the save folder -------------------------------------------------------------------------
     // The folder the state service writes its saves to: the running state service's own folder when
@@ -64,10 +76,11 @@ public:
     [[nodiscard]] static const std::filesystem::path& FullPath() { return fullPath_; }
 
     // --- upload ----------------------------------------------------------------------------------
-    // Packs the first `maxTexts` restore files of the save folder into `bytes`, in one piece. False
-    // (logged, and `bytes` emptied) when the upload must not happen: a file is empty or unreadable,
-    // or one is missing while a later one exists, since the package's positions would then name the
-    // wrong files.
+    // Packs the first `maxTexts` restore files of the save folder into `bytes`, in one piece. A
+    // missing settings or global file before a later file is packed as "{}" (logged once per
+    // process); a game slot the reader refuses is left out (logged). False (logged, and `bytes`
+    // emptied) when the upload must not happen: the settings or global file is there but cannot be
+    // read as its record, so uploading would replace a good cloud copy with nothing.
     [[nodiscard]] static bool BuildPackage(std::size_t maxTexts = paths.size());
     // Packs the whole folder straight into records of `arrLen` bytes in `byteList` (logging each),
     // sets `index` to 0 and leaves `bytes` empty, so a large package is not held twice. False as
@@ -78,22 +91,41 @@ public:
 
     // --- download --------------------------------------------------------------------------------
     enum class RestoreOutcome : std::uint8_t {
-        Restored,          // every text of the package was written to its file
+        Restored,          // every text of the package replaced its file
+        Partial,           // some texts replaced their files; the others (logged) left theirs alone
         NothingToRestore,  // the package holds no text
-        Refused,           // the package failed its checks; no file was touched
-        WriteFailed,       // a file could not be written; no file was replaced
+        Refused,           // the package's structure is wrong (more than three texts); no file touched
+        WriteFailed,       // no text could be written; no file was replaced
     };
     // Joins `byteList` into `bytes`.
     static void Reassemble();
-    // Checks the texts of `bytes` (at most three, each one JSON) and only then writes them into the
-    // save folder, all or none.
+    // Restores the texts of `bytes` piece by piece: a text the state service reads as the record of
+    // its position replaces its file (each file whole or not at all, the folder flushed after), a
+    // text it refuses leaves the local file as it is. The structure is checked first.
     [[nodiscard]] static RestoreOutcome RestoreFiles();
 
+    // --- checks and digests ----------------------------------------------------------------------
+    // Whether `text` reads, with the state service's own reader, as the record `paths[position]`
+    // holds (settings, global save, game slot); the reader's reason otherwise.
+    [[nodiscard]] static engine::Expected<void> CheckText(std::size_t position, std::string_view text);
+    // A short digest of a package ("<texts>:<hash>:<length>"), of `bytes` or of records in order.
+    [[nodiscard]] static std::string Digest(std::string_view package);
+    [[nodiscard]] static std::string Digest(const std::vector<Record>& records);
+    // Copies the local save files into a new dated folder inside the save folder
+    // ("Kept-yyyyMMdd-HHmmss", "-2" … when taken), flushed to disk, and returns it; an empty path
+    // when there is no local save file to keep. Fails (nothing to be replaced then) when a file
+    // cannot be copied.
+    [[nodiscard]] static engine::Expected<std::filesystem::path> KeepLocalAside();
+
     // --- played time -----------------------------------------------------------------------------
+    // Played time counts the engine's real time (simulated in headless runs, so two identical runs
+    // store the same "GameTime"); the wall clock only dates the uploads.
     using UnixClock = std::function<std::int64_t()>;
     // Unix milliseconds (UTC); tests give their own, an empty function restores the system clock.
     static void SetClock(UnixClock clock) { clock_ = std::move(clock); }
     [[nodiscard]] static std::int64_t NowUnixMilliseconds();
+    // The running world's real time in milliseconds (0 without a world).
+    [[nodiscard]] static std::int64_t RealtimeMilliseconds();
     // The device's local date and time of the clock, "yyyy-MM-dd HH:mm:ss".
     [[nodiscard]] static std::string LocalTimeText();
     static void LoadGameTime(engine::Preferences& preferences);

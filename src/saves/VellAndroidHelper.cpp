@@ -137,7 +137,9 @@ void VellAndroidHelper::LoadAchievementFail(const std::string&) {
 }
 
 void VellAndroidHelper::SaveDataResult(const std::string& resultCode) {
-    if (ResultCode("SaveDataResult", resultCode) == 0) Log::Debug("Orvo调用Google Play存档，存储失败");
+    const bool stored = ResultCode("SaveDataResult", resultCode) != 0;
+    if (!stored) Log::Debug("Orvo调用Google Play存档，存储失败");
+    OnSaveResult.Invoke(stored);
 }
 
 void VellAndroidHelper::LoadSaveDataResult(const std::string& resultCode) {

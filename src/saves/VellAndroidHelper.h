@@ -53,6 +53,8 @@ public:
     static inline engine::Event<const Bytes*> OnLoaded;
     // The service said it had the record, but its bytes could not be fetched; the reason is given.
     static inline engine::Event<const std::string&> OnLoadFailed;
+    // The answer to one record upload (true = stored).
+    static inline engine::Event<bool> OnSaveResult;
     // Assigned (not joined) before each achievement query.
     static inline AchievementListHandler loadAchievementAction;
     static inline engine::Event<> OnBackPressed;

@@ -10,7 +10,9 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
+#include "platform/script/ui/UIManager.h"
 #include "support/WorldFixture.h"
+#include "title/TitleMenu.h"
 
 namespace veyra {
 namespace {
@@ -23,26 +25,34 @@ std::string DemoContent() {
 class GameBootTest : public engine::testing::WorldFixture, public ::testing::WithParamInterface<engine::RuntimePlatform> {
 protected:
     GameBootTest() {
-        AndroidManager::ResetProcessState();
+        ResetProcessState();
         world().application().SetPlatform(GetParam());
     }
     ~GameBootTest() override {
         engine::ScriptEngine::Destroy();
         engine::JavaBridge::ClearJavaSide();
-        AndroidManager::ResetProcessState();
+        ResetProcessState();
     }
 };
 
-TEST_P(GameBootTest, TheDemoContentBootsIntoTheStartScriptWithoutErrors) {
+TEST_P(GameBootTest, TheDemoContentBootsToTheTitleScreenWithoutErrors) {
     auto boot = BootGame(world(), {.contentPath = DemoContent()});
     ASSERT_TRUE(StepUntil([&] { return boot.IsCompleted(); }, 15));
     EXPECT_TRUE(engine::ScriptEngine::Initialized());
     EXPECT_TRUE(log().ContainsExact("Script engine initialised"));
     for (const auto& line : log().Messages(engine::LogLevel::Error)) ADD_FAILURE() << line;
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    auto* title = ui->GetUI<TitleMenu>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->Visible());
+    EXPECT_TRUE(log().ContainsExact("TitleMenu Show"));
+    // The title script plays, not the story: that waits for the player's new game or continue.
+    ASSERT_TRUE(StepUntil([&] { return title->canCommand; }, 5));
     auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
     ASSERT_NE(player, nullptr);
-    EXPECT_TRUE(player->Playing());
-    EXPECT_EQ(player->PlayedScriptName(), "Prologue");
+    EXPECT_EQ(player->PlayedScriptName(), "Title");
+    EXPECT_EQ(title->gameObject().Path(), "/UI/ModalUI/TitleMenu");
     EXPECT_EQ(AndroidManager::processInitEngine, GetParam() == engine::RuntimePlatform::Android)
         << "only Android starts the engine from the startup component";
 }

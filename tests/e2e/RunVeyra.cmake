@@ -1,6 +1,8 @@
 # Runs the built veyra binary once and checks what a player or CI would see: the exit status, lines
 # of the log file and of the output. Called by ctest as
-#   cmake -DVEYRA=… -DARGS=a@@b -DSTATUS=0 -DWORK=dir [-DLOG=x@@y] [-DLOG_EXCLUDES=…] [-DOUTPUT=…] -P RunVeyra.cmake
+#   cmake -DVEYRA=… -DARGS=a@@b -DSTATUS=0 -DWORK=dir [-DLOG=x@@y] [-DLOG_EXCLUDES=…] [-DOUTPUT=…]
+#         [-DSLOT=file] -P RunVeyra.cmake
+# SLOT puts that file into the fresh data folder as the game slot Saves/1.json before the run.
 # Lists are joined with "@@", since log lines may hold semicolons and bars.
 
 cmake_minimum_required(VERSION 3.25)
@@ -30,6 +32,10 @@ split(output_wanted "${OUTPUT}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 string(REPLACE "@WORK@" "${WORK}" args "${args}")
+if(DEFINED SLOT AND NOT SLOT STREQUAL "")
+  file(MAKE_DIRECTORY "${WORK}/data/Saves")
+  file(COPY_FILE "${SLOT}" "${WORK}/data/Saves/1.json")
+endif()
 
 execute_process(COMMAND "${VEYRA}" ${args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 60)

@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLineTest, GoodArgumentsAreRead) {
     const auto r = ParseCommandLine({"--content", "c", "--data=d", "--platform", "ios", "--window", "--input", "in.txt",
                                      "--log", "l.log", "--seed", "42", "--fixed-dt", "0.02", "--max-seconds", "3.5",
-                                     "--cloud", "offline", "--device-language", "zh-Hans"});
+                                     "--cloud", "offline", "--cloud-delay", "2.5", "--device-language", "zh-Hans"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.contentPath, "c");
@@ -21,13 +21,14 @@ TEST(CommandLineTest, GoodArgumentsAreRead) {
     EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
     EXPECT_EQ(o.maxSeconds, 3.5);
     EXPECT_EQ(o.cloud, CloudState::Offline);
+    EXPECT_EQ(o.cloudDelaySeconds, 2.5);
     EXPECT_EQ(o.deviceLanguage, "zh-Hans");
 }
 
 TEST(CommandLineTest, BadArgumentsGiveOneLineErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},           {"--platform", "windows"}, {"--seed", "-1"},     {"--seed", "1x"},
-        {"--fixed-dt", "0"},   {"--fixed-dt", "abc"},     {"--max-seconds", "-2"}, {"--cloud", "maybe"},
+        {"--fixed-dt", "0"},   {"--fixed-dt", "abc"},     {"--max-seconds", "-2"}, {"--cloud", "maybe"}, {"--cloud-delay", "-1"}, {"--cloud-delay", "soon"},
         {"--device-language", "Klingon"}, {"--content"},  {"lint", "--window"},
     };
     for (const auto& args : cases) {

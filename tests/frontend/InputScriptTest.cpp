@@ -107,6 +107,16 @@ TEST(InputScriptTest, MalformedLinesAreNamedWithTheirMessage) {
         {"drag /S 0 x 1", "drag: 'x' is not a slider value"},
         {"drag /S 0 1 -1", "drag: '-1' is not a number of seconds (0 or more)"},
         {"quit now", "quit takes no arguments, got 1 argument"},
+        // Numbers past what a frame counter or the simulated clock can hold.
+        {"wait 1e308", "wait: 1e308 seconds is more than the largest wait, 1000000"},
+        {"until \"x\" 1e308", "until: 1e308 seconds is more than the largest wait, 1000000"},
+        {"drag /S 0 1 1e300", "drag: 1e300 seconds is more than the largest wait, 1000000"},
+        {"frames 99999999999", "frames: 99999999999 is more than the largest, 100000000"},
+        {"choose 9223372036854775807", "choose: 9223372036854775807 is more than the largest, 100000000"},
+        {"frames 99999999999999999999", "frames: '99999999999999999999' is not a whole number of frames (0 or more)"},
+        // A NUL would cut the message short wherever it is printed.
+        {std::string("until \"a\0b\"", 11), "a quoted text holds a NUL byte (\\0); remove it"},
+        {std::string("click a\0b", 9), "a word holds a NUL byte (\\0); remove it"},
     };
     for (const auto& [line, message] : cases) {
         const auto parsed = InputScript::Parse("wait 1\n" + line + "\n", "scripts/in.txt");

@@ -197,6 +197,18 @@ TEST_F(AndroidAchievementTest, AFailedQueryStillReportsEverySetVariableOnceAtThe
     EXPECT_FALSE(Entry(component, 1).m_bAchieved);
 }
 
+TEST_F(AndroidAchievementTest, AQueryCallThatFailsStartsPollingAsAFailedQueryDoes) {
+    auto& component = AddComponent();
+    Set(2);
+    service().SetFailing("loadAchievements");
+    component.StartLoadAchievement();
+    EXPECT_TRUE(component.statsValid());
+    EXPECT_TRUE(log().Contains("the achievement query could not be sent"));
+    service().SetFailing("loadAchievements", false);
+    StepSeconds(5);
+    EXPECT_EQ(Unlocked(), (std::set<std::string>{ServiceId(2)}));
+}
+
 TEST_F(AndroidAchievementTest, APausedGameTimePausesThePass) {
     auto& component = AddComponent();
     Set(2);

@@ -37,12 +37,13 @@ CloudFixture::~CloudFixture() {
     VellAndroidHelper::SetJavaClass("");
 }
 
-void CloudFixture::WriteGameJson(double timeoutSeconds) {
+void CloudFixture::WriteGameJson(double timeoutSeconds, double firstLaunchSeconds) {
     std::ofstream(content_.path() / "game.json")
         << R"({"title": "Test", "scripts": {"titleScript": "Title", "startGameScript": "Start"},
               "state": {"savesFolder": "Saves"},
               "gameService": {"javaBridgeClass": ")"
-        << kJavaClass << R"(", "cloudLoadTimeoutSeconds": )" << timeoutSeconds << "}}";
+        << kJavaClass << R"(", "cloudLoadTimeoutSeconds": )" << timeoutSeconds
+        << R"(, "firstLaunchCloudLoadTimeoutSeconds": )" << firstLaunchSeconds << "}}";
 }
 
 void CloudFixture::WriteSave(const std::string& name, const std::string& text) {
@@ -68,6 +69,6 @@ bool CloudFixture::RunStartup(double maxSeconds) {
     return StepUntil([] { return EngineStarted(); }, maxSeconds);
 }
 
-std::string JsonTextOfSize(std::size_t size) { return "\"" + std::string(size - 2, 'a') + "\""; }
+std::string JsonTextOfSize(std::size_t size) { return "{\"a\":\"" + std::string(size - 8, 'a') + "\"}"; }
 
 }  // namespace veyra::testing

@@ -40,15 +40,16 @@ protected:
     // True once the startup has started the script engine.
     [[nodiscard]] static bool EngineStarted();
 
-    // game.json of the content folder, rewritten with this cloud time-out.
-    void WriteGameJson(double timeoutSeconds = kTimeoutSeconds);
+    // game.json of the content folder, rewritten with these cloud time-outs.
+    void WriteGameJson(double timeoutSeconds = kTimeoutSeconds, double firstLaunchSeconds = kTimeoutSeconds);
 
 private:
     engine::testing::TempDir content_;
     std::shared_ptr<engine::LocalGameService> service_;
 };
 
-// A save text of exactly `size` bytes: a JSON string of 'a's.
+// A save text of exactly `size` bytes (at least 8): an object with one member, a string of 'a's;
+// it reads as any of the three records.
 [[nodiscard]] std::string JsonTextOfSize(std::size_t size);
 
 }  // namespace veyra::testing

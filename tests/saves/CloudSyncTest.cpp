@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/AndroidManager.h"
+#include "platform/core/Preferences.h"
+#include "platform/script/EngineConfiguration.h"
 #include "saves/CloudFixture.h"
 #include "saves/SaveData.h"
 
@@ -16,7 +21,7 @@ constexpr std::size_t kRecord = SaveData::arrLen;
 
 const std::string kSettings = R"({"selectedLocale":"ja","speed":0.55})";
 const std::string kGlobal = R"({"G_END1":"True","unlocked":["CG/Forest"]})";
-const std::string kSlot = R"({"playbackSpot":"Prologue:12","vars":{"QTEScore":"3"}})";
+const std::string kSlot = R"({"playbackSpot":{"scriptName":"Prologue","lineIndex":12},"customStates":{"QTEScore":"3"}})";
 
 class CloudSyncTest : public CloudFixture {
 protected:
@@ -198,7 +203,7 @@ TEST_F(CloudSyncTest, SeparatorAndTerminatorInsideTextsAreEscapedAndReadBackAsTh
 
 TEST_F(CloudSyncTest, ATerminatorThatWouldEndARecordInsideATextDoesNotCutTheDownloadShort) {
     // Unescaped, the "$" would be the last byte of record 0 and the reader would stop there.
-    const std::string text = "\"" + std::string(kRecord - 2, 'a') + "$tail\"";
+    const std::string text = "{\"a\":\"" + std::string(kRecord - 7, 'a') + "$tail\"}";
     WriteSave("Settings.json", text);
     AndroidManager::SaveCloud();
     ASSERT_TRUE(ReadCloud("Save_1"));
@@ -220,56 +225,101 @@ TEST_F(CloudSyncTest, OnlyTheThreeSaveFilesArePackedWhateverElseTheFolderHolds) 
     EXPECT_EQ(ReadCloud("Save_0"), kSettings + "&" + kGlobal + "&" + kSlot + "$");
 }
 
-struct RefusedUpload {
+// What an upload makes of the folder: the package, or nothing (an error line) when a settings or
+// global file is there but cannot be read as its record.
+struct UploadCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
+    std::optional<std::string> package;
 };
 
-class RefusedUploadTest : public CloudSyncTest, public ::testing::WithParamInterface<RefusedUpload> {};
+class UploadCaseTest : public CloudSyncTest, public ::testing::WithParamInterface<UploadCase> {};
 
-TEST_P(RefusedUploadTest, NothingIsUploadedAndTheReasonIsLogged) {
+TEST_P(UploadCaseTest, PacksOnlyWhatTheReaderAcceptsAndKeepsThePositions) {
     for (const auto& [name, text] : GetParam().files) WriteSave(name, text);
     AndroidManager::SaveCloud();
-    EXPECT_FALSE(ReadCloud("Save_0"));
-    EXPECT_EQ(service().CallCount("saveGameData"), 0);
-    EXPECT_EQ(log().Messages(engine::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(ReadCloud("Save_0"), GetParam().package);
+    if (!GetParam().package) {
+        EXPECT_EQ(service().CallCount("saveGameData"), 0);
+        EXPECT_EQ(log().Messages(engine::LogLevel::Error).size(), 1u);
+    } else {
+        EXPECT_FALSE(log().HasErrors());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Packages, RefusedUploadTest,
-    ::testing::Values(RefusedUpload{"EmptySettings", {{"Settings.json", ""}, {"GlobalSave.json", "{}"}}},
-                      RefusedUpload{"EmptySlot", {{"Settings.json", "{}"}, {"GlobalSave.json", "{}"}, {"1.json", ""}}},
-                      RefusedUpload{"SettingsMissing", {{"GlobalSave.json", "{}"}, {"1.json", "{}"}}},
-                      RefusedUpload{"GlobalMissing", {{"Settings.json", "{}"}, {"1.json", "{}"}}}),
+    Folders, UploadCaseTest,
+    ::testing::Values(
+        UploadCase{"EmptySettings", {{"Settings.json", ""}, {"GlobalSave.json", "{}"}}, std::nullopt},
+        UploadCase{"GlobalNotARecord", {{"Settings.json", "{}"}, {"GlobalSave.json", "0"}}, std::nullopt},
+        UploadCase{"GlobalServiceStatesNotAnObject", {{"Settings.json", "{}"}, {"GlobalSave.json", R"({"serviceStates":[]})"}},
+                   std::nullopt},
+        // A damaged slot is left out, as DeleteSave leaves it out.
+        UploadCase{"EmptySlot", {{"Settings.json", "{}"}, {"GlobalSave.json", kGlobal}, {"1.json", ""}}, "{}&" + kGlobal + "$"},
+        UploadCase{"TruncatedSlot", {{"Settings.json", "{}"}, {"GlobalSave.json", kGlobal}, {"1.json", kSlot.substr(0, 30)}},
+                   "{}&" + kGlobal + "$"},
+        // A missing settings or global file keeps its place as an empty record.
+        UploadCase{"SettingsMissing", {{"GlobalSave.json", kGlobal}, {"1.json", kSlot}}, "{}&" + kGlobal + "&" + kSlot + "$"},
+        UploadCase{"GlobalMissing", {{"Settings.json", kSettings}, {"1.json", kSlot}}, kSettings + "&{}&" + kSlot + "$"},
+        UploadCase{"OnlyTheSlot", {{"1.json", kSlot}}, "{}&{}&" + kSlot + "$"},
+        UploadCase{"Nothing", {}, "$"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CloudSyncTest, AMissingFileIsToldOnceAProcess) {
+    WriteSave("1.json", kSlot);
+    AndroidManager::SaveCloud();
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(log().Count("Settings.json is missing; it is uploaded as an empty settings save ({})"), 1u);
+    EXPECT_EQ(log().Count("GlobalSave.json is missing; it is uploaded as an empty global save ({})"), 1u);
+}
 
 // --- checks before a restore ---------------------------------------------------------------------------
 
-struct DamagedPackage {
+// Each piece of a package restores on its own: a text the state service reads as the record of its
+// place replaces its file, any other leaves the local file alone (one error line for each).
+constexpr const char* kLocal = nullptr;
+struct PieceCase {
     const char* name;
     std::string bytes;
+    std::array<const char*, 3> files;  // what each file holds afterwards; kLocal: the local text
+    std::size_t errors;
 };
 
-class DamagedPackageTest : public CloudSyncTest, public ::testing::WithParamInterface<DamagedPackage> {};
+class PieceByPieceTest : public CloudSyncTest, public ::testing::WithParamInterface<PieceCase> {};
 
-TEST_P(DamagedPackageTest, LeavesEveryLocalSaveAsItWasAndStartsTheEngine) {
-    WriteCloud("Save_0", GetParam().bytes);
+TEST_P(PieceByPieceTest, GoodPiecesReplaceTheirFilesAndDamagedOnesLeaveTheirsAlone) {
+    const PieceCase& c = GetParam();
+    WriteCloud("Save_0", c.bytes);
     ReplaceLocal();
     ASSERT_TRUE(RunStartup());
-    ExpectLocalKept();
-    EXPECT_EQ(log().Messages(engine::LogLevel::Error).size(), 1u);
-    for (const char* name : {"Settings.json.cloud", "GlobalSave.json.cloud", "1.json.cloud"})
-        EXPECT_FALSE(std::filesystem::exists(savesPath() / name)) << name;
+    const std::array<const char*, 3> local = {"{\"local\":1}", "{\"local\":2}", "{\"local\":3}"};
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(ReadSave(std::string(SaveData::paths[k])), std::string(c.files[k] ? c.files[k] : local[k])) << SaveData::paths[k];
+    EXPECT_EQ(log().Messages(engine::LogLevel::Error).size(), c.errors);
+    for (const auto& entry : std::filesystem::directory_iterator(savesPath()))
+        EXPECT_EQ(entry.path().extension(), ".json") << "left behind: " << entry.path();
 }
 
+const std::string kDeep = std::string(600, '[') + std::string(600, ']');
+
 INSTANTIATE_TEST_SUITE_P(
-    Packages, DamagedPackageTest,
-    ::testing::Values(DamagedPackage{"SecondTextNotJson", "{}&garbage&{}$"},
-                      DamagedPackage{"FourTexts", "{}&{}&{}&{}$"},
-                      DamagedPackage{"EmptyText", "{}&&{}$"},
-                      DamagedPackage{"TruncatedText", "{}&{\"G_END1\":\"Tr$"},
-                      DamagedPackage{"InvalidUtf8", "{}&\"\xC3\x28\"$"},
-                      DamagedPackage{"LastTextDamaged", "{}&{}&[1,2$"}),
+    Packages, PieceByPieceTest,
+    ::testing::Values(
+        PieceCase{"SecondTextNotJson", "{}&garbage&{}$", {"{}", kLocal, "{}"}, 1},
+        PieceCase{"EmptyText", "{}&&{}$", {"{}", kLocal, "{}"}, 1},
+        PieceCase{"TruncatedText", "{}&{\"G_END1\":\"Tr$", {"{}", kLocal, kLocal}, 1},
+        PieceCase{"InvalidUtf8", "{}&\"\xC3\x28\"$", {"{}", kLocal, kLocal}, 1},
+        PieceCase{"LastTextDamaged", "{}&{}&[1,2$", {"{}", "{}", kLocal}, 1},
+        // Texts that pass a JSON syntax check but not the reader, or not as their kind of record.
+        PieceCase{"SettingsIsANumber", "0$", {kLocal, kLocal, kLocal}, 1},
+        PieceCase{"ThreeNumbers", "1&2&3$", {kLocal, kLocal, kLocal}, 3},
+        PieceCase{"ServiceStatesNotAnObject", R"({"serviceStates":[]}&{}$)", {kLocal, "{}", kLocal}, 1},
+        PieceCase{"NumberOutOfRange", R"({"customStates":{"a":1E666}}&{}$)", {kLocal, "{}", kLocal}, 1},
+        PieceCase{"ByteOrderMark", "\xEF\xBB\xBF{}&{}$", {kLocal, "{}", kLocal}, 1},
+        PieceCase{"NestedTooDeep", R"({}&{"customStates":{"a":)" + kDeep + "}}$", {"{}", kLocal, kLocal}, 1},
+        PieceCase{"SlotSpotNotAnObject", R"({}&{}&{"playbackSpot":"Prologue:12"}$)", {"{}", "{}", kLocal}, 1},
+        // The structure is checked before any piece: more than three texts restore nothing.
+        PieceCase{"FourTexts", "{}&{}&{}&{}$", {kLocal, kLocal, kLocal}, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- a service that does not answer ----------------------------------------------------------------------
@@ -330,14 +380,37 @@ TEST_P(FailingCallTest, StartsTheEngineWithTheLocalFilesAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Calls, FailingCallTest, ::testing::Values(FailingCall{"getSaveDataByte"}, FailingCall{"loadGameData"}),
                          [](const auto& p) { return std::string(p.param.method); });
 
-TEST_F(CloudSyncTest, TheTimeOutIsASettingOfTheGameService) {
-    WriteGameJson(5);
-    service().SetNeverAnswer("loadGameData");
-    world().CreateObject("Startup").AddComponent<AndroidManager>();
-    StepSeconds(4.5);
-    EXPECT_FALSE(EngineStarted());
-    StepSeconds(1);
-    EXPECT_TRUE(EngineStarted());
+// A first launch (nothing synced yet) waits longer: a cloud copy is worth more then.
+TEST_F(CloudSyncTest, TheTimeOutsAreSettingsOfTheGameService) {
+    struct Case {
+        const char* name;
+        bool synced;
+        double expected;
+    };
+    for (const Case c : {Case{"first launch", false, 8}, Case{"later launch", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        WriteGameJson(5, 8);
+        AndroidManager::ResetProcessState();
+        if (c.synced) world().preferences().SetString("VeyraCloudSync", "none");
+        else world().preferences().DeleteKey("VeyraCloudSync");
+        service().SetNeverAnswer("loadGameData");
+        auto& manager = world().CreateObject("Startup").AddComponent<AndroidManager>();
+        EXPECT_EQ(manager.cloudLoadTimeoutSeconds(), c.expected);
+        EXPECT_TRUE(AndroidManager::WaitingForCloud());
+        StepSeconds(c.expected - 0.5);
+        EXPECT_FALSE(EngineStarted());
+        StepSeconds(1);
+        EXPECT_TRUE(EngineStarted());
+        EXPECT_FALSE(AndroidManager::WaitingForCloud());
+        world().Destroy(manager.gameObject());
+        Step();
+    }
+}
+
+TEST_F(CloudSyncTest, TheDefaultsAreTenSecondsAndThirtyOnAFirstLaunch) {
+    engine::EngineConfiguration config;
+    EXPECT_EQ(AndroidManager::CloudLoadTimeoutFrom(config), 10);
+    EXPECT_EQ(AndroidManager::CloudLoadTimeoutFrom(config, true), 30);
 }
 
 }  // namespace

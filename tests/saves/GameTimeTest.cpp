@@ -15,8 +15,14 @@ using testing::CloudFixture;
 class GameTimeTest : public CloudFixture {
 protected:
     GameTimeTest() {
+        frameTime = 0.02;
         SaveData::SetClock([this] { return now_; });
         WriteSave("Settings.json", "{}");
+    }
+    // Played time is the engine's real time, simulated here: it passes only with the frames.
+    void Play(std::int64_t milliseconds) {
+        AdvanceRealTime(static_cast<double>(milliseconds) / 1000.0 - frameTime);
+        Step();  // the frame's own time makes up the rest
     }
     std::int64_t PlayedTimeInCloud() {
         const auto meta = ReadCloud("Save_0.meta.json");
@@ -30,12 +36,12 @@ constexpr std::int64_t kTenMinutes = 10 * 60 * 1000;
 TEST_F(GameTimeTest, TimeBetweenStartupAndUploadIsReportedAndStored) {
     world().preferences().SetInt("GameTime", 0);
     ASSERT_TRUE(RunStartup());
-    now_ += kTenMinutes;
+    Play(kTenMinutes);
     AndroidManager::SaveCloud();
     EXPECT_EQ(PlayedTimeInCloud(), kTenMinutes);
     EXPECT_EQ(world().preferences().GetInt("GameTime"), kTenMinutes);
 
-    now_ += kTenMinutes;
+    Play(kTenMinutes);
     AndroidManager::DeleteSave();
     EXPECT_EQ(PlayedTimeInCloud(), 2 * kTenMinutes);
 }
@@ -43,7 +49,7 @@ TEST_F(GameTimeTest, TimeBetweenStartupAndUploadIsReportedAndStored) {
 TEST_F(GameTimeTest, AFirstLaunchStartsTheCounterAtZero) {
     ASSERT_TRUE(RunStartup());
     EXPECT_EQ(world().preferences().GetInt("GameTime", -1), 0);
-    now_ += 1234;
+    Play(1234);
     AndroidManager::SaveCloud();
     EXPECT_EQ(PlayedTimeInCloud(), 1234);
 }
@@ -51,11 +57,11 @@ TEST_F(GameTimeTest, AFirstLaunchStartsTheCounterAtZero) {
 TEST_F(GameTimeTest, TheCounterStopsAtTheLargest32BitValue) {
     world().preferences().SetInt("GameTime", 2'147'000'000);
     ASSERT_TRUE(RunStartup());
-    now_ += kTenMinutes;
+    Play(kTenMinutes);
     AndroidManager::SaveCloud();
     EXPECT_EQ(world().preferences().GetInt("GameTime"), 2'147'483'647);
     EXPECT_EQ(PlayedTimeInCloud(), 2'147'483'647);
-    now_ += kTenMinutes;
+    Play(kTenMinutes);
     AndroidManager::SaveCloud();
     EXPECT_EQ(world().preferences().GetInt("GameTime"), 2'147'483'647);
 }
@@ -64,17 +70,22 @@ TEST_F(GameTimeTest, AStartupThatGaveUpOnTheCloudStillCountsFromItsStart) {
     world().preferences().SetInt("GameTime", 5000);
     service().SetNeverAnswer("loadGameData");
     ASSERT_TRUE(RunStartup());
-    now_ += kTenMinutes;
+    Play(kTenMinutes);
     AndroidManager::SaveCloud();
     EXPECT_EQ(world().preferences().GetInt("GameTime"), 5000 + kTenMinutes);
 }
 
-TEST_F(GameTimeTest, AClockSetBackTakesNoPlayedTimeAway) {
+TEST_F(GameTimeTest, TheWallClockDoesNotCountOnlyTheEnginesRealTime) {
     world().preferences().SetInt("GameTime", 5000);
     ASSERT_TRUE(RunStartup());
-    now_ -= kTenMinutes;
+    const int atStart = world().preferences().GetInt("GameTime");
+    now_ -= kTenMinutes;  // the device's clock set back, then forward a day
+    now_ += 24 * 60 * kTenMinutes / 10;
     AndroidManager::SaveCloud();
-    EXPECT_EQ(world().preferences().GetInt("GameTime"), 5000);
+    EXPECT_EQ(world().preferences().GetInt("GameTime"), atStart);
+    Play(1500);
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(world().preferences().GetInt("GameTime"), atStart + 1500);
 }
 
 TEST_F(GameTimeTest, TheUploadIsDescribedWithTheLocalDateAndTime) {

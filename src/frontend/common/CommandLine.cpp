@@ -26,7 +26,7 @@ std::optional<double> ParseNumber(const std::string& text) {
 std::string UsageText() {
     return "usage: veyra [--content DIR] [--data DIR] [--platform android|ios|editor] [--window|--headless]\n"
            "             [--input FILE] [--log FILE] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
-           "             [--cloud signed-in|signed-out|offline] [--device-language NAME]\n"
+           "             [--cloud signed-in|signed-out|offline] [--cloud-delay SECONDS] [--device-language NAME]\n"
            "       veyra lint [--content DIR]\n"
            "\n"
            "  --content DIR          the game's content folder (default: ./content)\n"
@@ -39,6 +39,7 @@ std::string UsageText() {
            "  --fixed-dt SECONDS     frame time of a headless run (default: 1/60)\n"
            "  --max-seconds S        stop after S seconds of game time\n"
            "  --cloud STATE          state of the local game service (default: signed-in)\n"
+           "  --cloud-delay SECONDS  the local game service answers after that much real time (simulated headless)\n"
            "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n";
 }
 
@@ -97,6 +98,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              else if (v == "signed-out") o.cloud = CloudState::SignedOut;
              else if (v == "offline") o.cloud = CloudState::Offline;
              else return "--cloud must be signed-in, signed-out or offline, not '" + v + "'";
+             return std::string();
+         }},
+        {"--cloud-delay",
+         [&](const std::string& v) {
+             const auto n = ParseNumber(v);
+             if (!n || *n < 0 || *n > 86'400) return "--cloud-delay must be a number of seconds from 0 to 86400, not '" + v + "'";
+             o.cloudDelaySeconds = *n;
              return std::string();
          }},
         {"--device-language",

@@ -23,6 +23,7 @@ struct Options {
     double fixedDt = 1.0 / 60.0;
     std::optional<double> maxSeconds;
     CloudState cloud = CloudState::SignedIn;
+    double cloudDelaySeconds = 0;  // 0: the next frame
     std::string deviceLanguage = "English";
     bool help = false;
 };

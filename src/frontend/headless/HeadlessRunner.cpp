@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/AndroidManager.h"
 #include "app/GameBoot.h"
 #include "frontend/common/EngineBridge.h"
 #include "frontend/common/LogFile.h"
@@ -127,10 +128,19 @@ int RunHeadless(const Options& options) {
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;
-    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(), .cloud = cloud});
+    // The startup may wait for the cloud before anything is printed; a player at the terminal is told.
+    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged.AddListener([scripted](bool waiting) {
+        if (scripted) return;
+        std::printf("%s\n", waiting ? "(waiting for the cloud saves...)" : "(done waiting for the cloud saves)");
+        std::fflush(stdout);
+    });
+    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
+                                 .cloud = cloud,
+                                 .cloudDelaySeconds = options.cloudDelaySeconds});
     while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
            world.time().unscaledTime() < kBootLimit)
         stepFrame();
+    AndroidManager::cloudStatusChanged.RemoveListener(cloudWait);
     if (boot.IsCompleted() && !engine::ScriptEngine::Initialized())
         return Fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
     if (!boot.IsCompleted() && !stopRequested() && !app.quitRequested())

@@ -57,6 +57,8 @@ std::vector<Token> Tokenize(std::string_view line, std::string& source) {
                     token.text += line[i++];
                     continue;
                 }
+                // A NUL would end the text wherever it is printed as a C string (error lines, logs).
+                if (q == '\0') throw LineError("a quoted text holds a NUL byte (\\0); remove it");
                 token.text += q;
             }
             if (!closed) throw LineError("the quoted text has no closing '\"'");
@@ -64,6 +66,7 @@ std::vector<Token> Tokenize(std::string_view line, std::string& source) {
                 throw LineError("a quoted text must be followed by a space");
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+                if (line[i] == '\0') throw LineError("a word holds a NUL byte (\\0); remove it");
                 if (line[i] == '"') throw LineError("a quote inside a word; put the whole text in quotes");
                 token.text += line[i++];
             }
@@ -92,6 +95,11 @@ std::optional<long long> WholeNumber(const std::string& text) {
     return value;
 }
 
+// Beyond these a step could not run as written: the frame counter and the simulated clock work in
+// whole frames, and a conversion of a larger number would be out of range.
+constexpr double kMaxSeconds = 1'000'000;  // about eleven and a half days
+constexpr long long kMaxWhole = 100'000'000;
+
 class LineParser {
 public:
     LineParser(std::string_view name, std::vector<Token> args) : name_(name), args_(std::move(args)) {}
@@ -115,6 +123,9 @@ public:
         if (!n || *n < 0 || (!allowZero && *n == 0))
             throw LineError(std::string(name_) + ": '" + word + "' is not a number of seconds" +
                             (allowZero ? " (0 or more)" : " above 0"));
+        if (*n > kMaxSeconds)
+            throw LineError(std::string(name_) + ": " + word + " seconds is more than the largest wait, " +
+                            std::to_string(static_cast<long long>(kMaxSeconds)));
         return *n;
     }
 
@@ -129,6 +140,8 @@ public:
         const std::string& word = Word(i, what);
         const auto n = WholeNumber(word);
         if (!n || *n < least) throw LineError(std::string(name_) + ": '" + word + "' is not " + std::string(what));
+        if (*n > kMaxWhole)
+            throw LineError(std::string(name_) + ": " + word + " is more than the largest, " + std::to_string(kMaxWhole));
         return *n;
     }
 

@@ -9,6 +9,7 @@
 
 #include "frontend/common/EngineBridge.h"
 #include "frontend/headless/MiniGameView.h"
+#include "frontend/headless/PanelMenu.h"
 #include "frontend/headless/RawTerminal.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -62,7 +63,7 @@ std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes) {
 }
 
 std::string TerminalHelpText() {
-    return "keys: Enter/Space continue, 1-9 pick a choice, s skip on/off, a auto-play on/off,\n"
+    return "keys: Enter/Space continue, 1-9 pick a choice or button, s skip on/off, a auto-play on/off,\n"
            "      b back key, arrows/Esc as keys, q quit, h this help\n";
 }
 
@@ -85,6 +86,7 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
         std::chrono::duration<double>(options.fixedDt));
     auto nextFrame = std::chrono::steady_clock::now();
     auto& app = world.application();
+    PanelMenu menu;  // the buttons of the panel in front, numbered when no choice is
     while (!app.quitRequested() && !(options.stopRequested && options.stopRequested())) {
         char buffer[64];
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -99,6 +101,8 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
                     const auto index = static_cast<std::size_t>(command.choice - 1);
                     if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
                         choices[index].button->Click();
+                    else if (choices.empty() && menu.Pick(command.choice))
+                        break;
                     else
                         std::printf("(no choice %d)\n", command.choice);
                     break;
@@ -116,6 +120,10 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
         miniGames.BeforeFrame();
         options.stepFrame();
         for (const auto& line : miniGames.Report()) std::printf("%s\n", line.c_str());
+        // A mini-game's targets are buttons too; its own view numbers them.
+        if (miniGames.Current() == MiniGameKind::None)
+            menu.Update(world, !bridge.VisibleChoices().empty(),
+                        [](const auto& entries) { std::printf("  %s\n", PanelMenu::Describe(entries).c_str()); });
         std::fflush(stdout);
         nextFrame += frame;
         // After a stall (the process was suspended) go on from now instead of racing to catch up.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -69,9 +70,11 @@ void LocalGameCenter::ReportProgress(const std::string& id, double percent, Resu
 nlohmann::json LocalGameCenter::ReadStore() const {
     const auto text = FileIO::ReadText(storePath());
     if (!text) return nlohmann::json::object();
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    const std::string tooDeep = JsonDepthProblem(*text);
+    auto parsed = tooDeep.empty() ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!parsed.is_object()) {
-        Log::Error("LocalGameCenter: " + storePath().string() + " is damaged; the achievements start again");
+        Log::Error("LocalGameCenter: " + storePath().string() + " is damaged" + (tooDeep.empty() ? "" : " (" + tooDeep + ")") +
+                   "; the achievements start again");
         if (!FileIO::MoveAside(storePath(), "damaged"))
             Log::Error("LocalGameCenter: cannot move " + storePath().string() + " aside");
         return nlohmann::json::object();

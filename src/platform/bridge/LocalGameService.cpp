@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/bridge/JavaBridge.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -192,16 +194,23 @@ JavaValue LocalGameService::LoadAchievements() {
         return {};
     }
     const nlohmann::json states = ReadAchievements();
-    // Every configured id in its configured order, then any other id the store has seen.
+    // Every configured id in its configured order, then any other id the store has seen. A set
+    // keeps this linear in the number of ids.
     std::vector<std::string> ids = achievementIds_;
+    const std::unordered_set<std::string_view> listed(achievementIds_.begin(), achievementIds_.end());
     for (const auto& [id, entry] : states.items())
-        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (!listed.contains(id)) ids.push_back(id);
     std::string joined;
     for (std::size_t i = 0; i < ids.size(); ++i) {
+        // An entry that is not an object, or has no state of 0, is not unlocked.
         int state = 1;
-        if (const auto it = states.find(ids[i]); it != states.end() && (*it)["achievementState"] == 0) state = 0;
+        if (const auto it = states.find(ids[i]); it != states.end() && it->is_object()) {
+            const auto found = it->find("achievementState");
+            if (found != it->end() && found->is_number_integer() && *found == 0) state = 0;
+        }
         if (i > 0) joined += ';';
-        joined += nlohmann::json{{"achievementId", ids[i]}, {"achievementState", state}}.dump();
+        joined += nlohmann::json{{"achievementId", ids[i]}, {"achievementState", state}}.dump(
+            -1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     Answer("loadAchievements", "LoadAchievementSuccess", std::move(joined));
     return {};
@@ -266,7 +275,7 @@ JavaValue LocalGameService::SaveGameData(const std::string& name, std::optional<
     nlohmann::json meta = nlohmann::json::object();
     if (!playedMs) {
         // The short form leaves the played time as it was, as the service does for an unset field.
-        if (const auto old = FileIO::ReadText(metaFile)) {
+        if (const auto old = FileIO::ReadText(metaFile); old && JsonDepthProblem(*old).empty()) {
             const auto parsed = nlohmann::json::parse(*old, nullptr, false);
             if (parsed.is_object() && parsed.contains("playedTimeMillis"))
                 meta["playedTimeMillis"] = parsed["playedTimeMillis"];
@@ -323,9 +332,11 @@ nlohmann::json LocalGameService::ReadAchievements() const {
     const std::filesystem::path file = cloudPath() / kAchievementsFile;
     const auto text = FileIO::ReadText(file);
     if (!text) return nlohmann::json::object();
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    const std::string tooDeep = JsonDepthProblem(*text);
+    auto parsed = tooDeep.empty() ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!parsed.is_object()) {
-        Log::Error("LocalGameService: " + file.string() + " is damaged; the achievements start again");
+        Log::Error("LocalGameService: " + file.string() + " is damaged" + (tooDeep.empty() ? "" : " (" + tooDeep + ")") +
+                   "; the achievements start again");
         if (!FileIO::MoveAside(file, "damaged"))
             Log::Error("LocalGameService: cannot move " + file.string() + " aside");
         return nlohmann::json::object();

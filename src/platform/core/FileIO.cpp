@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -12,15 +13,87 @@ namespace engine::FileIO {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadText(const fs::path& path) {
-    // One read of the whole size: saves of a few MiB are read at start-up, where it shows.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+namespace {
+
+// The failure plan. Main thread only, like every caller of FileIO.
+struct FailurePlan {
+    int failAt = 0;  // 0: nothing planned
+    int count = 0;
+    int error = 0;
+    bool sticky = false;
+    bool happened = false;
+};
+FailurePlan plan;
+
+// True (with errno set) when this operation is the one to fail.
+bool Injected(Operation) {
+    if (plan.failAt == 0) return false;
+    ++plan.count;
+    if (plan.count == plan.failAt || (plan.sticky && plan.count > plan.failAt)) {
+        plan.happened = true;
+        errno = plan.error;
+        return true;
     }
+    return false;
+}
+
+int OpenFile(const char* path, int flags, mode_t mode = 0) {
+    if (Injected(Operation::Open)) return -1;
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool Flush(int fd) {
+    if (Injected(Operation::Flush)) return false;
+    return ::fsync(fd) == 0;
+}
+
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    if (Injected(Operation::Rename)) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const fs::path& path) {
+    if (Injected(Operation::Remove)) return false;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool Fail(std::string* error, const std::string& what) {
+    if (error) *error = Reason(what);
+    return false;
+}
+
+}  // namespace
+
+void FailNthOperation(int n, int error, bool sticky) {
+    plan = FailurePlan{n < 0 ? 0 : n, 0, error, sticky, false};
+}
+
+int OperationCount() { return plan.count; }
+
+bool InjectedFailureHappened() { return plan.happened; }
+
+Expected<std::string> Read(const fs::path& path) {
+    // Opened without blocking: a FIFO would otherwise wait for a writer that never comes. Checked
+    // as a regular file before a single byte is read.
+    const int fd = OpenFile(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return engine::Fail(Reason("cannot open " + path.string()));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const std::string why = Reason("cannot read " + path.string());
+        ::close(fd);
+        return engine::Fail(why);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return engine::Fail(path.string() + " is not a regular file");
+    }
+    // One read of the whole size: saves of a few MiB are read at start-up, where it shows.
     std::string data;
     data.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
@@ -32,63 +105,70 @@ std::optional<std::string> ReadText(const fs::path& path) {
         const ssize_t n = full ? ::read(fd, spill, sizeof spill) : ::read(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const std::string why = Reason("cannot read " + path.string());
             ::close(fd);
-            return std::nullopt;
+            return engine::Fail(why);
         }
         if (n == 0) break;
         if (full) data.append(spill, static_cast<std::size_t>(n));
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    data.resize(done);
     return data;
 }
 
+std::optional<std::string> ReadText(const fs::path& path) {
+    auto text = Read(path);
+    if (!text) return std::nullopt;
+    return std::move(text).value();
+}
+
 std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& path) {
-    auto text = ReadText(path);
+    auto text = Read(path);
     if (!text) return std::nullopt;
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-namespace {
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
-    return false;
+bool SyncDirectory(const fs::path& folder, std::string* error) {
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    const int fd = OpenFile(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(error, "cannot open the folder " + dir.string());
+    const bool ok = Flush(fd);
+    if (!ok) Fail(error, "cannot flush the folder " + dir.string());
+    ::close(fd);
+    return ok;
 }
-
-}  // namespace
 
 bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto abandon = [&](const std::string& what, int fd) {
+        Fail(error, what);
+        const int saved = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());  // best effort; a stray .tmp is never read as a save
+        errno = saved;
+        return false;
+    };
+    const int fd = OpenFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create " + temp.string());
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = Injected(Operation::Write) ? -1 : ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(error, "cannot write " + temp.string());
-            ::close(fd);
-            fs::remove(temp, ec);
-            return false;
+            return abandon("cannot write " + temp.string(), fd);
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        Fail(error, "cannot flush " + temp.string());
-        ::close(fd);
-        fs::remove(temp, ec);
-        return false;
-    }
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Fail(error, "cannot replace " + path.string());
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    if (!Flush(fd)) return abandon("cannot flush " + temp.string(), fd);
+    if (::close(fd) != 0) return abandon("cannot write " + temp.string(), -1);
+    if (!RenameFile(temp, path)) return abandon("cannot replace " + path.string(), -1);
+    // The rename is only durable once the folder's entry is on disk. The new file is in place
+    // either way; a failure here is still reported, since a power cut could undo it.
+    return SyncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
 }
 
 bool WriteAtomic(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
@@ -99,12 +179,16 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view suffix)
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
         fs::path target = path.string() + "." + std::string(suffix) + (n == 1 ? "" : "-" + std::to_string(n));
-        if (fs::exists(target, ec)) continue;
-        fs::rename(path, target, ec);
-        if (ec) return std::nullopt;
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        if (!RenameFile(path, target)) return std::nullopt;
         return target;
     }
     return std::nullopt;
+}
+
+bool Remove(const fs::path& path, std::string* error) {
+    if (!RemoveFile(path)) return Fail(error, "cannot remove " + path.string());
+    return true;
 }
 
 }  // namespace engine::FileIO

@@ -1,7 +1,14 @@
 #pragma once
 // File reading and writing for everything the game stores. Writes are whole or not at all: the
-// bytes go to a temporary file beside the target, are flushed to disk, and replace the target with
-// one rename, so a crash mid-write leaves the old file intact.
+// bytes go to a temporary file beside the target, are flushed to disk, replace the target with one
+// rename, and the folder is flushed after the rename, so a crash or a power cut at any moment
+// leaves either the old file or the new one, complete, under the target's name.
+//
+// Reads open only regular files: a FIFO, a device or a folder under a save's name reads as
+// unreadable at once instead of blocking the game.
+//
+// For tests there is a seam that fails the Nth file operation (open, write, flush, rename, remove)
+// from now on with a chosen error, as a full disk or a failing card would.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,15 +17,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Expected.h"
+
 namespace engine {
 
 namespace FileIO {
 
-// The file's bytes, or nullopt when it is missing or unreadable.
+// The file's bytes, or nullopt when it is missing, not a regular file, or unreadable.
 [[nodiscard]] std::optional<std::string> ReadText(const std::filesystem::path& path);
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
+// The same, with the reason ("… is not a regular file", "cannot open …: No such file or directory").
+[[nodiscard]] Expected<std::string> Read(const std::filesystem::path& path);
 
-// Returns false (with the reason in *error when given) if the file could not be replaced.
+// Returns false (with the reason in *error when given) if the file could not be replaced; the old
+// file is then untouched.
 [[nodiscard]] bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 [[nodiscard]] bool WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                                std::string* error = nullptr);
@@ -26,6 +38,23 @@ namespace FileIO {
 // Moves a file out of the way under a name that does not exist yet ("name.damaged",
 // "name.damaged-2", …) and returns that name, or nullopt if it could not be moved.
 [[nodiscard]] std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix);
+
+// Removes a file; true when it is gone afterwards (also when there was none).
+bool Remove(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Flushes a folder's entries (names created, renamed or removed in it) to disk.
+bool SyncDirectory(const std::filesystem::path& folder, std::string* error = nullptr);
+
+// --- failure injection (tests) -------------------------------------------------------------------
+enum class Operation : std::uint8_t { Open, Write, Flush, Rename, Remove };
+
+// From now on, the nth operation (1 = the next one) fails with errno `error` (EIO, ENOSPC, EROFS …),
+// and so does every later one when `sticky` (a disk that stays full). n = 0 switches it off.
+void FailNthOperation(int n, int error, bool sticky = false);
+// Operations counted since the last FailNthOperation call.
+[[nodiscard]] int OperationCount();
+// True once the planned failure has happened.
+[[nodiscard]] bool InjectedFailureHappened();
 
 }  // namespace FileIO
 

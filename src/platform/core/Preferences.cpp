@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <limits>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -20,10 +22,18 @@ Preferences::Preferences(std::string dataPath) {
 }
 
 void Preferences::Load() {
-    const auto text = FileIO::ReadText(filePath_);
-    if (!text) return;  // first launch
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(filePath_, ec))) return;  // first launch
+    const auto text = FileIO::Read(filePath_);
+    if (!text) {
+        // Not a file that can be read (a folder, a FIFO, no permission): start empty and say so;
+        // the next save replaces it with a real file.
+        Log::Error("Preferences file cannot be read (" + text.message() + "); starting with empty preferences");
+        return;
+    }
     std::string reason;
     try {
+        if (const std::string tooDeep = JsonDepthProblem(*text); !tooDeep.empty()) throw std::runtime_error(tooDeep);
         const auto json = nlohmann::json::parse(*text);
         if (!json.is_object()) throw std::runtime_error("the top level is not an object");
         for (const auto& [key, value] : json.items()) {
@@ -105,7 +115,7 @@ bool Preferences::Save() {
     dirty_ = false;
     if (filePath_.empty()) return true;
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { json[key] = v; }, value);
+    for (const auto& entry : values_) std::visit([&](const auto& v) { json[entry.first] = v; }, entry.second);
     std::string error;
     if (!FileIO::WriteAtomic(filePath_, json.dump(2), &error)) {
         // Retried with the next change rather than every frame, so a full disk does not flood the log.

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ContentAssetResolver.h"
@@ -88,6 +89,8 @@ std::vector<GameObject*> Pointers(const std::vector<Ref<GameObject>>& roots) {
 // found and the references waiting to be bound.
 class SceneBuild {
 public:
+    static constexpr int kMaxObjectDepth = 200;
+
     SceneBuild(SceneLoader& loader, World& world) : loader_(loader), world_(world) {}
 
     std::vector<SceneDiagnostic> diagnostics;
@@ -110,6 +113,8 @@ public:
     }
 
 private:
+    int objectDepth_ = 0;
+
     void Fail(const std::string& file, std::string path, std::string message) {
         diagnostics.push_back({file, std::move(path), std::move(message)});
     }
@@ -169,6 +174,19 @@ private:
 
     GameObject* BuildObject(const Json& entry, const std::string& file, const std::string& path, GameObject& parent,
                             const std::shared_ptr<ReferenceScope>& scope) {
+        // Children are built by recursion; a file nested deeper than any scene needs is refused
+        // before it can exhaust the stack (templates inside templates count too).
+        if (objectDepth_ >= kMaxObjectDepth) {
+            Fail(file, path, "objects are nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+            return nullptr;
+        }
+        struct DepthScope {
+            int& depth;
+            explicit DepthScope(int& d) : depth(d) { ++depth; }
+            ~DepthScope() { --depth; }
+            DepthScope(const DepthScope&) = delete;
+            DepthScope& operator=(const DepthScope&) = delete;
+        } nesting(objectDepth_);
         if (!entry.is_object()) {
             Fail(file, path, "expected an object: {\"name\": …}");
             return nullptr;
@@ -436,6 +454,12 @@ std::shared_ptr<const SceneLoader::LoadedFile> SceneLoader::LoadFile(const std::
         return file;
     }
     file->found = true;
+    if (const std::string tooDeep =
+            JsonDepthProblem(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        !tooDeep.empty()) {
+        file->error = "invalid JSON: " + tooDeep;
+        return file;
+    }
     try {
         file->json = Json::parse(bytes->begin(), bytes->end());
     } catch (const std::exception& e) {

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/script/VariableStore.h"
 
@@ -321,15 +324,17 @@ private:
         return AddNode(Node{Op::Constant, {}, offset, static_cast<std::uint32_t>(out_.constants_.size() - 1), 0}, 1);
     }
 
+    // Names are looked up by hash: an assignment list may name a great many variables, and a
+    // search of the list for each would make compiling it quadratic.
     std::uint32_t Intern(std::string_view name) {
-        const auto it = std::find(out_.names_.begin(), out_.names_.end(), name);
-        if (it != out_.names_.end()) return static_cast<std::uint32_t>(it - out_.names_.begin());
-        out_.names_.emplace_back(name);
-        return static_cast<std::uint32_t>(out_.names_.size() - 1);
+        const auto [it, added] = nameIndex_.try_emplace(name, static_cast<std::uint32_t>(out_.names_.size()));
+        if (added) out_.names_.emplace_back(name);
+        return it->second;
     }
 
-    static void AddUnique(std::vector<std::string>& list, std::string_view name) {
-        if (std::find(list.begin(), list.end(), name) == list.end()) list.emplace_back(name);
+    static void AddUnique(std::vector<std::string>& list, std::unordered_set<std::string_view>& seen,
+                          std::string_view name) {
+        if (seen.insert(name).second) list.emplace_back(name);
     }
 
     void ParseAssignment() {
@@ -351,9 +356,9 @@ private:
         }
         const std::uint32_t opOffset = op.begin;
         Advance();
-        if (assign != CompiledExpression::AssignOp::Set) AddUnique(out_.reads_, name);
+        if (assign != CompiledExpression::AssignOp::Set) AddUnique(out_.reads_, readSeen_, name);
         const std::uint32_t root = ParseOr();
-        AddUnique(out_.assigns_, name);
+        AddUnique(out_.assigns_, assignSeen_, name);
         out_.statements_.push_back({Intern(name), assign, opOffset, root});
     }
 
@@ -450,7 +455,7 @@ private:
             case Tok::False: return Constant(ScriptValue::Boolean(false), token.begin);
             case Tok::Name:
                 if (Peek().kind == Tok::LParen) return ParseCall(token);
-                AddUnique(out_.reads_, text_.substr(token.begin, token.end - token.begin));
+                AddUnique(out_.reads_, readSeen_, text_.substr(token.begin, token.end - token.begin));
                 return AddNode(Node{Op::Variable, {}, token.begin,
                                     Intern(text_.substr(token.begin, token.end - token.begin)), 0},
                                1);
@@ -509,6 +514,10 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     std::vector<std::uint32_t> heights_;
+    // Keys view text_, which outlives the compiler.
+    std::unordered_map<std::string_view, std::uint32_t> nameIndex_;
+    std::unordered_set<std::string_view> readSeen_;
+    std::unordered_set<std::string_view> assignSeen_;
 };
 
 namespace {
@@ -546,7 +555,13 @@ ExpressionResult<CompiledExpression> CompiledExpression::CompileAssignments(std:
 // ---- evaluation ----
 
 // Assignments of a list are kept aside until the whole list has succeeded; later ones read them.
-using PendingAssignments = std::vector<std::pair<std::string, std::string>>;
+// Indexed by the interned name, so a read or an assignment finds its pending value at once.
+namespace {
+struct PendingAssignments {
+    std::vector<std::optional<std::string>> byName;
+    std::vector<std::uint32_t> order;  // names in the order of their first assignment
+};
+}  // namespace
 
 struct CompiledExpression::Context {
     VariableStore& store;
@@ -570,11 +585,10 @@ std::string_view OperatorText(std::uint8_t op) {
     return op < names.size() ? names[op] : "";
 }
 
-ScriptValue LookUp(const std::string& name, const VariableStore& store, const PendingAssignments* pending) {
-    if (pending)
-        for (const auto& [pendingName, value] : *pending)
-            if (pendingName == name) return ScriptValue::Borrowed(value);
-    const auto value = store.FindVariableValue(name);
+ScriptValue LookUp(const std::vector<std::string>& names, std::uint32_t name, const VariableStore& store,
+                   const PendingAssignments* pending) {
+    if (pending && name < pending->byName.size() && pending->byName[name]) return ScriptValue::Borrowed(*pending->byName[name]);
+    const auto value = store.FindVariableValue(names[name]);
     return ScriptValue::Borrowed(value ? *value : std::string_view());
 }
 
@@ -588,7 +602,7 @@ bool CompiledExpression::Eval(std::uint32_t index, Context& context, ScriptValue
             out = constant.IsText() ? ScriptValue::Borrowed(constant.text()) : constant;
             return true;
         }
-        case Op::Variable: out = LookUp(names_[node.left], context.store, context.pending); return true;
+        case Op::Variable: out = LookUp(names_, node.left, context.store, context.pending); return true;
         case Op::Call: return EvalCall(node, context, out);
         case Op::Negate: {
             ScriptValue operand;
@@ -796,14 +810,14 @@ std::optional<ExpressionError> CompiledExpression::Execute(VariableStore& store)
     if (empty()) return ExpressionError::At(1, "empty assignment list");
     if (!IsAssignmentList()) return ExpressionError::At(1, "not an assignment list");
     PendingAssignments pending;
+    pending.byName.resize(names_.size());
     Context context{store, &pending, std::nullopt};
     for (const Statement& statement : statements_) {
-        const std::string& name = names_[statement.name];
         ScriptValue value;
         if (!Eval(statement.root, context, value)) return std::move(context.error);
         if (statement.op != AssignOp::Set) {
             // `a += b` is `a = a + b`, with the same joining of text.
-            const ScriptValue current = LookUp(name, store, &pending);
+            const ScriptValue current = LookUp(names_, statement.name, store, &pending);
             const auto a = current.ReadNumber();
             const auto b = value.ReadNumber();
             const bool adding = statement.op == AssignOp::Add;
@@ -823,11 +837,11 @@ std::optional<ExpressionError> CompiledExpression::Execute(VariableStore& store)
             }
         }
         std::string text = value.ToString();
-        const auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& entry) { return entry.first == name; });
-        if (it != pending.end()) it->second = std::move(text);
-        else pending.emplace_back(name, std::move(text));
+        std::optional<std::string>& slot = pending.byName[statement.name];
+        if (!slot) pending.order.push_back(statement.name);
+        slot = std::move(text);
     }
-    for (const auto& [name, value] : pending) store.SetVariableValue(name, value);
+    for (const std::uint32_t name : pending.order) store.SetVariableValue(names_[name], *pending.byName[name]);
     return std::nullopt;
 }
 

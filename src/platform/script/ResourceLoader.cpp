@@ -16,6 +16,8 @@ ResourceLoader::ResourceLoader(std::string contentPath, std::string folder, std:
     const fs::path root = fs::path(contentPath) / folder;
     root_ = fs::weakly_canonical(root, ec);
     if (ec) root_ = fs::absolute(root).lexically_normal();
+    contentRoot_ = fs::weakly_canonical(fs::path(contentPath), ec);
+    if (ec) contentRoot_ = fs::absolute(fs::path(contentPath)).lexically_normal();
     if (extensions_.empty()) extensions_.emplace_back();
 }
 
@@ -38,12 +40,21 @@ std::string ResourceLoader::CheckPathForm(std::string_view resourcePath) {
     return "";
 }
 
+namespace {
+
+bool Within(const fs::path& root, const fs::path& real) {
+    const auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return rootEnd == root.end();
+}
+
+}  // namespace
+
 bool ResourceLoader::Inside(const fs::path& file) const {
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(file, ec);
     if (ec) return false;
-    const auto [rootEnd, fileIt] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
-    return rootEnd == root_.end();
+    // Both: the folder itself may be a link that leads out of the content folder.
+    return Within(root_, real) && Within(contentRoot_, real);
 }
 
 std::optional<fs::path> ResourceLoader::FindFile(const fs::path& base, std::string_view relative) const {
@@ -77,7 +88,7 @@ std::optional<fs::path> ResourceLoader::Resolve(std::string_view resourcePath, s
 std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
     std::vector<std::string> out;
     std::error_code ec;
-    if (!fs::is_directory(root_, ec)) return out;
+    if (!fs::is_directory(root_, ec) || !Within(contentRoot_, root_)) return out;
     const fs::path localization = root_ / "Localization";
     for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path() == localization) {

@@ -44,6 +44,9 @@ private:
     [[nodiscard]] bool Inside(const std::filesystem::path& file) const;
 
     std::filesystem::path root_;       // canonical <content>/<folder>
+    // Canonical <content>. A folder that is a link leading elsewhere resolves outside it, and then
+    // nothing in it is served.
+    std::filesystem::path contentRoot_;
     std::vector<std::string> extensions_;
     std::string locale_;
     mutable std::unordered_map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> cache_;

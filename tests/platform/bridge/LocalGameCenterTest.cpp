@@ -121,6 +121,18 @@ TEST_F(LocalGameCenterTest, ADamagedStoreIsKeptAsideAndOddEntriesAreLeftOut) {
     EXPECT_EQ(FileIO::ReadText(center->storePath().string() + ".damaged"), "not json");
 }
 
+TEST_F(LocalGameCenterTest, AStoreNestedFarTooDeepIsKeptAsideAndAReportStillLands) {
+    const std::string store = R"({"ACHIEVEMENT_5":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    ASSERT_TRUE(FileIO::WriteAtomic(center->storePath(), store));
+    center->Authenticate({});
+    center->ReportProgress("ACHIEVEMENT_6", 100, Record("report"));
+    center->LoadAchievements(RecordList());
+    Step();
+    EXPECT_EQ(answers, (Strings{"report ok", "list ACHIEVEMENT_6=100!"}));
+    EXPECT_EQ(FileIO::ReadText(center->storePath().string() + ".damaged"), store);
+    EXPECT_TRUE(log().Contains("nested more than 512 levels deep"));
+}
+
 TEST_F(LocalGameCenterTest, AnswersOfASimulatorThatIsGoneAreDropped) {
     center->Authenticate(Record("auth"));
     SocialPlatform::Install(nullptr);

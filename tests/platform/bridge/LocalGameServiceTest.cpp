@@ -212,6 +212,36 @@ TEST_F(LocalGameServiceTest, ADamagedAchievementStoreIsKeptAsideAndStartsAgain) 
     EXPECT_EQ(ReadJson("cloud/achievements.json")["CgkI"]["achievementState"], 0);
 }
 
+TEST_F(LocalGameServiceTest, OddAchievementStoresAnswerWithoutCrashing) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    struct Case {
+        const char* name;
+        std::string store;
+        std::string answer;
+        bool keptAside;
+    };
+    const std::vector<Case> cases = {
+        {"nested far too deep", "{\"CgkI\":" + deep + "}", R"({"achievementId":"CgkI","achievementState":1})", true},
+        {"an empty entry", R"({"CgkI":{}})", R"({"achievementId":"CgkI","achievementState":1})", false},
+        {"an entry without a state", R"({"CgkI":{"steps":3}})", R"({"achievementId":"CgkI","achievementState":1})", false},
+        {"an entry that is not an object", R"({"CgkI":7,"CgkJ":{"achievementState":0}})",
+         R"({"achievementId":"CgkI","achievementState":1};{"achievementId":"CgkJ","achievementState":0})", false},
+        {"a state that is not a number", R"({"CgkI":{"achievementState":"0"}})", R"({"achievementId":"CgkI","achievementState":1})", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dataPath() / "cloud");
+        ASSERT_TRUE(FileIO::WriteAtomic(dataPath() / "cloud/achievements.json", c.store));
+        service = Install(GameServiceState::SignedIn, {"CgkI"});
+        (void)Call("loadAchievements");
+        Step();
+        EXPECT_EQ(Take(), Strings{"LoadAchievementSuccess " + c.answer}) << c.name;
+        EXPECT_EQ(std::filesystem::exists(dataPath() / "cloud/achievements.json.damaged"), c.keptAside) << c.name;
+        // An unlock rewrites the store: it must survive whatever was read.
+        (void)Call("unlockAchievement", {std::string("CgkI")});
+        EXPECT_EQ(ReadJson("cloud/achievements.json")["CgkI"]["achievementState"], 0) << c.name;
+    }
+}
+
 TEST_F(LocalGameServiceTest, RecordNamesCannotLeaveTheCloudFolderOrHitItsOwnFiles) {
     const Strings refused = {"", "../prefs.json", "a/b", "a\\b", "..", ".hidden", "x..y", "achievements.json",
                              "gamecenter.json", "achievements.json.damaged", "Save_0.meta.json", "Save_0.tmp", "C:evil", "Save 0",

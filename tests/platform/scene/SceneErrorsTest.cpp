@@ -118,6 +118,26 @@ TEST_F(SceneErrorsTest, FileProblemsNameTheFile) {
     EXPECT_TRUE(world().roots().empty());
 }
 
+TEST_F(SceneErrorsTest, ObjectsNestedTooDeepAreRefusedNotRecursedInto) {
+    // A file: refused as a whole before it is parsed.
+    std::string file;
+    for (int i = 0; i < 10'000; ++i) file += R"({"name": "N", "children": [)";
+    file += R"({"name": "Leaf"})";
+    for (int i = 0; i < 10'000; ++i) file += "]}";
+    WriteScene("Deep", R"({"objects": [)" + file + "]}");
+    const SceneLoadResult deepFile = loader->Instantiate(world(), SceneSource::Named("Deep"));
+    EXPECT_EQ(deepFile.error(), "scenes/Deep.json: invalid JSON: nested more than 512 levels deep");
+
+    // A document built in memory: the object nesting is limited on its own.
+    nlohmann::json leaf = {{"name", "Leaf"}};
+    for (int i = 0; i < 250; ++i) leaf = {{"name", "N"}, {"children", nlohmann::json::array({leaf})}};
+    const SceneLoadResult deepJson =
+        loader->Instantiate(world(), SceneSource::FromJson({{"objects", nlohmann::json::array({leaf})}}, "value"));
+    EXPECT_FALSE(deepJson.ok());
+    EXPECT_NE(deepJson.error().find("objects are nested more than 200 levels deep"), std::string::npos);
+    EXPECT_TRUE(world().roots().empty());
+}
+
 TEST_F(SceneErrorsTest, AParentFromElsewhereIsRefused) {
     GameObject& parent = world().CreateObject("P");
     world().Destroy(parent);

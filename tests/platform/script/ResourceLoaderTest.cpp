@@ -56,6 +56,17 @@ TEST_F(ResourceLoaderTest, ALinkOutOfTheContentIsRefused) {
     EXPECT_NE(error.find("leads outside the content folder"), std::string::npos) << error;
 }
 
+TEST_F(ResourceLoaderTest, AFolderThatLinksOutOfTheContentIsRefusedToo) {
+    Write("elsewhere/Intro.txt", "@stop");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "content/scripts");
+    ResourceLoader scripts((dir / "content").string(), "scripts", {".txt"});
+    std::string error;
+    EXPECT_FALSE(scripts.Resolve("Intro", &error));
+    EXPECT_NE(error.find("leads outside the content folder"), std::string::npos) << error;
+    EXPECT_EQ(scripts.LoadBytes("Intro"), nullptr);
+    EXPECT_TRUE(scripts.Locate("").empty());
+}
+
 TEST_F(ResourceLoaderTest, LoadsAndSharesWhileHeldThenForgets) {
     auto first = images.LoadBytes("CG/Forest");
     auto second = images.LoadBytes("CG/Forest");

@@ -150,6 +150,7 @@ Task<bool> StateManager::SaveGlobalStateAsync() { co_return SaveGlobal(); }
 
 Task<bool> StateManager::SaveGameAsync(std::string slotId) {
     if (!gameSlots_.SlotPath(slotId)) co_return false;
+    const std::uint64_t number = ++gameSavesStarted_;
     const SaveScope scope(*this);
     const auto alive = alive_;
     const unsigned generation = gameGeneration_;
@@ -179,6 +180,7 @@ Task<bool> StateManager::SaveGameAsync(std::string slotId) {
         ++gameGeneration_;
     }
     onGameSaveFinished.Invoke(*record);
+    if (*alive) onGameSlotSaveFinished.Invoke(GameSaveFinished{slotId, number, *record});
     co_return true;
 }
 
@@ -212,10 +214,10 @@ Task<> StateManager::ResetStateAsync(std::vector<std::string> exclude, std::vect
     for (const std::string& name : exclude)
         if (std::none_of(named.begin(), named.end(), [&](const auto& entry) { return matches(entry.first, name); }))
             Log::Warning("State reset: no service named '" + name + "' to leave out");
-    for (const auto& [typeName, service] : named) {
+    for (const auto& entry : named) {
         const bool excluded =
-            std::any_of(exclude.begin(), exclude.end(), [&](const std::string& name) { return matches(typeName, name); });
-        if (!excluded) service->ResetService();
+            std::any_of(exclude.begin(), exclude.end(), [&](const std::string& name) { return matches(entry.first, name); });
+        if (!excluded) entry.second->ResetService();
     }
     for (const ResetTask& task : tasks)
         if (task) co_await task();

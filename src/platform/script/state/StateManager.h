@@ -122,6 +122,17 @@ public:
     // Raised after a game slot was written, with the record that was saved.
     Event<const GameStateMap&> onGameSaveFinished;
 
+    // The same moment, telling which save it was: its slot and its number. Every SaveGameAsync that
+    // is not refused at once gets the next number (1, 2, …), so a caller that reads
+    // NextGameSaveNumber() right before its call knows which notification is its own.
+    struct GameSaveFinished {
+        std::string_view slotId;
+        std::uint64_t saveNumber = 0;
+        const GameStateMap& record;
+    };
+    Event<const GameSaveFinished&> onGameSlotSaveFinished;
+    [[nodiscard]] std::uint64_t NextGameSaveNumber() const { return gameSavesStarted_ + 1; }
+
 private:
     class SaveScope;
 
@@ -141,6 +152,7 @@ private:
     // state that a later load or reset replaced.
     unsigned gameGeneration_ = 0;
     int gameSavesInProgress_ = 0;
+    std::uint64_t gameSavesStarted_ = 0;
     Event<GameStateMap&> gameSerializeTasks_;
     PlaybackProvider playbackProvider_;
     ThumbnailProvider thumbnailProvider_;

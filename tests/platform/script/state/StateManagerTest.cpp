@@ -305,6 +305,23 @@ TEST_F(StateManagerTest, SaveFinishedFiresOnlyOnceTheFileIsOnDisk) {
     EXPECT_TRUE(log().Contains("could not be written"));
 }
 
+TEST_F(StateManagerTest, EachFinishedSaveTellsItsSlotAndItsNumber) {
+    Initialize();
+    std::vector<std::pair<std::string, std::uint64_t>> seen;
+    state().onGameSlotSaveFinished.AddListener([&](const StateManager::GameSaveFinished& finished) {
+        seen.emplace_back(std::string(finished.slotId), finished.saveNumber);
+    });
+    const std::uint64_t first = state().NextGameSaveNumber();
+    auto a = state().SaveGameAsync("1");
+    auto refused = state().SaveGameAsync("../escape");  // refused at once: takes no number
+    auto b = state().SaveGameAsync("2");
+    EXPECT_EQ(state().NextGameSaveNumber(), first + 2);
+    ASSERT_TRUE(Await(a));
+    ASSERT_TRUE(Await(b));
+    EXPECT_FALSE(Await(refused));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::uint64_t>>{{"1", first}, {"2", first + 1}}));
+}
+
 TEST_F(StateManagerTest, SlotsCanBeQueriedAndDeleted) {
     Initialize();
     const auto& slots = state().GameSlotManager();

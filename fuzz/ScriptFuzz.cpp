@@ -1,0 +1,28 @@
+// Story scripts and expressions: the script parser, the expression compiler (both forms) and the
+// evaluation of what compiles, against a store the expressions may write to.
+
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "platform/script/Expression.h"
+#include "platform/script/VariableStore.h"
+#include "platform/script/scripts/ScriptParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Quiet();
+    const std::string_view text = fuzz::Text(data, size);
+    const auto parsed = engine::ScriptParser::Parse("Fuzz", text);
+    (void)parsed;
+
+    engine::VariableStore store;
+    if (const auto compiled = engine::CompiledExpression::Compile(text)) {
+        (void)compiled.value().EvaluateString(store);
+        (void)compiled.value().EvaluateBool(store);
+        (void)compiled.value().EvaluateNumber(store);
+    }
+    if (const auto assignments = engine::CompiledExpression::CompileAssignments(text)) {
+        (void)assignments.value().Execute(store);
+        (void)assignments.value().Execute(store);  // a second run reads what the first wrote
+    }
+    return 0;
+}

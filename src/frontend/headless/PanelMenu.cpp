@@ -1,0 +1,76 @@
+#include "frontend/headless/PanelMenu.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/choices/ChoiceHandlerButton.h"
+#include "platform/script/ui/UIManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace veyra::frontend {
+
+namespace {
+
+std::string LabelOf(const engine::Button& button) {
+    for (const engine::Text* text : button.gameObject().GetComponentsInChildren<engine::Text>())
+        if (!text->text.empty()) return text->text;
+    return button.gameObject().name();
+}
+
+const engine::GameObject* FrontmostModal(const engine::GameObject* modalRoot) {
+    if (!modalRoot) return nullptr;
+    for (std::size_t i = modalRoot->childCount(); i-- > 0;)
+        if (const engine::GameObject& child = modalRoot->GetChild(i); child.activeSelf()) return &child;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
+    (void)world;
+    std::vector<PanelMenuEntry> out;
+    const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    if (!ui || !ui->Root()) return out;
+    const engine::GameObject* front = FrontmostModal(ui->ModalRoot());
+    const engine::GameObject& scope = front ? *front : *ui->Root();
+    for (engine::Button* button : scope.GetComponentsInChildren<engine::Button>()) {
+        if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
+        if (button->GetComponent<engine::ChoiceHandlerButton>()) continue;
+        out.push_back({LabelOf(*button), button->gameObject().Path(), engine::Ref<engine::Button>(button)});
+    }
+    return out;
+}
+
+std::string PanelMenu::Describe(const std::vector<PanelMenuEntry>& entries) {
+    std::string out;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += " | ";
+        out += std::to_string(i + 1) + ") " + entries[i].label;
+    }
+    return out;
+}
+
+void PanelMenu::Update(engine::World& world, bool choicesVisible,
+                       const std::function<void(const std::vector<PanelMenuEntry>&)>& show) {
+    auto entries = choicesVisible ? std::vector<PanelMenuEntry>{} : Entries(world);
+    std::vector<std::string> paths;
+    paths.reserve(entries.size());
+    for (const auto& entry : entries) paths.push_back(entry.path + "\n" + entry.label);
+    if (paths == shownPaths_) return;
+    shownPaths_ = std::move(paths);
+    shown_ = std::move(entries);
+    if (!shown_.empty() && show) show(shown_);
+}
+
+bool PanelMenu::Pick(int n) {
+    if (n < 1 || static_cast<std::size_t>(n) > shown_.size()) return false;
+    engine::Button* button = shown_[static_cast<std::size_t>(n - 1)].button.get();
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    if (ui && ui->InteractionBlocked()) return false;
+    button->Click();
+    return true;
+}
+
+}  // namespace veyra::frontend

@@ -1,0 +1,51 @@
+#pragma once
+// Terminal play's view of the buttons a player could press besides the choices: the title screen's,
+// the thanks list's, the control panel's … shown as a numbered menu, the way choices are.
+//
+// Which buttons: while a modal panel is shown, only those of the frontmost one (the last active
+// child of the UI service's "ModalUI" layer), as nothing behind it can be reached; otherwise every
+// active, enabled, interactable button under the UI root, in hierarchy order. Choice buttons are
+// left out (they are numbered as choices). A button's label is the first text under it, or its
+// object's name when it has none.
+//
+// Generic over panels: it reads only the engine's UI state, never a game class.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+class Button;
+class World;
+}  // namespace engine
+
+namespace veyra::frontend {
+
+struct PanelMenuEntry {
+    std::string label;
+    std::string path;
+    engine::Ref<engine::Button> button;
+};
+
+class PanelMenu {
+public:
+    // What could be pressed now; empty without a UI service.
+    [[nodiscard]] static std::vector<PanelMenuEntry> Entries(engine::World& world);
+    // "1) Continue | 2) New game | …"
+    [[nodiscard]] static std::string Describe(const std::vector<PanelMenuEntry>& entries);
+
+    // Once a frame: when no choice is visible and the buttons changed, `show` gets the new menu.
+    void Update(engine::World& world, bool choicesVisible, const std::function<void(const std::vector<PanelMenuEntry>&)>& show);
+    // Presses entry n (1-based) of the menu last shown; false when there is no such entry or it can
+    // no longer be pressed.
+    bool Pick(int n);
+    [[nodiscard]] const std::vector<PanelMenuEntry>& shown() const { return shown_; }
+
+private:
+    std::vector<PanelMenuEntry> shown_;
+    std::vector<std::string> shownPaths_;
+};
+
+}  // namespace veyra::frontend

@@ -1,0 +1,45 @@
+#include "saves/ExitToTitle.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "saves/CloudSync.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/state/StateManager.h"
+#include "platform/script/ui/UIManager.h"
+#include "story/ControlPanel.h"
+#include "title/TitleMenu.h"
+
+namespace veyra {
+
+using engine::Log;
+using engine::ScriptEngine;
+
+engine::Task<> ExitToTitle::ExecuteAsync(engine::CancellationToken) { co_await RunExitSequence(false); }
+
+engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
+    if (uploadFirst) {
+        try {
+            CloudSync::SaveCloud();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exit to title: the cloud upload failed: ") + e.what());
+        }
+    }
+    auto* state = ScriptEngine::GetService<engine::StateManager>();
+    auto* ui = ScriptEngine::GetService<engine::UIManager>();
+    if (!state || !ui) throw std::runtime_error("the engine has no state or UI service to leave for the title with");
+    try {
+        co_await state->ResetStateAsync();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exit to title: the state reset failed: ") + e.what());
+    }
+    // The reset may have run long; ask for the panels again.
+    if (auto* panels = ScriptEngine::GetService<engine::UIManager>()) {
+        if (auto* controls = panels->GetUI<ControlPanel>()) controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
+        if (auto* title = panels->GetUI<TitleMenu>()) title->Show();
+    }
+    CloudSync::ReLoadEngine().Forget();
+}
+
+}  // namespace veyra

@@ -1,0 +1,26 @@
+#include "story/StoryPanelComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/script/ui/ManagedPanel.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "story/BackLogFakePanel.h"
+#include "story/ControlPanel.h"
+#include "story/TransitionController.h"
+
+namespace veyra {
+
+void RegisterStoryPanelComponents(engine::ComponentRegistry& registry) {
+    registry.Register<ControlPanel>("ControlPanel")
+        .Inherit<engine::ManagedPanel>()
+        .Reference("buttons", &ControlPanel::buttons)
+        .Reference("historyButton", &ControlPanel::historyButton)
+        .Reference("settingsButton", &ControlPanel::settingsButton);
+    registry.Register<BackLogFakePanel>("BackLogFakePanel")
+        .Inherit<engine::ManagedPanel>()
+        .Reference("closeBtn", &BackLogFakePanel::closeBtn);
+    registry.Register<TransitionController>("TransitionController").Reference("_animator", &TransitionController::_animator);
+}
+
+}  // namespace veyra

@@ -1,0 +1,276 @@
+// Which side wins at start, and when this process may upload: the rule that keeps both the cloud
+// copy and the local saves whenever either could be newer.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "app/AndroidManager.h"
+#include "platform/bridge/JavaBridge.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Preferences.h"
+#include "platform/script/EngineServices.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/state/StateManager.h"
+#include "saves/CloudFixture.h"
+#include "saves/SaveData.h"
+
+namespace veyra {
+namespace {
+
+using testing::CloudFixture;
+using testing::JsonTextOfSize;
+
+const std::string kCloudSettings = R"({"customStates":{"from":"cloud"}})";
+const std::string kCloudGlobal = R"({"customStates":{"G_END1":"True","G_Achievement_2":"True"}})";
+const std::string kCloudPackage = kCloudSettings + "&" + kCloudGlobal + "$";
+const std::string kLocalSettings = R"({"customStates":{"from":"local"}})";
+const std::string kLocalGlobal = R"({"customStates":{"G_END3":"True"}})";
+
+class SyncRuleTest : public CloudFixture {
+protected:
+    ~SyncRuleTest() override {
+        engine::FileIO::FailNthOperation(0, 0);
+        engine::ScriptEngine::ClearExtraServiceFactories();
+    }
+
+    engine::Preferences& prefs() { return world().preferences(); }
+    std::string Synced() { return prefs().GetString("VeyraCloudSync"); }
+    bool Marked() { return prefs().GetString("VeyraLocalSavesMade") == "True"; }
+    void WriteLocal() {
+        WriteSave("Settings.json", kLocalSettings);
+        WriteSave("GlobalSave.json", kLocalGlobal);
+    }
+    // The folders the restore kept the local saves in.
+    std::vector<std::filesystem::path> KeptFolders() {
+        std::vector<std::filesystem::path> out;
+        for (const auto& entry : std::filesystem::directory_iterator(savesPath()))
+            if (entry.is_directory() && entry.path().filename().string().starts_with("Kept-")) out.push_back(entry.path());
+        return out;
+    }
+    // A new process on the same device: the static state of the last one is gone.
+    void NewProcess() {
+        engine::ScriptEngine::Destroy();
+        AndroidManager::ResetProcessState();
+        SaveData::Reset();
+        SaveData::SetFullPath(savesPath());
+        for (engine::GameObject* root : world().roots())
+            if (root->name() == "Startup") world().Destroy(*root);
+        Step();
+    }
+};
+
+// --- a cloud read that did not complete --------------------------------------------------------------
+
+TEST_F(SyncRuleTest, ASlowFirstAnswerHoldsBackEveryUploadOfTheProcess) {
+    WriteCloud("Save_0", kCloudPackage);
+    service().SetAnswerDelaySeconds(kTimeoutSeconds + 3);
+    ASSERT_TRUE(RunStartup(kTimeoutSeconds + 1));
+    StepUntil([&] { return service().PendingAnswers() == 0; });
+
+    // A fresh install plays on and passes an ending: nothing of it may replace the cloud.
+    WriteLocal();
+    AndroidManager::DeleteSave();
+    AndroidManager::SaveCloud();
+    EXPECT_TRUE(AndroidManager::UploadsHeldBack());
+    EXPECT_EQ(service().CallCount("saveGameData"), 0);
+    EXPECT_EQ(ReadCloud("Save_0"), kCloudPackage);
+    EXPECT_EQ(log().Count("nothing is uploaded until the next start reads the cloud again"), 1u);
+    EXPECT_EQ(log().Count("uploads are held back in this process"), 0u) << "told once";
+    EXPECT_TRUE(Marked());
+
+    // The next start reads the cloud: nothing was synced, so both sides are kept.
+    NewProcess();
+    service().SetAnswerDelayFrames(1);
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
+    const auto kept = KeptFolders();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(engine::FileIO::ReadText(kept[0] / "GlobalSave.json"), kLocalGlobal);
+    EXPECT_TRUE(log().Contains("the local saves are kept in " + kept[0].string()));
+    EXPECT_FALSE(AndroidManager::UploadsHeldBack());
+}
+
+TEST_F(SyncRuleTest, UploadsHeldBackGoUpAtTheNextStartWhenTheCloudIsUnchanged) {
+    // A synced device: the cloud holds what it uploaded last.
+    WriteLocal();
+    ASSERT_TRUE(RunStartup());
+    AndroidManager::SaveCloud();
+    Step(2);
+    const std::string synced = Synced();
+    ASSERT_EQ(synced, SaveData::Digest(*ReadCloud("Save_0")));
+    EXPECT_FALSE(Marked());
+
+    // Next process: the service fails, the player saves offline.
+    NewProcess();
+    service().SetFailing("loadGameData");
+    ASSERT_TRUE(RunStartup());
+    service().SetFailing("loadGameData", false);
+    WriteSave("GlobalSave.json", kCloudGlobal);
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(ReadCloud("Save_0"), kLocalSettings + "&" + kLocalGlobal + "$");
+
+    // And the one after: the cloud has not changed, so the local files win and go up.
+    NewProcess();
+    ASSERT_TRUE(RunStartup());
+    Step(2);
+    EXPECT_EQ(ReadCloud("Save_0"), kLocalSettings + "&" + kCloudGlobal + "$");
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
+    EXPECT_TRUE(KeptFolders().empty());
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(Synced(), SaveData::Digest(*ReadCloud("Save_0")));
+}
+
+TEST_F(SyncRuleTest, AnIncompletePackageIsAWarningAndHoldsUploadsBack) {
+    WriteSave("Settings.json", JsonTextOfSize(SaveData::arrLen + 10));
+    AndroidManager::SaveCloud();
+    service().SetRecordLost("Save_1");
+    WriteLocal();
+    ASSERT_TRUE(RunStartup());
+    EXPECT_EQ(ReadSave("Settings.json"), kLocalSettings);
+    EXPECT_TRUE(log().Contains("the cloud package is incomplete: 1 record(s) without the closing \"$\", and Save_1 is missing"));
+    EXPECT_FALSE(log().HasErrors());
+    EXPECT_TRUE(AndroidManager::UploadsHeldBack());
+}
+
+// --- the sign-in during a download ---------------------------------------------------------------------
+
+TEST_F(SyncRuleTest, ASignInResultDuringADownloadStartsItAgainFromTheFirstRecord) {
+    const std::string big = JsonTextOfSize(SaveData::arrLen + 100);
+    WriteSave("Settings.json", big);
+    WriteSave("GlobalSave.json", kCloudGlobal);
+    AndroidManager::SaveCloud();
+    WriteLocal();
+    service().SetAnswerDelayFrames(3);
+    world().CreateObject("Startup").AddComponent<AndroidManager>();
+    ASSERT_TRUE(StepUntil([&] { return service().CallCount("loadGameData") == 2; }, 2));
+    engine::JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", "1");
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 5));
+    EXPECT_EQ(service().CallCount("loadGameData"), 4);  // 0, 1 (its answer dropped), 0, 1
+    EXPECT_EQ(ReadSave("Settings.json"), big);
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
+    EXPECT_TRUE(AndroidManager::GoogleLoginStatus);
+    EXPECT_FALSE(AndroidManager::UploadsHeldBack());
+}
+
+TEST_F(SyncRuleTest, ASignOutDuringADownloadGivesItUp) {
+    WriteSave("Settings.json", JsonTextOfSize(SaveData::arrLen + 100));
+    AndroidManager::SaveCloud();
+    WriteLocal();
+    service().SetAnswerDelayFrames(3);
+    world().CreateObject("Startup").AddComponent<AndroidManager>();
+    ASSERT_TRUE(StepUntil([&] { return service().CallCount("loadGameData") == 2; }, 2));
+    engine::JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", "0");
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 5));
+    EXPECT_EQ(ReadSave("Settings.json"), kLocalSettings);
+    EXPECT_TRUE(AndroidManager::UploadsHeldBack());
+    Step(5);  // the answer still on its way is ignored
+    EXPECT_EQ(ReadSave("Settings.json"), kLocalSettings);
+}
+
+// --- which side wins at start --------------------------------------------------------------------------
+
+struct StartCase {
+    const char* name;
+    bool marked;
+    enum { Nothing, Same, Changed } synced;
+    bool restored;  // else the local files stay and go up
+    bool keptAside;
+};
+
+class StartRuleTest : public SyncRuleTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartRuleTest, NeitherSideIsLost) {
+    const StartCase& c = GetParam();
+    WriteCloud("Save_0", kCloudPackage);
+    WriteLocal();
+    if (c.synced == StartCase::Same) prefs().SetString("VeyraCloudSync", SaveData::Digest(kCloudPackage));
+    if (c.synced == StartCase::Changed) prefs().SetString("VeyraCloudSync", SaveData::Digest(std::string("{}&{}$")));
+    if (c.marked) prefs().SetString("VeyraLocalSavesMade", "True");
+    ASSERT_TRUE(RunStartup());
+    Step(2);
+
+    EXPECT_EQ(ReadSave("GlobalSave.json"), c.restored ? kCloudGlobal : kLocalGlobal);
+    EXPECT_EQ(ReadCloud("Save_0"), c.restored ? kCloudPackage : kLocalSettings + "&" + kLocalGlobal + "$");
+    const auto kept = KeptFolders();
+    ASSERT_EQ(kept.size(), c.keptAside ? 1u : 0u);
+    if (c.keptAside) {
+        EXPECT_EQ(engine::FileIO::ReadText(kept[0] / "Settings.json"), kLocalSettings);
+        EXPECT_EQ(engine::FileIO::ReadText(kept[0] / "GlobalSave.json"), kLocalGlobal);
+        EXPECT_FALSE(std::filesystem::exists(kept[0] / "1.json"));
+    }
+    // Either way the device is in step with the cloud afterwards.
+    EXPECT_EQ(Synced(), SaveData::Digest(*ReadCloud("Save_0")));
+    EXPECT_FALSE(Marked());
+    EXPECT_FALSE(log().HasErrors());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, StartRuleTest,
+    ::testing::Values(StartCase{"NoMarkNothingKnown", false, StartCase::Nothing, true, false},
+                      StartCase{"NoMarkCloudChanged", false, StartCase::Changed, true, false},
+                      StartCase{"MarkCloudUnchanged", true, StartCase::Same, false, false},
+                      StartCase{"MarkCloudChanged", true, StartCase::Changed, true, true},
+                      StartCase{"MarkNothingKnown", true, StartCase::Nothing, true, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SyncRuleTest, LocalSavesThatCannotBeKeptAsideAreNotReplaced) {
+    WriteCloud("Save_0", kCloudPackage);
+    WriteLocal();
+    prefs().SetString("VeyraLocalSavesMade", "True");
+    world().CreateObject("Startup").AddComponent<AndroidManager>();
+    // The card fails from the moment the answer is handled.
+    ASSERT_TRUE(StepUntil([&] { return service().PendingAnswers() == 1; }, 1));
+    engine::FileIO::FailNthOperation(1, EIO, true);
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 2));
+    engine::FileIO::FailNthOperation(0, 0);
+    EXPECT_EQ(ReadSave("Settings.json"), kLocalSettings);
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kLocalGlobal);
+    EXPECT_TRUE(log().Contains("could not be kept aside"));
+    EXPECT_TRUE(AndroidManager::UploadsHeldBack());
+    AndroidManager::SaveCloud();
+    EXPECT_EQ(ReadCloud("Save_0"), kCloudPackage);
+}
+
+// --- the sync state follows the uploads ------------------------------------------------------------------
+
+TEST_F(SyncRuleTest, OnlyAnUploadTheServiceConfirmsCountsAsSynced) {
+    WriteLocal();
+    ASSERT_TRUE(RunStartup());
+    const std::string before = Synced();  // the empty cloud
+    EXPECT_EQ(before, "none");
+
+    service().SetSignedIn(false);
+    AndroidManager::SaveCloud();
+    EXPECT_TRUE(Marked()) << "set before any answer";
+    Step(2);
+    EXPECT_TRUE(Marked()) << "a refused upload syncs nothing";
+    EXPECT_EQ(Synced(), before);
+
+    service().SetSignedIn(true);
+    AndroidManager::DeleteSave();
+    Step(2);
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(Synced(), SaveData::Digest(kLocalSettings + "&" + kLocalGlobal + "$"));
+}
+
+TEST_F(SyncRuleTest, AGameSaveMarksLocalSavesMade) {
+    engine::ScriptEngine::ClearExtraServiceFactories();
+    engine::ConfigureScriptEngine();
+    WriteLocal();
+    ASSERT_TRUE(RunStartup());
+    ASSERT_TRUE(StepUntil([] { return engine::ScriptEngine::Initialized(); }, 5));
+    AndroidManager::SaveCloud();
+    Step(2);
+    ASSERT_FALSE(Marked());
+    auto* state = engine::ScriptEngine::GetService<engine::StateManager>();
+    ASSERT_NE(state, nullptr);
+    auto save = state->SaveGameAsync("1");
+    ASSERT_TRUE(StepUntil([&] { return save.IsCompleted(); }, 2));
+    EXPECT_TRUE(Marked());
+    EXPECT_EQ(prefs().GetString("VeyraLocalSavesMade"), "True");
+}
+
+}  // namespace
+}  // namespace veyra
