@@ -1,6 +1,6 @@
 // The whole binary as a player or CI starts it: process start to exit, wall time. Spawns the veyra
 // built beside this benchmark (build/veyra next to build/bench/veyra_bench) over the demo content.
-//   BM_BootToFirstLine  boot, play the start script, quit at its first printed line (goal: < 50 ms)
+//   BM_BootToFirstLine  boot to the title, start a new game, quit at its first printed line (goal: < 50 ms)
 //   BM_BootAndQuit      boot and quit at once: the floor under the one above
 //   BM_LintDemo         veyra lint over the demo content (goal: < 100 ms)
 // VEYRA_BINARY and VEYRA_SOURCE_DIR override where the binary and the content are.
@@ -79,7 +79,10 @@ void RunGame(benchmark::State& state, const std::string& inputScript) {
 }
 
 void BM_BootToFirstLine(benchmark::State& state) {
-    RunGame(state, "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n");
+    // Through the title screen, as every run starts there.
+    RunGame(state,
+            "until \"Panel shown: TitleMenu\" 5\nclick /UI/ModalUI/TitleMenu/NewGame\n"
+            "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n");
 }
 BENCHMARK(BM_BootToFirstLine)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

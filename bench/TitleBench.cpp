@@ -114,8 +114,8 @@ void BM_TitleShowToListening(benchmark::State& state) {
 BENCHMARK(BM_TitleShowToListening)->Unit(benchmark::kMillisecond);
 
 // A slot of about 1 MiB: a local variable holding most of it, as a long playthrough's state would.
-void SaveBigSlot(DemoEngine& demo) {
-    Service<engine::CustomVariableManager>()->SetVariableValue("benchBigLocal", std::string(1 << 20, 'x'));
+void SaveBigSlot(DemoEngine& demo, std::size_t stateBytes = std::size_t{1} << 20) {
+    Service<engine::CustomVariableManager>()->SetVariableValue("benchBigLocal", std::string(stateBytes, 'x'));
     auto play = Service<engine::ScriptPlayer>()->PreloadAndPlayAsync("Prologue");
     demo.FramesUntil([&] { return play.IsCompleted(); });
     auto save = Service<engine::StateManager>()->SaveGameAsync("1");
@@ -138,10 +138,10 @@ BENCHMARK(BM_ContinueFrom1MiBSlot)->Unit(benchmark::kMillisecond);
 
 void BM_SaveRepair1MiB(benchmark::State& state) {
     DemoEngine demo;
-    SaveBigSlot(demo);
+    SaveBigSlot(demo, std::size_t{1} << 19);
     const engine::SaveSlotManager<engine::GameStateMap> store(demo.data() / "Saves", engine::SaveFormat::Text);
     std::string text = *store.ReadSlotText("1");
-    // Half of it is the state, the rest a picture that breaks off.
+    // Half of the MiB is the state, the rest a picture that breaks off.
     text = text.substr(0, text.find("\"thumbnailBase64\"")) + "\"thumbnailBase64\":\"" + std::string(1 << 19, 'A');
     state.counters["slot_bytes"] = static_cast<double>(text.size());
     const veyra::GameSaveRepair repair(store);

@@ -15,7 +15,8 @@
 #   engine            the platform/script and platform/scene folders: every platform layer
 #   game              every other folder of src/: the platform, the engine, the game
 #                     (inside it, saves/ never includes app/ or progress/, progress/ never app/)
-#   frontend/common   everything below; frontend/headless and frontend/desktop: common and themselves
+#   frontend/common   everything below; frontend/headless: common and itself; frontend/desktop:
+#                     common, headless (it runs the headless loop and input-script driver) and itself
 set -euo pipefail
 root="${1:-$(dirname "$0")/../src}"
 [ -d "$root" ] || { echo "check-layers: no source folder '$root'" >&2; exit 2; }
@@ -45,6 +46,7 @@ find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
       if (from == "game") return to ~ /^platform\// || to == "engine"
       if (from == "frontend/common") return to !~ /^frontend\//
       if (from == "frontend/main") return 1
+      if (from == "frontend/desktop") return to !~ /^frontend\// || to == "frontend/common" || to == "frontend/headless"
       return to !~ /^frontend\// || to == "frontend/common"
     }
     {

@@ -7,7 +7,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   nlohmann-json3-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  fonts-wqy-microhei
+  xvfb xauth
 )
 
 missing=()

@@ -10,7 +10,9 @@
 #include "progress/ProgressCommands.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
+#include "story/StoryCommands.h"
 #include "story/StoryPanelCommands.h"
+#include "story/GameUIManager.h"
 #include "story/StoryPanelComponents.h"
 #include "title/TitleComponents.h"
 #include "title/TitleMenu.h"
@@ -87,10 +89,14 @@ void RegisterGame() {
         RegisterGameComponents(engine::ComponentRegistry::Shared());
         RegisterTitleComponents(engine::ComponentRegistry::Shared());
         RegisterStoryPanelComponents(engine::ComponentRegistry::Shared());
+        engine::UIManagerFactory() = [](engine::World& w, const engine::EngineConfiguration& config) {
+            return std::unique_ptr<engine::EngineService>(std::make_unique<GameUIManager>(w, config));
+        };
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterMiniGameCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
+        RegisterStory();
         return true;
     }();
     (void)registered;

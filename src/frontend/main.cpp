@@ -7,6 +7,9 @@
 #include "frontend/common/CommandLine.h"
 #include "frontend/common/ContentLint.h"
 #include "frontend/headless/HeadlessRunner.h"
+#if VEYRA_HAVE_DESKTOP
+#include "frontend/desktop/DesktopRunner.h"
+#endif
 
 int main(int argc, char** argv) {
     using namespace veyra::frontend;
@@ -28,8 +31,12 @@ int main(int argc, char** argv) {
         return report.exitCode;
     }
     if (options.frontEnd == FrontEndKind::Window) {
-        std::fprintf(stderr, "veyra: this build has no desktop window; run without --window\n");
+#if VEYRA_HAVE_DESKTOP
+        return RunDesktop(options);
+#else
+        std::fprintf(stderr, "veyra: this build has no desktop window (scripts/deps.sh installs SDL2); run without --window\n");
         return 2;
+#endif
     }
     return RunHeadless(options);
 }

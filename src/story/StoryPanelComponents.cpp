@@ -6,6 +6,8 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "story/BackLogFakePanel.h"
+#include "story/BacklogMessageUI.h"
+#include "platform/ui/Text.h"
 #include "story/ControlPanel.h"
 #include "story/TransitionController.h"
 
@@ -20,6 +22,10 @@ void RegisterStoryPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<BackLogFakePanel>("BackLogFakePanel")
         .Inherit<engine::ManagedPanel>()
         .Reference("closeBtn", &BackLogFakePanel::closeBtn);
+    registry.Register<BacklogMessageUI>("VeyraBacklogMessageUI")
+        .Reference("messageText", &BacklogMessageUI::messageText)
+        .Reference("authorText", &BacklogMessageUI::authorText)
+        .Reference("authorPanel", &BacklogMessageUI::authorPanel);
     registry.Register<TransitionController>("TransitionController").Reference("_animator", &TransitionController::_animator);
 }
 

@@ -44,6 +44,11 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
              EXPECT_FLOAT_EQ(s.x, 960);
              EXPECT_FLOAT_EQ(s.y, -5.5f);
          }},
+        {"screenshot \"shots/first line.png\"",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Screenshot);
+             EXPECT_EQ(s.path, "shots/first line.png");
+         }},
         {"down", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Down); }},
         {"up", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Up); }},
         {"tap /UI/Dialogue", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Tap); EXPECT_EQ(s.path, "/UI/Dialogue"); }},
@@ -92,6 +97,8 @@ TEST(InputScriptTest, MalformedLinesAreNamedWithTheirMessage) {
         {"until \"Kai\" 1 2", "until takes a quoted text and an optional number of seconds, got 3 arguments"},
         {"until \"Kai", "the quoted text has no closing '\"'"},
         {"until \"Kai\"x", "a quoted text must be followed by a space"},
+        {"screenshot", "screenshot takes a PNG file name, got none"},
+        {"screenshot \"\"", "screenshot: the file name is empty"},
         {"click a\"b", "a quote inside a word; put the whole text in quotes"},
         {"expect", "expect takes a quoted text, got none"},
         {"click", "click takes an object path, got none"},

@@ -34,6 +34,7 @@ TEST_F(PanelMenuTest, TheFrontmostModalPanelsButtonsAreTheMenu) {
     ShowAndWait(Panel<TitleMenu>());
     const std::vector<std::string> title{"Continue", "New game", "Settings", "Gallery", "Movies", "Thanks", "Exit"};
     EXPECT_EQ(Labels(), title);
+    EXPECT_EQ(PanelMenu::Texts(world()), std::vector<std::string>{"Veyra"}) << "the texts besides the buttons' labels";
     EXPECT_EQ(PanelMenu::Describe(PanelMenu::Entries(world())).substr(0, 24), "1) Continue | 2) New gam");
     ShowAndWait(Panel<ThanksList>());
     const auto thanks = Labels();

@@ -28,6 +28,7 @@ saves/SaveData.cpp|app/AndroidManager.h|the game's saves/ may not include the ga
 progress/GameEnd.cpp|app/GameBoot.h|the game's progress/ may not include the game's app/
 app/GameBoot.cpp|frontend/common/CommandLine.h|the game's app/ may not include the frontend/common layer
 frontend/common/LogFile.cpp|frontend/headless/TerminalPlay.h|the frontend/common layer may not include the frontend/headless layer
+frontend/headless/HeadlessRunner.cpp|frontend/desktop/DesktopRunner.h|the frontend/headless layer may not include the frontend/desktop layer
 progress/GameEnd.cpp|../app/GameBoot.h|never with ".."
 CASES
 exit $failures

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/script/backlog/BacklogPanel.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/script/localization/LocalizationManager.h"
+#include "platform/ui/Text.h"
 #include "story/BackLogFakePanel.h"
+#include "story/BacklogMessageUI.h"
+#include "story/GameUIManager.h"
 #include "story/ControlPanel.h"
 #include "story/TransitionController.h"
 #include "story/UITransition.h"
@@ -131,6 +136,93 @@ TEST_F(StoryPanelsTest, TheCloseButtonWorksOnceAfterTheFakeBacklogIsSwitchedOffA
     fake.closeBtn->Click();
     EXPECT_TRUE(fake.close);
     EXPECT_EQ(fake.closeBtn->onClick.listenerCount(), 1u);
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+class BacklogLabelTest : public testing::GameFixture {
+protected:
+    BacklogMessageUI& MakeView() {
+        auto& root = world().CreateObject("Entry");
+        auto& plate = world().CreateObject("Author", &root);
+        auto& label = world().CreateObject("Label", &plate).AddComponent<engine::Text>();
+        auto& text = world().CreateObject("Text", &root).AddComponent<engine::Text>();
+        auto& view = root.AddComponent<BacklogMessageUI>();
+        view.authorText = &label;
+        view.authorPanel = &plate;
+        view.messageText = &text;
+        return view;
+    }
+    void Select(const std::string& locale) {
+        auto task = engine::ScriptEngine::GetService<engine::LocalizationManager>()->SelectLocaleAsync(locale);
+        Step(2);
+    }
+};
+
+TEST_F(BacklogLabelTest, AChoiceEntryShowsTheChoiceWordOfTheTextLanguageInRed) {
+    game_["localization"]["locales"] = {"en", "ja", "zh-CN", "zh-HK", "es"};
+    StartEngine();
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "Choice"}, {"ja", "選択肢"}, {"zh-HK", "選項"}, {"es", "Opciones"}, {"zh-CN", "选项"}};
+    for (const auto& [locale, word] : cases) {
+        SCOPED_TRACE(locale);
+        Select(locale);
+        auto& view = MakeView();
+        engine::BacklogMessage choice;
+        choice.Choice = true;
+        choice.text = "Wait with her";
+        view.Initialize(choice);
+        EXPECT_TRUE(view.IsChoice());
+        EXPECT_EQ(view.authorText->text, word);
+        EXPECT_EQ(view.authorText->color, BacklogMessageUI::kChoiceColor);
+        EXPECT_TRUE(view.authorPanel->activeSelf());
+        EXPECT_EQ(view.messageText->text, "Wait with her");
+    }
+    EXPECT_EQ(BacklogMessageUI::ChoiceLabelFor("de"), "选项") << "a language outside the table";
+}
+
+TEST_F(BacklogLabelTest, APrintedLineShowsItsAuthorInWhiteAndNarrationNoPlate) {
+    StartEngine();
+    auto& line = MakeView();
+    engine::BacklogMessage said;
+    said.authorId = "Kai";
+    said.author = "Kai";
+    said.text = "Come inside.";
+    line.Initialize(said);
+    EXPECT_FALSE(line.IsChoice());
+    EXPECT_EQ(line.authorText->text, "Kai");
+    EXPECT_EQ(line.authorText->color, engine::Color::White());
+    auto& narration = MakeView();
+    engine::BacklogMessage told;
+    told.text = "The rain went on.";
+    narration.Initialize(told);
+    EXPECT_FALSE(narration.authorPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+class GameUIManagerTest : public testing::GameFixture {};
+
+TEST_F(GameUIManagerTest, AMissingTemplateIsNamedBeforeTheEnginesError) {
+    StartEngine();
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    ASSERT_NE(dynamic_cast<GameUIManager*>(ui), nullptr) << "the game's UI service is the one built";
+    EXPECT_EQ(ui->InstantiatePrefab("Panels/Nowhere", "Lost"), nullptr);
+    const auto messages = log().Messages();
+    const auto diagnostic = std::find(messages.begin(), messages.end(), "Orvo InstantiatePrefab：,name:Lost");
+    ASSERT_NE(diagnostic, messages.end());
+    EXPECT_NE(std::find_if(diagnostic, messages.end(), [](const std::string& m) { return m.find("cannot instantiate 'Lost'") != std::string::npos; }),
+              messages.end());
+    EXPECT_NE(ui->InstantiatePrefab("Panels/Transition", "Again"), nullptr);
+    EXPECT_EQ(log().Count("Orvo InstantiatePrefab"), 1u) << "a template that exists is built without a word";
 }
 
 }  // namespace

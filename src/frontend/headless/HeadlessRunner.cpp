@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/ui/HeadlessTextMeasurer.h"
 
 namespace veyra::frontend {
 
@@ -56,6 +57,11 @@ struct EngineShutdown {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    FrontEndHooks hooks;
+    return RunGame(options, hooks);
+}
+
+int RunGame(const Options& options, FrontEndHooks& hooks) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))
@@ -108,11 +114,16 @@ int RunHeadless(const Options& options) {
     std::signal(SIGHUP, OnStopSignal);
 
     EngineBridge bridge(world);
-    world.SetPresenter([&](engine::World&) { bridge.Observe(); });
-    const auto stepFrame = [&] {
-        simulatedRealTime += options.fixedDt;
-        world.Tick(options.fixedDt);
+    world.SetPresenter([&](engine::World& w) {
+        bridge.Observe();
+        if (hooks.present) hooks.present(w);
+    });
+    const auto stepFrameOf = [&](double seconds) {
+        if (hooks.pollEvents) hooks.pollEvents();
+        simulatedRealTime += seconds;
+        world.Tick(seconds);
     };
+    const auto stepFrame = [&] { stepFrameOf(options.fixedDt); };
     // Unscaled time, so a game that pauses its clock cannot outlive the limit.
     const auto stopRequested = [&] {
         return g_stopRequested != 0 ||
@@ -122,8 +133,31 @@ int RunHeadless(const Options& options) {
                        {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
                         .stopRequested = stopRequested});
 
-    engine::Log::Info("Veyra headless: platform " + options.platform + ", data folder " + options.dataPath);
+    // Text is measured with the window font's advances when the content ships them, so a headless
+    // run lays the game out (and breaks its lines) as the window does.
+    struct MeasurerReset {
+        MeasurerReset() = default;
+        ~MeasurerReset() { engine::TextMeasurer::Install(nullptr); }
+        MeasurerReset(const MeasurerReset&) = delete;
+        MeasurerReset& operator=(const MeasurerReset&) = delete;
+    } const measurerReset;
+    if (const fs::path metrics = fs::path(options.contentPath) / "fonts" / "Text.metrics.json"; fs::exists(metrics, ec)) {
+        if (auto advances = engine::HeadlessTextMeasurer::ReadAdvances(metrics))
+            engine::TextMeasurer::Install(std::make_unique<engine::HeadlessTextMeasurer>(std::move(*advances)));
+        else
+            engine::Log::Warning("Text: " + advances.message() + "; text is measured by the plain headless rule");
+    }
+    // Declared before the front end starts, so the engine goes down after the front end stops.
     const EngineShutdown shutdown;
+    struct FrontEndStop {
+        FrontEndHooks& hooks;
+        ~FrontEndStop() {
+            if (hooks.stop) hooks.stop();
+        }
+    } frontEndStop{hooks};
+    if (hooks.start)
+        if (const std::string error = hooks.start(world, bridge); !error.empty()) return Fail(error);
+    engine::Log::Info("Veyra " + hooks.name + ": platform " + options.platform + ", data folder " + options.dataPath);
     ResetProcessState();
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
@@ -152,26 +186,34 @@ int RunHeadless(const Options& options) {
         if (result.failed) {
             log.Record(engine::LogLevel::Error, result.message);
             std::fprintf(stderr, "%s\n", result.message.c_str());
-            engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+            engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
             return 3;
         }
-    } else if (isatty(STDIN_FILENO) && !options.maxSeconds) {
+    } else if (!hooks.interactive && isatty(STDIN_FILENO) && !options.maxSeconds) {
         RunTerminalPlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested});
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
         const bool paced = !options.maxSeconds;
-        const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(options.fixedDt));
         auto nextFrame = std::chrono::steady_clock::now();
         while (!app.quitRequested() && !stopRequested()) {
-            stepFrame();
+            // A front end may stretch the frames while nothing on screen changes (see FrontEndHooks).
+            const double seconds = paced && hooks.frameSeconds ? hooks.frameSeconds(options.fixedDt) : options.fixedDt;
+            const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(seconds));
+            stepFrameOf(seconds);
             if (paced) {
                 nextFrame += frame;
-                std::this_thread::sleep_until(nextFrame);
+                // A window that fell far behind (a debugger, a dragged window) catches up at once
+                // instead of racing through the missed frames.
+                if (const auto now = std::chrono::steady_clock::now(); nextFrame < now - frame * 10) nextFrame = now;
+                if (hooks.waitUntil)
+                    hooks.waitUntil(nextFrame);
+                else
+                    std::this_thread::sleep_until(nextFrame);
             }
         }
     }
-    engine::Log::Info("Veyra headless: stopped after " + std::to_string(world.time().frameCount()) + " frames");
+    engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
     if (g_stopRequested) return 130;
     return app.exitCode();
 }

@@ -3,11 +3,46 @@
 // Frames advance by the fixed frame time and real time is simulated from it, so two runs with the
 // same options and seed are the same to the frame.
 
+#include <chrono>
+#include <functional>
+#include <string>
+
 #include "frontend/common/CommandLine.h"
+
+namespace engine {
+class World;
+}
 
 namespace veyra::frontend {
 
+class EngineBridge;
+
+// What a front end with a window adds to the loop below. The loop, the boot, the input-script
+// driver and the log stay the same, so a scripted run plays the same frames with or without a window.
+struct FrontEndHooks {
+    std::string name = "headless";  // in the run's first and last log lines
+    // After the world exists and before the game boots: install measurers, outputs, the window.
+    // A non-empty result is the reason the front end cannot run (exit status 2).
+    std::function<std::string(engine::World&, EngineBridge&)> start;
+    // Before each frame: the window's events become the frame's input.
+    std::function<void()> pollEvents;
+    // After the game's presenter work, inside the frame.
+    std::function<void(engine::World&)> present;
+    // Unscripted play: waits (for window events or the next frame's time) until `deadline` on the
+    // steady clock. Without it, unscripted play without a terminal sleeps until the next frame.
+    std::function<void(std::chrono::steady_clock::time_point deadline)> waitUntil;
+    // Unscripted paced play: the length of the next frame, given the fixed one. A window returns a
+    // longer one while its picture has not changed for a while, so an idle game wakes less often
+    // and its clocks still follow real time. Scripted runs always use the fixed frame time.
+    std::function<double(double fixedSeconds)> frameSeconds;
+    // True when the window's own unscripted loop replaces terminal play.
+    bool interactive = false;
+    // After the run, before the engine goes down.
+    std::function<void()> stop;
+};
+
 // Returns the process exit status.
 [[nodiscard]] int RunHeadless(const Options& options);
+[[nodiscard]] int RunGame(const Options& options, FrontEndHooks& hooks);
 
 }  // namespace veyra::frontend

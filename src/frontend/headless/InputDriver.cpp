@@ -5,12 +5,16 @@
 #include <cstdio>
 
 #include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
+#include "platform/media/MediaBackEnds.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Png.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Texture2D.h"
 #include "platform/ui/Toggle.h"
 
 namespace veyra::frontend {
@@ -120,7 +124,19 @@ InputDriver::StepResult InputDriver::Execute(const InputStep& step) {
         case InputStepKind::Quit:
             world_.application().Quit(0);
             return {};
+        case InputStepKind::Screenshot:
+            return Screenshot(step);
     }
+    return {};
+}
+
+InputDriver::StepResult InputDriver::Screenshot(const InputStep& step) {
+    // The frame as drawn: only a front end that draws has one.
+    const auto frame = engine::MediaBackEnds::CaptureFrame();
+    if (!frame) return "there is no drawn frame to capture (screenshots need --window)";
+    const auto png = engine::EncodeToPNG(*frame);
+    if (png.empty()) return "the frame cannot be encoded as PNG";
+    if (std::string error; !engine::FileIO::WriteAtomic(step.path, png, &error)) return "cannot write '" + step.path + "': " + error;
     return {};
 }
 

@@ -21,12 +21,12 @@ struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr std::array<std::pair<std::string_view, InputStepKind>, 14> kCommands{{
+constexpr std::array<std::pair<std::string_view, InputStepKind>, 15> kCommands{{
     {"wait", InputStepKind::Wait},       {"frames", InputStepKind::Frames}, {"until", InputStepKind::Until},
     {"expect", InputStepKind::Expect},   {"click", InputStepKind::Click},   {"choose", InputStepKind::Choose},
     {"key", InputStepKind::Key},         {"pointer", InputStepKind::Pointer}, {"down", InputStepKind::Down},
     {"up", InputStepKind::Up},           {"tap", InputStepKind::Tap},       {"drag", InputStepKind::Drag},
-    {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},
+    {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},     {"screenshot", InputStepKind::Screenshot},
 }};
 
 // Splits a line into words and quoted texts; drops a trailing comment. `source` gets the line
@@ -153,6 +153,11 @@ public:
         return args_[i].text;
     }
 
+    [[nodiscard]] std::string File(std::size_t i) const {
+        if (args_[i].text.empty()) throw LineError(std::string(name_) + ": the file name is empty");
+        return args_[i].text;
+    }
+
     [[nodiscard]] std::string Path(std::size_t i) const {
         if (args_[i].text.empty()) throw LineError(std::string(name_) + ": the object path is empty");
         return args_[i].text;
@@ -217,6 +222,10 @@ InputStep ParseLine(std::vector<Token> tokens) {
             p.Expect(2, 2, "two screen coordinates");
             step.x = p.Coordinate(0, "a screen coordinate");
             step.y = p.Coordinate(1, "a screen coordinate");
+            break;
+        case InputStepKind::Screenshot:
+            p.Expect(1, 1, "a PNG file name");
+            step.path = p.File(0);
             break;
         case InputStepKind::Drag:
             p.Expect(4, 4, "an object path, two slider values and a number of seconds");

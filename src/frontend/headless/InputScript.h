@@ -20,7 +20,7 @@
 
 namespace veyra::frontend {
 
-enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit };
+enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Screenshot };
 
 struct InputStep {
     InputStepKind kind = InputStepKind::Wait;
@@ -29,7 +29,7 @@ struct InputStep {
     double seconds = 0;       // wait, until (its limit), drag
     long long count = 0;      // frames, choose
     std::string text;         // until, expect
-    std::string path;         // click, tap, drag
+    std::string path;         // click, tap, drag; screenshot: the PNG file
     float x = 0, y = 0;       // pointer
     float from = 0, to = 0;   // drag: slider values
     engine::KeyCode key = engine::KeyCode::None;

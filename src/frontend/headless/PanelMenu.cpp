@@ -28,7 +28,7 @@ const engine::GameObject* FrontmostModal(const engine::GameObject* modalRoot) {
 }  // namespace
 
 std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
-    (void)world;
+    (void)world;  // the engine's UI service holds what is on screen
     std::vector<PanelMenuEntry> out;
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
     if (!ui || !ui->Root()) return out;
@@ -51,8 +51,24 @@ std::string PanelMenu::Describe(const std::vector<PanelMenuEntry>& entries) {
     return out;
 }
 
+std::vector<std::string> PanelMenu::Texts(engine::World& world) {
+    (void)world;
+    std::vector<std::string> out;
+    const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    const engine::GameObject* front = ui ? FrontmostModal(ui->ModalRoot()) : nullptr;
+    if (!front) return out;
+    for (const engine::Text* text : front->GetComponentsInChildren<engine::Text>())
+        if (!text->text.empty() && !text->GetComponentInParent<engine::Button>()) out.push_back(text->text);
+    return out;
+}
+
 void PanelMenu::Update(engine::World& world, bool choicesVisible,
-                       const std::function<void(const std::vector<PanelMenuEntry>&)>& show) {
+                       const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
+                       const std::function<void(const std::vector<std::string>&)>& showTexts) {
+    if (auto texts = Texts(world); texts != shownTexts_) {
+        shownTexts_ = std::move(texts);
+        if (!shownTexts_.empty() && showTexts) showTexts(shownTexts_);
+    }
     auto entries = choicesVisible ? std::vector<PanelMenuEntry>{} : Entries(world);
     std::vector<std::string> paths;
     paths.reserve(entries.size());

@@ -35,9 +35,14 @@ public:
     [[nodiscard]] static std::vector<PanelMenuEntry> Entries(engine::World& world);
     // "1) Continue | 2) New game | …"
     [[nodiscard]] static std::string Describe(const std::vector<PanelMenuEntry>& entries);
+    // What the frontmost modal panel shows besides its buttons (a list of names, a page label), in
+    // hierarchy order; empty without a modal panel.
+    [[nodiscard]] static std::vector<std::string> Texts(engine::World& world);
 
-    // Once a frame: when no choice is visible and the buttons changed, `show` gets the new menu.
-    void Update(engine::World& world, bool choicesVisible, const std::function<void(const std::vector<PanelMenuEntry>&)>& show);
+    // Once a frame: when no choice is visible and the buttons changed, `show` gets the new menu;
+    // when the frontmost modal panel's texts changed, `showTexts` gets them.
+    void Update(engine::World& world, bool choicesVisible, const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
+                const std::function<void(const std::vector<std::string>&)>& showTexts = {});
     // Presses entry n (1-based) of the menu last shown; false when there is no such entry or it can
     // no longer be pressed.
     bool Pick(int n);
@@ -46,6 +51,7 @@ public:
 private:
     std::vector<PanelMenuEntry> shown_;
     std::vector<std::string> shownPaths_;
+    std::vector<std::string> shownTexts_;
 };
 
 }  // namespace veyra::frontend

@@ -122,8 +122,12 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
         for (const auto& line : miniGames.Report()) std::printf("%s\n", line.c_str());
         // A mini-game's targets are buttons too; its own view numbers them.
         if (miniGames.Current() == MiniGameKind::None)
-            menu.Update(world, !bridge.VisibleChoices().empty(),
-                        [](const auto& entries) { std::printf("  %s\n", PanelMenu::Describe(entries).c_str()); });
+            menu.Update(
+                world, !bridge.VisibleChoices().empty(),
+                [](const auto& entries) { std::printf("  %s\n", PanelMenu::Describe(entries).c_str()); },
+                [](const auto& texts) {
+                    for (const auto& text : texts) std::printf("  | %s\n", text.c_str());
+                });
         std::fflush(stdout);
         nextFrame += frame;
         // After a stall (the process was suspended) go on from now instead of racing to catch up.

@@ -5,6 +5,7 @@
 // Main thread only. Start replaces whatever was playing; Update is called once a frame by the
 // movie player with the frame's unscaled length (movies are not paused by the game's time scale).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,12 @@
 
 namespace engine {
 
-// What content/movies/<Name>.json says about a movie: {"seconds": 12.5, "width": 1920, "height": 1080}.
+// A movie as the player found it: its video file's length and frame size (or, for a stand-in
+// content/movies/<Name>.json, {"seconds": 12.5, "width": 1920, "height": 1080}).
 struct MovieDescription {
     std::string name;
+    // The video file a decoding back end opens; empty for a stand-in description.
+    std::filesystem::path file;
     double seconds = 0;
     int width = 0;
     int height = 0;

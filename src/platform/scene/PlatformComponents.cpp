@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace engine {
@@ -211,6 +212,10 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+
+    registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
+        .Field("spacing", &VerticalLayoutGroup::spacing)
+        .Field("paddingTop", &VerticalLayoutGroup::paddingTop);
 
     registry.Register<Canvas>("Canvas")
         .Field("renderMode", &Canvas::renderMode, kRenderModes)

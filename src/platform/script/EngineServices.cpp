@@ -25,6 +25,13 @@
 
 namespace engine {
 
+ScriptEngine::ServiceFactory& UIManagerFactory() {
+    static ScriptEngine::ServiceFactory factory = [](World& world, const EngineConfiguration& config) {
+        return std::unique_ptr<EngineService>(std::make_unique<UIManager>(world, config));
+    };
+    return factory;
+}
+
 std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
     using Config = const EngineConfiguration&;
     return {
@@ -39,7 +46,7 @@ std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
         [](World& world, Config config) { return std::make_unique<InputManager>(world, config); },
         [](World& world, Config config) { return std::make_unique<MoviePlayer>(world, config); },
         [](World& world, Config config) { return std::make_unique<CameraManager>(world, config); },
-        [](World& world, Config config) { return std::make_unique<UIManager>(world, config); },
+        [](World& world, Config config) { return UIManagerFactory()(world, config); },
         [](World& world, Config config) { return TextPrinterManager::Create(world, config); },
         [](World& world, Config config) { return ChoiceHandlerManager::Create(world, config); },
         [](World& world, Config config) { return ScriptPlayer::Create(world, config); },

@@ -1,7 +1,12 @@
 #include "platform/ui/HeadlessTextMeasurer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/FileIO.h"
 
 namespace engine {
 
@@ -14,6 +19,32 @@ bool IsWide(const TextUnit& u) { return u.sprite || IsWideCodePoint(u.codePoint)
 
 }  // namespace
 
+Expected<HeadlessTextMeasurer::Advances> HeadlessTextMeasurer::ReadAdvances(const std::filesystem::path& file) {
+    const auto text = FileIO::ReadText(file);
+    if (!text) return Fail(file.string() + ": cannot be read");
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return Fail(file.string() + ": not a JSON object");
+    const auto it = json.find("advances");
+    if (it == json.end() || !it->is_object()) return Fail(file.string() + ": /advances must be an object");
+    Advances advances;
+    for (const auto& [key, value] : it->items()) {
+        std::uint32_t codePoint = 0;
+        const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), codePoint);
+        if (ec != std::errc() || end != key.data() + key.size() || codePoint > 0x10FFFF)
+            return Fail(file.string() + ": /advances/" + key + " is not a code point");
+        if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= 4))
+            return Fail(file.string() + ": /advances/" + key + " must be a number from 0 to 4");
+        advances.emplace(static_cast<char32_t>(codePoint), value.get<float>());
+    }
+    return advances;
+}
+
+float HeadlessTextMeasurer::Advance(const TextUnit& u) const {
+    if (!u.sprite && !advances_.empty())
+        if (const auto it = advances_.find(u.codePoint); it != advances_.end()) return it->second;
+    return IsWide(u) ? kWideWidth : kNarrowWidth;
+}
+
 TextExtent HeadlessTextMeasurer::Measure(std::string_view text, float fontSize, std::optional<float> wrapWidth,
                                          bool richText) const {
     if (!(fontSize > 0)) return {};
@@ -24,7 +55,7 @@ TextExtent HeadlessTextMeasurer::Measure(std::string_view text, float fontSize, 
     // Sums of halves and wholes of the font size are exact, but a wrap width read from a layout
     // may be a hair short of them.
     const float slack = fontSize * 1e-4f;
-    const auto widthOf = [&](const TextUnit& u) { return (IsWide(u) ? kWideWidth : kNarrowWidth) * fontSize; };
+    const auto widthOf = [&](const TextUnit& u) { return Advance(u) * fontSize; };
 
     float widest = 0;
     std::size_t lines = 1;

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/media/HeadlessAudioOutput.h"
+#include "platform/media/MediaBackEnds.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ float ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1
 
 AudioManager::AudioManager(World& world, const EngineConfiguration& config, std::unique_ptr<AudioOutput> output)
     : world_(world),
-      output_(output ? std::move(output) : std::make_unique<HeadlessAudioOutput>()),
+      output_(output ? std::move(output) : MediaBackEnds::MakeAudioOutput()),
       clips_(config.contentPath, "audio", kClipExtensions),
       voices_(config.contentPath, "audio", kClipExtensions) {
     ReadConfiguration(config);

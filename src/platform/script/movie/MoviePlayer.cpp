@@ -8,14 +8,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/media/HeadlessMovieBackEnd.h"
+#include "platform/media/MediaBackEnds.h"
+#include "platform/media/MovieFile.h"
 #include "platform/ui/Texture2D.h"
 
 namespace engine {
 
 MoviePlayer::MoviePlayer(World& world, const EngineConfiguration& config, std::unique_ptr<MovieBackEnd> backEnd)
     : world_(world),
-      backEnd_(backEnd ? std::move(backEnd) : std::make_unique<HeadlessMovieBackEnd>()),
-      movies_(config.contentPath, "movies", {".json"}) {
+      backEnd_(backEnd ? std::move(backEnd) : MediaBackEnds::MakeMovieBackEnd()),
+      movies_(config.contentPath, "movies", {".webm", ".mkv", ".mp4", ".ogv", ".json"}) {
     if (const auto it = config.json.find("movies"); it != config.json.end() && !it->is_object())
         Log::Error("game.json: /movies must be an object");
     const auto& section = config.Section("movies");
@@ -55,6 +57,19 @@ std::optional<MovieDescription> MoviePlayer::Describe(const std::string& movieNa
     if (!file) {
         Log::Error("Movie '" + movieName + "': " + error);
         return std::nullopt;
+    }
+    if (MovieFile::IsVideoExtension(*file)) {
+        const auto info = MovieFile::Probe(*file);
+        if (!info) {
+            Log::Error("Movie '" + movieName + "': " + info.message());
+            return std::nullopt;
+        }
+        if (info->width > Texture2D::kMaxSize || info->height > Texture2D::kMaxSize) {
+            Log::Error("Movie '" + movieName + "': " + file->string() + " is larger than " +
+                       std::to_string(Texture2D::kMaxSize) + " pixels a side");
+            return std::nullopt;
+        }
+        return MovieDescription{movieName, *file, info->seconds, info->width, info->height};
     }
     const auto bytes = movies_.LoadBytes(movieName);
     if (!bytes) return std::nullopt;

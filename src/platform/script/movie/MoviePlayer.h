@@ -1,9 +1,10 @@
 #pragma once
 // The movie player service: plays full-screen movies by name and hands out the texture they play in.
 //
-// A movie is described by content/movies/<Name>.json, {"seconds": 12.5, "width": 1920, "height": 1080},
-// a stand-in for the video file that the movie back end plays (headless: a test picture of that size
-// for that long). A movie plays on unscaled time, in the Update phase of the service's own
+// A movie is a video file content/movies/<Name>.webm (also .mkv, .mp4, .ogv): its length and frame
+// size are read from the file (MovieFile), and the back end plays it (headless: a test picture of
+// that size for that long; a window decodes the file). A description content/movies/<Name>.json,
+// {"seconds": 12.5, "width": 1920, "height": 1080}, stands in for a video file where none is wanted. A movie plays on unscaled time, in the Update phase of the service's own
 // component: pausing the game's time scale does not pause it.
 //
 // PlayAsync starts the movie at once and completes with its texture in the same call; Playing()

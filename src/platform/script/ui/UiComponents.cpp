@@ -4,6 +4,8 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/ui/ManagedPanel.h"
+#include "platform/script/ui/SubtitleAnimation.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 
@@ -21,6 +23,10 @@ void RegisterUiServiceComponents(ComponentRegistry& registry) {
         .Field("visibleOnStart", &ManagedPanel::visibleOnStart)
         .Reference("focusObject", &ManagedPanel::focusObject)
         .Field("disableInteraction", &ManagedPanel::disableInteraction);
+    registry.Register<SubtitleAnimation>("SubtitleAnimation")
+        .Inherit<Animation>()
+        .Field("subtitles", &SubtitleAnimation::subtitles)
+        .Reference("target", &SubtitleAnimation::target);
 }
 
 }  // namespace engine

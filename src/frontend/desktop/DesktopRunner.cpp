@@ -1,0 +1,41 @@
+#include "frontend/desktop/DesktopRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "frontend/common/EngineBridge.h"
+#include "frontend/desktop/DesktopSession.h"
+#include "frontend/headless/HeadlessRunner.h"
+#include "platform/script/ScriptEngine.h"
+
+namespace veyra::frontend {
+
+int RunDesktop(const Options& options) {
+    std::unique_ptr<desktop::DesktopSession> session;
+    FrontEndHooks hooks;
+    hooks.name = "window";
+    hooks.interactive = options.inputPath.empty();
+    hooks.start = [&](engine::World& world, EngineBridge& bridge) -> std::string {
+        desktop::WindowOptions window;
+        window.contentPath = std::filesystem::absolute(options.contentPath).string();
+        // A scripted run is the script's: the player's mouse and keys would make it unrepeatable.
+        window.playerInput = options.inputPath.empty();
+        window.software = std::getenv("VEYRA_SOFTWARE_RENDERER") != nullptr;
+        auto started = desktop::DesktopSession::Start(world, bridge, window);
+        if (!started) return started.message();
+        session = std::move(*started);
+        return {};
+    };
+    hooks.pollEvents = [&] { session->window().PollEvents(); };
+    hooks.present = [&](engine::World&) { session->window().Present(); };
+    hooks.waitUntil = [&](std::chrono::steady_clock::time_point deadline) { session->window().WaitUntil(deadline); };
+    hooks.frameSeconds = [&](double fixedSeconds) { return session->window().FrameSeconds(fixedSeconds); };
+    hooks.stop = [&] {
+        // The engine's services hold the mixer output and the movie decoder: they go first.
+        engine::ScriptEngine::Destroy();
+        session.reset();
+    };
+    return RunGame(options, hooks);
+}
+
+}  // namespace veyra::frontend

@@ -1,0 +1,293 @@
+#include "frontend/desktop/DesktopWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "frontend/common/GameControls.h"
+#include "frontend/desktop/FontLibrary.h"
+#include "frontend/desktop/SceneRenderer.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/ui/Texture2D.h"
+
+namespace veyra::desktop {
+
+std::optional<engine::KeyCode> KeyCodeFromSdl(SDL_Keycode key) {
+    using engine::KeyCode;
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return KeyCode::LeftShift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return KeyCode::LeftControl;
+        default: return std::nullopt;
+    }
+}
+
+DesktopWindow::DesktopWindow(engine::World& world, frontend::GameControls& game, WindowOptions options)
+    : world_(world), game_(game), options_(std::move(options)) {}
+
+engine::Expected<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(engine::World& world, frontend::GameControls& game,
+                                                                     WindowOptions options) {
+    std::unique_ptr<DesktopWindow> self(new DesktopWindow(world, game, std::move(options)));
+    const std::string fontFile = FontLibrary::FindFontFile(self->options_.contentPath);
+    if (fontFile.empty())
+        return engine::Fail("no font for the window: install fonts-wqy-microhei (scripts/deps.sh) or set VEYRA_FONT");
+    auto fonts = FontLibrary::Open(fontFile);
+    if (!fonts) return fonts.error();
+    self->fonts_ = std::move(*fonts);
+
+    Uint32 flags = static_cast<Uint32>(SDL_WINDOW_RESIZABLE) | static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI);
+    flags |= static_cast<Uint32>(self->options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    self->window_ = SDL_CreateWindow(self->options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     self->options_.width, self->options_.height, flags);
+    if (!self->window_) return engine::Fail(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(self->window_, 320, 180);
+    const Uint32 rendererFlags = self->options_.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, rendererFlags | SDL_RENDERER_TARGETTEXTURE);
+    if (!self->renderer_ && !self->options_.software)
+        self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!self->renderer_) return engine::Fail(std::string("cannot draw in the window: ") + SDL_GetError());
+    self->scene_ = std::make_unique<SceneRenderer>(self->renderer_, *self->fonts_, self->options_.contentPath);
+
+    engine::Screen& screen = world.screen();
+    SDL_DisplayMode desktop{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(self->window_));
+    if (SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
+        std::vector<engine::Resolution> modes;
+        for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+            const engine::Resolution r{mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60};
+            if (std::find(modes.begin(), modes.end(), r) == modes.end()) modes.push_back(r);
+        }
+        // The engine lists modes from the smallest up.
+        std::sort(modes.begin(), modes.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.width, a.height, a.refreshRate) < std::tie(b.width, b.height, b.refreshRate);
+        });
+        screen.SetDisplay({desktop.w, desktop.h, desktop.refresh_rate > 0 ? desktop.refresh_rate : 60}, std::move(modes));
+    }
+    self->SyncSize();
+    DesktopWindow* raw = self.get();
+    screen.SetChangeHandler([raw](int width, int height, engine::FullScreenMode mode) {
+        raw->ApplyScreenRequest(width, height, static_cast<int>(mode));
+    });
+    return self;
+}
+
+DesktopWindow::~DesktopWindow() {
+    world_.screen().SetChangeHandler(nullptr);
+    scene_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void DesktopWindow::SyncSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    world_.screen().SetWindowSize(w, h);
+    dirty_ = true;
+}
+
+void DesktopWindow::ApplyScreenRequest(int width, int height, int mode) {
+    // Exclusive full screen would change the desktop's mode; a full-screen window looks the same to
+    // the player and comes back cleanly.
+    const auto m = static_cast<engine::FullScreenMode>(mode);
+    if (m == engine::FullScreenMode::Windowed || m == engine::FullScreenMode::MaximizedWindow) {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (m == engine::FullScreenMode::MaximizedWindow)
+            SDL_MaximizeWindow(window_);
+        else if (width > 0 && height > 0)
+            SDL_SetWindowSize(window_, width, height);
+    } else {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    SyncSize();
+}
+
+void DesktopWindow::Handle(const SDL_Event& event) {
+    engine::Input& input = world_.input();
+    unchangedFrames_ = 0;
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const auto pointer = [&](int x, int y) {
+        // Window points to drawn pixels (they differ on high-density screens), origin at the bottom.
+        const float sx = static_cast<float>(world_.screen().width()) / static_cast<float>(std::max(windowW, 1));
+        const float sy = static_cast<float>(world_.screen().height()) / static_cast<float>(std::max(windowH, 1));
+        return engine::Vec2{static_cast<float>(x) * sx, static_cast<float>(world_.screen().height()) - static_cast<float>(y) * sy};
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            world_.application().Quit(0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                SyncSize();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                dirty_ = true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (options_.playerInput && event.motion.which != SDL_TOUCH_MOUSEID)
+                input.QueuePointerMove(pointer(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as mouse events too (SDL makes them), so one pointer serves both.
+            if (options_.playerInput && event.button.button == SDL_BUTTON_LEFT) {
+                input.QueuePointerMove(pointer(event.button.x, event.button.y));
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    input.QueuePointerDown();
+                else
+                    input.QueuePointerUp();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (!options_.playerInput || event.key.repeat) break;
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                // The phone's back key reaches the game through the bridge, as on the phone.
+                if (event.type == SDL_KEYDOWN) (void)game_.PressBackKey();
+                break;
+            }
+            if (event.type == SDL_KEYDOWN && key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
+                engine::Screen& screen = world_.screen();
+                screen.SetFullScreenMode(screen.fullScreen() ? engine::FullScreenMode::Windowed
+                                                             : engine::FullScreenMode::FullScreenWindow);
+                break;
+            }
+            if (const auto code = KeyCodeFromSdl(key)) {
+                if (event.type == SDL_KEYDOWN)
+                    input.QueueKeyDown(*code);
+                else
+                    input.QueueKeyUp(*code);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::PollEvents() {
+    if (pending_) {
+        const SDL_Event event = *pending_;
+        pending_.reset();
+        Handle(event);
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+}
+
+void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    while (!pending_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(1, ms)))) pending_ = event;
+    }
+    // An event came early: it is handled at the next frame, which starts now.
+}
+
+double DesktopWindow::FrameSeconds(double fixedSeconds) const {
+    constexpr int kIdleAfterFrames = 30;
+    constexpr double kIdleFrameSeconds = 0.05;
+    return unchangedFrames_ >= kIdleAfterFrames && !pending_ ? std::max(fixedSeconds, kIdleFrameSeconds) : fixedSeconds;
+}
+
+bool DesktopWindow::Present() {
+    const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
+    if (!dirty_ && digest == lastDigest_ && frame_) {
+        ++unchangedFrames_;
+        return false;
+    }
+    unchangedFrames_ = 0;
+    // A scripted run steps frames far faster than anyone watches: it shows ten frames a second of
+    // its progress, and a screenshot draws what was skipped.
+    const auto now = std::chrono::steady_clock::now();
+    if (!options_.playerInput && frame_ && now - lastShown_ < std::chrono::milliseconds(100)) return false;
+    lastDigest_ = digest;
+    lastShown_ = now;
+    Redraw();
+    return true;
+}
+
+void DesktopWindow::Redraw() {
+    if (!DrawOffscreen()) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    dirty_ = false;
+    ++framesDrawn_;
+}
+
+bool DesktopWindow::DrawOffscreen() {
+    const int w = std::max(1, world_.screen().width()), h = std::max(1, world_.screen().height());
+    if (!frame_ || frameWidth_ != w || frameHeight_ != h) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        frameWidth_ = w;
+        frameHeight_ = h;
+    }
+    if (!frame_) return false;
+    SDL_SetRenderTarget(renderer_, frame_);
+    scene_->Draw(world_, w, h, effectOverride_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+std::shared_ptr<engine::Texture2D> DesktopWindow::Capture() {
+    // What the player sees now: a frame the pacing skipped is drawn first.
+    if (const std::uint64_t digest = scene_->Digest(world_, effectOverride_); !frame_ || dirty_ || digest != lastDigest_) {
+        lastDigest_ = digest;
+        lastShown_ = std::chrono::steady_clock::now();
+        Redraw();
+    }
+    if (!frame_) return nullptr;
+    const int w = frameWidth_, h = frameHeight_;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    SDL_SetRenderTarget(renderer_, frame_);
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0) {
+        engine::Log::Error(std::string("Window: the frame cannot be read back: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const std::size_t row = static_cast<std::size_t>(w);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, rgba.data() + static_cast<std::size_t>(y) * row * 4,
+                    row * 4);
+    for (auto& p : pixels) p.a = 255;  // what the player saw is opaque
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    texture->name = "Screenshot";
+    return texture;
+}
+
+}  // namespace veyra::desktop

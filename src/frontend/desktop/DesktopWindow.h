@@ -1,0 +1,114 @@
+#pragma once
+// The SDL window: turns the window system's events into the engine's input (the mouse as the
+// primary pointer, keys as the engine's key codes, Escape as the phone's back key, resizes and
+// full-screen changes into the screen's display state), draws the frame when something changed,
+// and hands out the drawn frame for screenshots.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/desktop/EffectState.h"
+#include "platform/core/Expected.h"
+#include "platform/core/KeyCode.h"
+
+namespace engine {
+class Texture2D;
+class World;
+}  // namespace engine
+
+namespace veyra::frontend {
+class GameControls;
+}
+
+namespace veyra::desktop {
+
+class FontLibrary;
+class SceneRenderer;
+
+struct WindowOptions {
+    std::string title = "Veyra";
+    std::string contentPath;
+    int width = 1280;
+    int height = 720;
+    // Software rendering: the same pixels on every machine (tests, benchmarks, Xvfb).
+    bool software = false;
+    // When false (a scripted run), the player's pointer and keys are not fed in; closing the window
+    // and resizing it still work.
+    bool playerInput = true;
+    bool hidden = false;
+};
+
+// SDL_KEYDOWN's key as the engine's key code; nullopt for keys the engine has no code for.
+[[nodiscard]] std::optional<engine::KeyCode> KeyCodeFromSdl(SDL_Keycode key);
+
+class DesktopWindow {
+public:
+    // Needs SDL's video and TTF to be initialised. The world gets the window's size and the
+    // display's modes at once.
+    [[nodiscard]] static engine::Expected<std::unique_ptr<DesktopWindow>> Open(engine::World& world, frontend::GameControls& game,
+                                                                              WindowOptions options);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Feeds the window's pending events into the world's input for the next frame.
+    void PollEvents();
+    // Draws the world when it would look different from the last drawn frame (or the window needs
+    // repainting). Returns whether it drew.
+    bool Present();
+    // Draws now, whatever changed, and shows it.
+    void Redraw();
+    // Draws the frame without showing it (what a screenshot and the drawing benchmark need).
+    bool DrawOffscreen();
+    // Sleeps until `deadline`, waking early for a window event (which is then handled on the next
+    // PollEvents).
+    void WaitUntil(std::chrono::steady_clock::time_point deadline);
+    // The length of the next paced frame: the fixed one, or a twentieth of a second once the
+    // picture has stayed the same for half a second with no input (an idle game wakes 20 times a
+    // second instead of 60; anything that changes the picture or any input goes back at once).
+    [[nodiscard]] double FrameSeconds(double fixedSeconds) const;
+
+    // The frame as the player sees it now (drawn first if the pacing skipped it), pixel (0, 0) at
+    // the lower left; null when it cannot be drawn or read back.
+    [[nodiscard]] std::shared_ptr<engine::Texture2D> Capture();
+
+    // Effects laid over the state's own (tests and tools that show an effect without its command).
+    void SetEffectOverride(std::optional<EffectState> effects) { effectOverride_ = effects; }
+
+    [[nodiscard]] std::uint64_t framesDrawn() const { return framesDrawn_; }
+    [[nodiscard]] SDL_Window* window() const { return window_; }
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    [[nodiscard]] SceneRenderer& scene() { return *scene_; }
+    [[nodiscard]] FontLibrary& fonts() { return *fonts_; }
+
+private:
+    DesktopWindow(engine::World& world, frontend::GameControls& game, WindowOptions options);
+    void Handle(const SDL_Event& event);
+    void ApplyScreenRequest(int width, int height, int mode);
+    void SyncSize();
+
+    engine::World& world_;
+    frontend::GameControls& game_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::optional<EffectState> effectOverride_;
+    std::uint64_t lastDigest_ = 0;
+    std::chrono::steady_clock::time_point lastShown_{};
+    int unchangedFrames_ = 0;
+    bool dirty_ = true;
+    std::uint64_t framesDrawn_ = 0;
+    std::optional<SDL_Event> pending_;
+};
+
+}  // namespace veyra::desktop

@@ -1,0 +1,58 @@
+#pragma once
+// Sound through SDL2_mixer. The audio service decides what plays and how loud (volumes, fades,
+// mute, the voice locale); this output makes it heard. Every call is also handed to a headless
+// output, which keeps the log lines and the lengths of stand-in clips exactly as a headless run
+// has them; a clip the mixer can decode (WAV, Ogg Vorbis, MP3, FLAC) is heard on a mixer channel
+// and counts as playing for as long as the mixer plays it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/HeadlessAudioOutput.h"
+
+struct Mix_Chunk;
+
+namespace veyra::desktop {
+
+class MixerAudioOutput final : public engine::AudioOutput {
+public:
+    // Needs SDL's audio subsystem; the device opens with the first clip that has sound.
+    MixerAudioOutput();
+    ~MixerAudioOutput() override;
+
+    [[nodiscard]] engine::SoundId Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume,
+                                        bool loop) override;
+    void SetVolume(engine::SoundId id, float volume) override;
+    void Stop(engine::SoundId id) override;
+    [[nodiscard]] bool IsPlaying(engine::SoundId id) const override;
+    void Update(double seconds) override;
+
+    // The mixer channel a sound plays on, or -1 (a stand-in clip, or it ended).
+    [[nodiscard]] int MixerChannelOf(engine::SoundId id) const;
+    // 0–128, the mixer's volume of the sound's channel; -1 when it has none.
+    [[nodiscard]] int MixerVolumeOf(engine::SoundId id) const;
+
+    // Opens the sound device once (later calls say whether it is open). Without a device the game
+    // plays silent, with one warning.
+    static bool OpenDevice();
+    // Closes it, if it is open (the window session's end).
+    static void CloseDevice();
+
+private:
+    struct Voice {
+        int channel = -1;
+        Mix_Chunk* chunk = nullptr;
+    };
+    [[nodiscard]] Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
+    [[nodiscard]] bool StillOurs(const Voice& voice) const;
+
+    engine::HeadlessAudioOutput book_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // decoded clips by path, nullptr: cannot decode
+    std::unordered_map<engine::SoundId, Voice> voices_;
+    bool paused_ = false;
+};
+
+}  // namespace veyra::desktop

@@ -1,0 +1,183 @@
+#include "frontend/desktop/MovieDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/ui/RenderTexture.h"
+
+namespace veyra::desktop {
+
+struct MovieDecoder::State {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    double timeBase = 0;
+    double nextPts = -1;  // time of the decoded picture waiting to be shown; -1: none waiting
+    bool pictureWaiting = false;
+    bool ended = false;
+    std::shared_ptr<engine::RenderTexture> target;
+
+    ~State() {
+        if (scaler) sws_freeContext(scaler);
+        if (frame) av_frame_free(&frame);
+        if (packet) av_packet_free(&packet);
+        if (codec) avcodec_free_context(&codec);
+        if (format) avformat_close_input(&format);
+    }
+};
+
+namespace {
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+MovieDecoder::MovieDecoder(std::string contentPath) : contentPath_(std::move(contentPath)) {}
+MovieDecoder::~MovieDecoder() = default;
+
+void MovieDecoder::Close() { state_.reset(); }
+
+std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescription& movie) {
+    namespace fs = std::filesystem;
+    Close();
+    movie_ = movie;
+    position_ = 0;
+    shown_ = 0;
+    playing_ = false;
+    std::error_code ec;
+    // Movie names are resource paths the movie player has already checked; the file must still lie
+    // inside the movies folder.
+    const fs::path folder = fs::weakly_canonical(fs::path(contentPath_) / "movies", ec);
+    // The movie player names the video it found; a stand-in description may still have one beside it.
+    fs::path file = movie.file;
+    for (const char* ext : {".mp4", ".webm", ".mkv", ".mpg", ".ogv", ".mov"}) {
+        if (!file.empty()) break;
+        const fs::path candidate = fs::weakly_canonical(folder / (movie.name + ext), ec);
+        const auto rel = candidate.lexically_relative(folder);
+        if (!ec && !rel.empty() && *rel.begin() != ".." && fs::is_regular_file(candidate, ec)) {
+            file = candidate;
+            break;
+        }
+    }
+    if (file.empty()) return fallback_.Start(movie);
+
+    auto state = std::make_unique<State>();
+    const auto fail = [&](const std::string& why) {
+        engine::Log::Error("Movie: '" + file.string() + "' cannot be played: " + why + "; showing a stand-in picture");
+        return fallback_.Start(movie);
+    };
+    if (int e = avformat_open_input(&state->format, file.c_str(), nullptr, nullptr); e < 0) return fail(AvError(e));
+    if (int e = avformat_find_stream_info(state->format, nullptr); e < 0) return fail(AvError(e));
+    const AVCodec* decoder = nullptr;
+    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (state->stream < 0 || !decoder) return fail("no video stream");
+    AVStream* stream = state->format->streams[state->stream];
+    state->codec = avcodec_alloc_context3(decoder);
+    if (!state->codec) return fail("out of memory");
+    if (int e = avcodec_parameters_to_context(state->codec, stream->codecpar); e < 0) return fail(AvError(e));
+    state->codec->thread_count = 1;  // the game's one thread decodes; a frame of a small movie is cheap
+    if (int e = avcodec_open2(state->codec, decoder, nullptr); e < 0) return fail(AvError(e));
+    state->timeBase = av_q2d(stream->time_base);
+    state->packet = av_packet_alloc();
+    state->frame = av_frame_alloc();
+    state->target = std::make_shared<engine::RenderTexture>(movie.width, movie.height);
+    if (!state->packet || !state->frame || state->target->width() == 0) return fail("no picture to decode into");
+    state->target->name = movie.name;
+    std::fill(state->target->pixels().begin(), state->target->pixels().end(), engine::Color32{0, 0, 0, 255});
+    state_ = std::move(state);
+    playing_ = true;
+    Advance();  // the first picture is there as soon as the movie starts
+    return state_ ? std::shared_ptr<engine::Texture>(state_->target) : fallback_.Start(movie);
+}
+
+bool MovieDecoder::Advance() {
+    State& s = *state_;
+    // Pictures whose time has come replace each other; the last of them is shown.
+    bool wrote = false;
+    while (!s.ended) {
+        if (s.pictureWaiting) {
+            if (s.nextPts > position_ + 1e-6 && shown_ > 0) break;
+            // Show it: scale into the texture, bottom row first (the target keeps row 0 at the bottom).
+            AVFrame* f = s.frame;
+            s.scaler = sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
+                                            s.target->width(), s.target->height(), AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                            nullptr, nullptr, nullptr);
+            if (s.scaler) {
+                const int stride = s.target->width() * 4;
+                auto* base = reinterpret_cast<std::uint8_t*>(s.target->pixels().data());
+                std::uint8_t* dst[4] = {base + static_cast<std::ptrdiff_t>(stride) * (s.target->height() - 1), nullptr, nullptr, nullptr};
+                const int dstStride[4] = {-stride, 0, 0, 0};
+                sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+                wrote = true;
+                ++shown_;
+            }
+            s.pictureWaiting = false;
+            av_frame_unref(f);
+            continue;
+        }
+        const int received = avcodec_receive_frame(s.codec, s.frame);
+        if (received == 0) {
+            const std::int64_t pts = s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp : s.frame->pts;
+            s.nextPts = pts == AV_NOPTS_VALUE ? position_ : static_cast<double>(pts) * s.timeBase;
+            s.pictureWaiting = true;
+            continue;
+        }
+        if (received == AVERROR_EOF) {
+            s.ended = true;
+            break;
+        }
+        // The decoder wants more: feed it the next packet of the video stream.
+        const int read = av_read_frame(s.format, s.packet);
+        if (read < 0) {
+            avcodec_send_packet(s.codec, nullptr);  // drain what it holds
+            continue;
+        }
+        if (s.packet->stream_index == s.stream) avcodec_send_packet(s.codec, s.packet);
+        av_packet_unref(s.packet);
+    }
+    if (wrote) s.target->MarkFrameWritten();
+    return !s.ended;
+}
+
+void MovieDecoder::Update(double seconds) {
+    if (!state_) {
+        fallback_.Update(seconds);
+        return;
+    }
+    if (!playing_) return;
+    position_ = std::min(movie_.seconds, position_ + seconds);
+    Advance();
+    // The description's length decides the end, as it does headless: a short file holds its last
+    // picture, a long one is cut.
+    if (position_ + 1e-9 >= movie_.seconds) {
+        position_ = movie_.seconds;
+        playing_ = false;
+    }
+}
+
+void MovieDecoder::Stop() {
+    if (!state_) {
+        fallback_.Stop();
+        return;
+    }
+    playing_ = false;
+}
+
+bool MovieDecoder::IsPlaying() const { return state_ ? playing_ : fallback_.IsPlaying(); }
+double MovieDecoder::position() const { return state_ ? position_ : fallback_.position(); }
+
+}  // namespace veyra::desktop

@@ -1,0 +1,113 @@
+#pragma once
+// Draws what the engine's state says, generically: the story's stage (background and characters),
+// then every UI canvas's graphics in the order taps are routed (overlay above camera canvases,
+// camera depth, sorting order, tree order), then the screen effects. A new panel needs no drawing
+// code: images (simple, nine-sliced, tiled, filled — radial fills included), raw images, text labels
+// (wrapped, aligned, rich-text colour and size tags, revealed character by character) and whatever
+// a widget is built from are drawn from their components.
+//
+// Textures are uploaded the first time they are drawn and again only when their update count
+// moves, so a movie frame or a scratch-off surface costs one upload per changed frame.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/desktop/EffectState.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransformUtility.h"
+
+namespace engine {
+class GameObject;
+class Graphic;
+class Image;
+class RawImage;
+class Text;
+class Texture;
+class Texture2D;
+class World;
+}  // namespace engine
+
+namespace veyra::desktop {
+
+class FontLibrary;
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, std::string contentPath);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws one frame of the world into the renderer's current target, width × height pixels.
+    // `effects`, when given, replaces what the engine's state says about the screen effects.
+    void Draw(engine::World& world, int width, int height, const std::optional<EffectState>& effects = std::nullopt);
+
+    // A digest of everything Draw reads: when two frames give the same digest, the second frame
+    // would draw the same picture, so the window need not draw it.
+    [[nodiscard]] std::uint64_t Digest(engine::World& world, const std::optional<EffectState>& effects = std::nullopt) const;
+
+    [[nodiscard]] std::size_t cachedTextures() const { return textures_.size(); }
+    [[nodiscard]] std::size_t uploads() const { return uploads_; }
+
+private:
+    struct Item {
+        bool overlay;
+        float cameraDepth;
+        int sortingOrder;
+        std::size_t treeIndex;
+        engine::GameObject* object;
+        engine::Graphic* graphic;
+        engine::UiSpace space;
+        float canvasScale;
+    };
+    struct Uploaded {
+        std::weak_ptr<engine::Texture> texture;
+        SDL_Texture* sdl = nullptr;
+        std::uint64_t updateCount = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct TextRun {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void Collect(engine::GameObject& object, const struct WalkState& above, std::vector<Item>& out) const;
+    void DrawStage(engine::World& world);
+    void DrawItem(const Item& item);
+    void DrawImage(const Item& item, engine::Image& image);
+    void DrawRawImage(const Item& item, engine::RawImage& raw);
+    void DrawText(const Item& item, engine::Text& text);
+    void DrawEffects(const EffectState& effects);
+
+    // The screen rectangle (lower-left origin) as an SDL rectangle (upper-left origin).
+    [[nodiscard]] SDL_FRect ToSdl(engine::Rect rect) const;
+    [[nodiscard]] SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+    [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath, const std::string& locale);
+    [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);
+    void Sweep();
+
+    SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
+    std::string contentPath_;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint64_t frame_ = 0;
+    std::size_t uploads_ = 0;
+    std::unordered_map<const engine::Texture*, Uploaded> textures_;
+    std::unordered_map<std::string, std::shared_ptr<engine::Texture>> pictures_;
+    std::unordered_map<std::string, TextRun> runs_;
+    SDL_Texture* bloom_ = nullptr;
+    SDL_Texture* frameCopy_ = nullptr;
+    int frameCopyWidth_ = 0;
+    int frameCopyHeight_ = 0;
+};
+
+}  // namespace veyra::desktop

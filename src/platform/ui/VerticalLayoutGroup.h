@@ -1,0 +1,21 @@
+#pragma once
+// Stacks the object's active children from its top edge down, each centred across, at its own
+// height, with `spacing` between them: a list of choice buttons stands as a column instead of a
+// pile. It places them in LateUpdate, after the frame's scripts added or removed children, so the
+// frame is drawn and hit-tested with the column already in place.
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class VerticalLayoutGroup : public Component {
+public:
+    float spacing = 0;
+    float paddingTop = 0;
+
+    void LateUpdate() override { Arrange(); }
+    // Places the children now.
+    void Arrange();
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// "rgbShiftIn": splits the red and blue channels, and leaves them split.
+//
+//   @rgbShiftIn value:20 inTime:0.5
+//
+// Every parameter is optional and counts as 0 when left out. The effect starts on CustomEffectUI in
+// the same frame, and the script is held for inTime seconds, however the effect's
+// animation goes (a later effect that cuts it short does not shorten the wait).
+
+#include "platform/script/commands/Command.h"
+
+namespace veyra {
+
+class CustomRGBShiftIn final : public engine::Command {
+public:
+    engine::IntegerParameter value{this, "value"};
+    engine::DecimalParameter inTime{this, "inTime"};
+
+    // The hold the last run started, in whole milliseconds.
+    int waitMilliseconds = 0;
+
+    [[nodiscard]] engine::Task<> ExecuteAsync(engine::CancellationToken token) override;
+
+private:
+    [[nodiscard]] engine::Task<> RGBShiftIn();
+};
+
+}  // namespace veyra

@@ -1,0 +1,18 @@
+#pragma once
+// The story presentation joins the game: its script commands (screen effects, movies and
+// subtitles, custom choices, the repeated-press choice), its components for scene files (panels,
+// the choice button, hold-to-skip, the credits clipping), and the heroine's name erasure hooked
+// into the engine each time it initialises. RegisterStory() is called once from RegisterGame().
+
+namespace engine {
+class CommandRegistry;
+class ComponentRegistry;
+}  // namespace engine
+
+namespace veyra {
+
+void RegisterStoryCommands(engine::CommandRegistry& registry);
+void RegisterStoryComponents(engine::ComponentRegistry& registry);
+void RegisterStory();
+
+}  // namespace veyra

@@ -1,0 +1,81 @@
+// The window's events as the engine's input and display state.
+
+#include <SDL.h>
+
+#include "frontend/desktop/DisplayFixture.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+
+namespace veyra::desktop::testing {
+namespace {
+
+using engine::KeyCode;
+
+TEST(KeyCodeFromSdlTest, MapsTheKeysTheGameReads) {
+    const std::pair<SDL_Keycode, std::optional<KeyCode>> cases[] = {
+        {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},          {SDLK_0, KeyCode::Alpha0},
+        {SDLK_9, KeyCode::Alpha9},      {SDLK_F12, KeyCode::F12},      {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_SPACE, KeyCode::Space}, {SDLK_UP, KeyCode::UpArrow},
+        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RCTRL, KeyCode::LeftControl}, {SDLK_CAPSLOCK, std::nullopt},
+    };
+    for (const auto& [sdl, expected] : cases) EXPECT_EQ(KeyCodeFromSdl(sdl), expected) << SDL_GetKeyName(sdl);
+}
+
+class DesktopWindowTest : public WindowFixture {
+protected:
+    void Push(SDL_Event event) {
+        event.key.windowID = SDL_GetWindowID(window().window());
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    void Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        Push(event);
+    }
+};
+
+TEST_F(DesktopWindowTest, EscapeIsThePhonesBackKeyAndOtherKeysAreKeyCodes) {
+    Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    Key(SDL_KEYUP, SDLK_ESCAPE);
+    Key(SDL_KEYDOWN, SDLK_RETURN);
+    window().PollEvents();
+    Step();
+    EXPECT_EQ(controls.backPresses, 1) << "one press, delivered as the back key";
+    EXPECT_FALSE(world().input().GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(world().input().GetKeyDown(KeyCode::Return));
+    Key(SDL_KEYUP, SDLK_RETURN);
+    window().PollEvents();
+    Step();
+    EXPECT_TRUE(world().input().GetKeyUp(KeyCode::Return));
+}
+
+TEST_F(DesktopWindowTest, TheMouseIsThePointerWithTheOriginAtTheBottom) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 60;
+    Push(down);
+    window().PollEvents();
+    Step();
+    EXPECT_TRUE(world().input().GetPointerDown());
+    EXPECT_FLOAT_EQ(world().input().pointerPosition().x, 100);
+    EXPECT_FLOAT_EQ(world().input().pointerPosition().y, 300) << "360 − 60";
+}
+
+TEST_F(DesktopWindowTest, TheGamesResolutionRequestsResizeTheWindow) {
+    world().screen().SetResolution(800, 450, false);
+    window().PollEvents();
+    EXPECT_EQ(world().screen().width(), 800);
+    EXPECT_EQ(world().screen().height(), 450);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window().window(), &w, &h);
+    EXPECT_EQ(w, 800);
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 800) << "the drawn frame follows the window";
+}
+
+}  // namespace
+}  // namespace veyra::desktop::testing

@@ -1,0 +1,219 @@
+// What the window draws from widget state, checked by probing the captured frame at known places.
+// The window is 640 × 360 and the test canvas has one unit per pixel, so a rectangle placed at
+// (x, y) from the lower left shows at (x, 360 − y − h) from the top.
+
+#include <SDL.h>
+
+#include "frontend/desktop/DisplayFixture.h"
+#include "frontend/desktop/SceneRenderer.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace veyra::desktop::testing {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+// Places an object at a fixed rectangle (lower-left origin) inside the canvas.
+GameObject& Place(engine::World& world, GameObject& parent, const char* name, float x, float y, float w, float h) {
+    GameObject& object = world.CreateObject(name, &parent);
+    auto& rect = object.rectTransform();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.pivot = {0, 0};
+    rect.anchoredPosition = {x, y};
+    rect.sizeDelta = {w, h};
+    return object;
+}
+
+std::shared_ptr<engine::Texture2D> Solid(int w, int h, engine::Color32 color) {
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    texture->SetPixels32(std::vector<engine::Color32>(static_cast<std::size_t>(w * h), color));
+    texture->Apply();
+    return texture;
+}
+
+bool Near(Rgb p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+class SceneRendererTest : public WindowFixture {};
+
+TEST_F(SceneRendererTest, ColourBlocksSitAtTheirRectanglesAndCanvasGroupsFadeThem) {
+    GameObject& canvas = MakeCanvas();
+    Place(world(), canvas, "Red", 40, 200, 100, 100).AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    GameObject& faded = Place(world(), canvas, "Faded", 300, 200, 100, 100);
+    faded.AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+    Place(world(), faded, "White", 0, 0, 100, 100).AddComponent<engine::Image>().color = Color::White();
+
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), 640);
+    // Red block: top-left corner at (40, 360 − 300) = (40, 60).
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 45, 65), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 135, 155), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 35, 65), 0, 0, 0)) << "left of the block";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 45, 165), 0, 0, 0)) << "below the block";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 350, 110), 128, 128, 128)) << "white at half the group's opacity";
+}
+
+TEST_F(SceneRendererTest, SlicedSpritesKeepTheirBordersAndRotatedOnesTurn) {
+    // 30 × 30: a 10-pixel red frame around a blue middle.
+    auto texture = std::make_shared<engine::Texture2D>(30, 30);
+    std::vector<engine::Color32> pixels(900, engine::Color32{255, 0, 0, 255});
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) pixels[static_cast<std::size_t>(y * 30 + x)] = {0, 0, 255, 255};
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    auto sprite = engine::Sprite::Create(texture, {0, 0, 30, 30}, {0.5f, 0.5f}, 100, {10, 10, 10, 10});
+    ASSERT_TRUE(sprite);
+
+    GameObject& canvas = MakeCanvas();
+    auto& image = Place(world(), canvas, "Panel", 20, 20, 300, 90).AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.type = engine::ImageType::Sliced;
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // The panel spans x 20…320 and, from the top, y 250…340; its border stays 10 pixels thick.
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 170, 254), 255, 0, 0)) << "top edge";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 170, 265), 0, 0, 255)) << "middle, just inside the border";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 24, 295), 255, 0, 0)) << "left edge";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 35, 295), 0, 0, 255));
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 316, 336), 255, 0, 0)) << "corner";
+}
+
+struct RadialCase {
+    const char* name;
+    engine::FillMethod method;
+    int origin;
+    float amount;
+    bool clockwise;
+    std::vector<std::pair<int, int>> filled;  // probes from the top, inside the 200 × 200 image at (100, 80)
+    std::vector<std::pair<int, int>> empty;
+};
+
+class RadialFillTest : public WindowFixture, public ::testing::WithParamInterface<RadialCase> {};
+
+TEST_P(RadialFillTest, FillsTheSweptPartOnly) {
+    const RadialCase& c = GetParam();
+    GameObject& canvas = MakeCanvas();
+    auto& image = Place(world(), canvas, "Dial", 100, 80, 200, 200).AddComponent<engine::Image>();
+    image.color = Color::White();
+    image.type = engine::ImageType::Filled;
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.fillClockwise = c.clockwise;
+    image.SetFillAmount(c.amount);
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    for (const auto& [x, y] : c.filled) EXPECT_TRUE(Near(PixelFromTop(*frame, x, y), 255, 255, 255)) << c.name << " filled at " << x << "," << y;
+    for (const auto& [x, y] : c.empty) EXPECT_TRUE(Near(PixelFromTop(*frame, x, y), 0, 0, 0)) << c.name << " empty at " << x << "," << y;
+}
+
+// The image covers x 100…300 and, from the top, y 80…280; its centre is (200, 180).
+INSTANTIATE_TEST_SUITE_P(Fills, RadialFillTest, ::testing::Values(
+    RadialCase{"quarter from the top, clockwise", engine::FillMethod::Radial360, 2, 0.25f, true,
+               {{250, 130}}, {{150, 130}, {150, 230}, {250, 230}}},
+    RadialCase{"quarter from the top, anticlockwise", engine::FillMethod::Radial360, 2, 0.25f, false,
+               {{150, 130}}, {{250, 130}, {150, 230}, {250, 230}}},
+    RadialCase{"three quarters from the bottom, clockwise", engine::FillMethod::Radial360, 0, 0.75f, true,
+               {{150, 230}, {150, 130}, {250, 130}}, {{250, 230}}},
+    RadialCase{"full", engine::FillMethod::Radial360, 0, 1.0f, true, {{105, 85}, {295, 275}, {200, 180}}, {}},
+    RadialCase{"half of a half-disc from the bottom", engine::FillMethod::Radial180, 0, 0.5f, true,
+               {{150, 200}}, {{250, 200}}},
+    RadialCase{"horizontal from the left", engine::FillMethod::Horizontal, 0, 0.5f, true,
+               {{150, 180}}, {{250, 180}}},
+    RadialCase{"vertical from the top", engine::FillMethod::Vertical, 1, 0.5f, true, {{200, 100}}, {{200, 260}}}),
+    [](const ::testing::TestParamInfo<RadialCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(SceneRendererTest, RawImagesUploadOnlyWhenTheirPixelsChange) {
+    GameObject& canvas = MakeCanvas();
+    auto texture = Solid(8, 8, {0, 255, 0, 255});
+    Place(world(), canvas, "Movie", 0, 0, 640, 360).AddComponent<engine::RawImage>().texture = texture;
+    auto frame = DrawFrame();
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 320, 180), 0, 255, 0));
+    const std::size_t first = window().scene().uploads();
+    frame = DrawFrame();
+    EXPECT_EQ(window().scene().uploads(), first) << "an unchanged texture is not uploaded again";
+
+    texture->SetPixels32(std::vector<engine::Color32>(64, engine::Color32{0, 0, 255, 255}));
+    frame = DrawFrame();
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 320, 180), 0, 255, 0)) << "pixels set but not applied are not shown yet";
+    texture->Apply();
+    frame = DrawFrame();
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 320, 180), 0, 0, 255));
+    EXPECT_EQ(window().scene().uploads(), first + 1);
+}
+
+TEST_F(SceneRendererTest, TextIsDrawnInsideItsLabelWrappedAndColouredByTags) {
+    GameObject& canvas = MakeCanvas();
+    auto& label = Place(world(), canvas, "Line", 20, 200, 300, 140).AddComponent<engine::Text>();
+    label.text = "The rain had not stopped for three days, and the lantern was late.";
+    label.fontSize = 24;
+    label.color = Color::White();
+    auto& red = Place(world(), canvas, "Tagged", 400, 20, 220, 60).AddComponent<engine::Text>();
+    red.text = "<color=#ff0000>Red</color> text";
+    red.fontSize = 32;
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // The label spans x 20…320 and, from the top, y 20…160.
+    EXPECT_GT(BrightPixels(*frame, 20, 20, 300, 30), 40) << "the first line";
+    EXPECT_GT(BrightPixels(*frame, 20, 50, 300, 30), 40) << "wrapped onto a second line";
+    EXPECT_EQ(BrightPixels(*frame, 322, 0, 70, 200, 60), 0) << "nothing past the wrap width";
+    int reddish = 0;
+    for (int y = 280; y < 340; ++y)
+        for (int x = 400; x < 470; ++x) {
+            const Rgb p = PixelFromTop(*frame, x, y);
+            if (p.r > 150 && p.g < 60 && p.b < 60) ++reddish;
+        }
+    EXPECT_GT(reddish, 20) << "the tagged word is red";
+    EXPECT_GT(BrightPixels(*frame, 470, 280, 150, 60), 20) << "the untagged rest keeps the label's white";
+}
+
+TEST_F(SceneRendererTest, EffectsChangeTheWholeFrame) {
+    GameObject& canvas = MakeCanvas();
+    Place(world(), canvas, "Bar", 300, 0, 40, 360).AddComponent<engine::Image>().color = Color::White();
+
+    window().SetEffectOverride(EffectState{.flash = 1});
+    auto frame = DrawFrame();
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 10, 10), 255, 255, 255)) << "a full flash turns the frame white";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 630, 350), 255, 255, 255));
+
+    window().SetEffectOverride(EffectState{.redOffset = 0.02f, .blueOffset = -0.02f});  // 12.8 pixels at 640
+    frame = DrawFrame();
+    const Rgb left = PixelFromTop(*frame, 292, 180);
+    const Rgb right = PixelFromTop(*frame, 348, 180);
+    EXPECT_TRUE(left.r > 200 && left.b < 40) << "red moves left of the bar";
+    EXPECT_TRUE(right.b > 200 && right.r < 40) << "blue moves right of it";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 320, 180), 255, 255, 255)) << "where all three overlap it stays white";
+
+    window().SetEffectOverride(EffectState{.bloom = 4});
+    frame = DrawFrame();
+    const Rgb glow = PixelFromTop(*frame, 292, 180);
+    EXPECT_GT(glow.r, 20) << "bloom lights the dark next to the bright bar";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 40, 180), 0, 0, 0)) << "far from it stays dark";
+
+    window().SetEffectOverride(EffectState{.exposure = 0.5f});
+    frame = DrawFrame();
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 320, 180), 128, 128, 128)) << "under-exposure darkens";
+}
+
+TEST_F(SceneRendererTest, AnUnchangedFrameIsNotDrawnAgain) {
+    GameObject& canvas = MakeCanvas();
+    auto& image = Place(world(), canvas, "Block", 0, 0, 50, 50).AddComponent<engine::Image>();
+    Step();
+    const std::uint64_t drawn = window().framesDrawn();
+    Step(10);
+    EXPECT_EQ(window().framesDrawn(), drawn) << "ten idle frames draw nothing";
+    image.color = {0, 1, 0, 1};
+    Step();
+    EXPECT_EQ(window().framesDrawn(), drawn + 1);
+}
+
+}  // namespace
+}  // namespace veyra::desktop::testing

@@ -1,0 +1,168 @@
+// `veyra --window` over the demo content, driven by input scripts that take screenshots, each
+// screenshot checked by what a player must see at known places. The window is 1280 × 720, so the
+// 1920 × 1080 layout is drawn at two thirds.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frontend/desktop/DisplayFixture.h"
+#include "support/TempDir.h"
+
+namespace veyra::desktop::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SourceDir() { return std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : "."; }
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WindowEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string error = EnsureDisplay(); !error.empty()) GTEST_FAIL() << error;
+    }
+
+    // Runs veyra with the script; returns its exit status.
+    int Run(const std::string& script, bool window, const fs::path& log, const std::string& environment = "") {
+        const fs::path input = dir_ / "input.txt";
+        std::ofstream(input) << script;
+        const fs::path data = dir_ / (window ? "data-window" : "data-headless");
+        const std::string command = std::string("cd '") + SourceDir() + "' && " + environment + " " + VEYRA_BINARY + (window ? " --window" : "") +
+                                    " --content content --data '" + data.string() + "' --input '" + input.string() +
+                                    "' --log '" + log.string() + "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::shared_ptr<engine::Texture2D> Shot(const char* name) { return LoadPng(dir_ / name); }
+    fs::path Path(const char* name) const { return dir_ / name; }
+    std::string Output() const { return ReadFile(dir_ / "out.txt"); }
+
+private:
+    engine::testing::TempDir dir_;
+};
+
+// The demo starts on its title screen; a new game begins the story.
+const char* const kTitle = R"(
+until "Panel shown: TitleMenu" 10
+# the menu fades in
+frames 60
+screenshot "title.png"
+click /UI/ModalUI/TitleMenu/NewGame
+)";
+
+const char* const kToTheChoice = R"(
+until "Printed: The rain had not stopped for three days." 5
+screenshot "first-line.png"
+key Return
+until "Printed: Kai: Morwen, you're soaked. Come inside." 5
+key Return
+until "Printed: Morwen: Not yet. I'm waiting for the lantern." 5
+key Return
+until "Printed: A faint light swayed between the trees." 5
+key Return
+until "Printed: Kai: What lantern?" 5
+key Return
+until "Choices: 1) Wait with her | 2) Go back inside" 5
+# the panel fades in
+frames 30
+screenshot "choices.png"
+choose 1
+until "Printed: Kai: Then I'll wait too." 5
+quit
+)";
+
+TEST_F(WindowEndToEndTest, TheGameIsDrawnFromItsTitleThroughItsFirstLineToItsChoice) {
+    std::string script = std::string(kTitle) + kToTheChoice;
+    for (const char* name : {"title.png", "first-line.png", "choices.png"}) {
+        const std::string quoted = std::string("\"") + name + "\"";
+        script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
+    }
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+
+    const auto title = Shot("title.png");
+    ASSERT_TRUE(title) << "the screenshot was written";
+    const Rgb backdrop = PixelFromTop(*title, 40, 40);
+    EXPECT_GT(backdrop.b, backdrop.r) << "the title's blue backdrop";
+    // "New game": 360 × 80 at (560, 160) from the centre of the 1920 × 1080 layout, so at
+    // x 893…1133 and, from the top, y 227…280 in this window; its label is drawn inside.
+    EXPECT_GT(BrightPixels(*title, 893, 227, 240, 53), 100) << "the New game label";
+    EXPECT_EQ(BrightPixels(*title, 1140, 0, 140, 720), 0) << "nothing right of the buttons";
+
+    const auto first = Shot("first-line.png");
+    ASSERT_TRUE(first) << "the screenshot was written";
+    ASSERT_EQ(first->width(), 1280);
+    ASSERT_EQ(first->height(), 720);
+    // Above the dialogue panel the forest background shows: green dominates.
+    const Rgb sky = PixelFromTop(*first, 640, 100);
+    EXPECT_GT(sky.g, sky.r);
+    EXPECT_GT(sky.g, sky.b);
+    EXPECT_EQ(BrightPixels(*first, 0, 0, 1280, 440), 0) << "no text above the panel";
+    // The dialogue text's label covers x 53…1227 and, from the top, y 533…693 at this size; the
+    // line is drawn along its top.
+    EXPECT_GT(BrightPixels(*first, 53, 520, 500, 60), 300) << "the printed line's letters";
+    EXPECT_EQ(BrightPixels(*first, 700, 520, 520, 180), 0) << "a one-line text stays short of the far side";
+
+    const auto choices = Shot("choices.png");
+    ASSERT_TRUE(choices);
+    // Two buttons, one above the other, centred: each darker than the forest around them and
+    // each with its label's letters inside.
+    const Rgb around = PixelFromTop(*choices, 300, 270);
+    for (const int y : {272, 352}) {
+        const Rgb button = PixelFromTop(*choices, 400, y);
+        EXPECT_LT(button.g + 10, around.g) << "a button at y " << y;
+        EXPECT_GT(BrightPixels(*choices, 500, y - 25, 280, 50), 100) << "its label at y " << y;
+    }
+    EXPECT_GT(BrightPixels(*choices, 53, 520, 300, 60), 50) << "the question stays shown under the choice";
+}
+
+TEST_F(WindowEndToEndTest, AScriptedRunLogsTheSameLinesWithAndWithoutTheWindow) {
+    const std::string script = R"(
+until "Panel shown: TitleMenu" 10
+click /UI/ModalUI/TitleMenu/NewGame
+until "Printed: The rain had not stopped for three days." 5
+key Return
+until "Printed: Kai: Morwen, you're soaked. Come inside." 5
+back
+frames 5
+quit
+)";
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+    ASSERT_EQ(Run(script, false, Path("headless.log")), 0) << Output();
+    std::string window = ReadFile(Path("window.log"));
+    std::string headless = ReadFile(Path("headless.log"));
+    // Only the front end's name and the data folder differ.
+    for (auto* text : {&window, &headless})
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"Veyra window", "Veyra FRONT"},
+                                        {"Veyra headless", "Veyra FRONT"},
+                                        {Path("data-window").string(), "DATA"},
+                                        {Path("data-headless").string(), "DATA"}})
+            for (std::size_t at; (at = text->find(from)) != std::string::npos;) text->replace(at, from.size(), to);
+    EXPECT_EQ(window, headless);
+    EXPECT_NE(window.find("Printed: Kai: Morwen"), std::string::npos);
+}
+
+TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {
+    EXPECT_EQ(Run("quit\n", true, Path("window.log"), "DISPLAY=:59999 WAYLAND_DISPLAY="), 2);
+    EXPECT_NE(Output().find("veyra: cannot open a window (is there a display? DISPLAY=:59999)"), std::string::npos) << Output();
+}
+
+TEST_F(WindowEndToEndTest, AHeadlessRunHasNoFrameToCapture) {
+    const std::string script = "frames 2\nscreenshot \"" + Path("none.png").string() + "\"\n";
+    EXPECT_EQ(Run(script, false, Path("headless.log")), 3);
+    EXPECT_NE(Output().find("there is no drawn frame to capture"), std::string::npos) << Output();
+    EXPECT_FALSE(fs::exists(Path("none.png")));
+}
+
+}  // namespace
+}  // namespace veyra::desktop::testing
