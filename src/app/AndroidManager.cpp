@@ -10,6 +10,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
+#include "platform/script/ProcessState.h"
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/printers/TextPrinterManager.h"
@@ -85,8 +86,7 @@ void RecordSynced(const std::string& digest) {
 
 void AndroidManager::Awake() {
     engine::World& w = world();
-    std::string error;
-    const auto config = engine::EngineConfiguration::Load(w.application().contentPath(), error);
+    const auto config = engine::EngineConfiguration::Load(w.application().contentPath());
     // Nothing synced yet: a first launch, where a cloud copy is worth a longer wait.
     const bool firstLaunch = SyncedDigest(w.preferences()).empty();
     if (config) {
@@ -94,7 +94,7 @@ void AndroidManager::Awake() {
         timeoutSeconds_ = CloudLoadTimeoutFrom(*config, firstLaunch);
     } else {
         if (firstLaunch) timeoutSeconds_ = defaultFirstLaunchCloudLoadTimeoutSeconds;
-        Log::Error("AndroidManager: " + error);
+        Log::Error("AndroidManager: " + config.message());
     }
     SaveData::LocateSaveFolder(w);
 
@@ -407,7 +407,7 @@ void AndroidManager::SetDefaultLanguage() {
 engine::Task<> AndroidManager::ReLoadEngine() {
     Log::Debug("ReLoadEngine");
     co_await engine::Delay(500, engine::DelayType::Realtime);
-    ScriptEngine::Destroy();
+    engine::ProcessState::ResetEngine();
     engine::World* w = engine::World::Current();
     if (!w) co_return;
     co_await ScriptEngine::InitializeAsync(*w, w->application().contentPath());

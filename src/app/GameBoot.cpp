@@ -26,6 +26,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineServices.h"
+#include "platform/script/ProcessState.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
@@ -38,11 +39,10 @@ namespace {
 // The phone's side of the game service; on this machine the local stand-ins answer.
 std::string InstallGameService(engine::World& world, const BootOptions& options) {
     std::string callbackObject = "VellAndroidHelper";
-    std::string error;
-    const auto config = engine::EngineConfiguration::Load(options.contentPath, error);
+    const auto config = engine::EngineConfiguration::Load(options.contentPath);
     if (!config) return callbackObject;
     // Without usable settings there is no game service: the bridge's own component reports that.
-    const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"), error);
+    const auto settings = engine::GameServiceSettings::FromJson(config->Section("gameService"));
     if (!settings) return callbackObject;
     callbackObject = settings->callbackObject;
     auto service = std::make_shared<engine::LocalGameService>(*settings, world.dataPath(), options.cloud);
@@ -76,11 +76,11 @@ void OnEngineInitialized() {
 }  // namespace
 
 void ResetProcessState() {
+    engine::ProcessState::ResetRun();
     if (titleListener != 0) engine::ScriptEngine::RemoveInitializationFinishedListener(titleListener);
     titleListener = 0;
     AndroidManager::ResetProcessState();
     SaveData::Reset();
-    engine::JavaBridge::ClearJavaSide();
 }
 
 void RegisterGame() {

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         const LintReport report = LintContent(options.contentPath);
         if (!report.error.empty()) std::fprintf(stderr, "veyra lint: %s\n", report.error.c_str());
         for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
+        if (report.exitCode == 0) std::printf("%s\n", CleanLintSummary(report).c_str());
         return report.exitCode;
     }
     if (options.frontEnd == FrontEndKind::Window) {

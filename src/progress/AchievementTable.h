@@ -5,6 +5,7 @@
 // Nothing here has hooks; the components read it from their frame callbacks.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +20,18 @@ namespace veyra {
 
 // Number of the game's achievements, ACHIEVEMENT_1 ... ACHIEVEMENT_31.
 inline constexpr int kAchievementCount = 31;
+
+// The platform components' enumeration (AndroidAchievement::Achievement and
+// GameCenterIOSAchievement::Achievement name this one): ACHIEVEMENT_n has the value n - 1, and the
+// name of each value is also its Game Center id.
+enum class PlatformAchievement : std::int32_t {
+    ACHIEVEMENT_1, ACHIEVEMENT_2, ACHIEVEMENT_3, ACHIEVEMENT_4, ACHIEVEMENT_5, ACHIEVEMENT_6,
+    ACHIEVEMENT_7, ACHIEVEMENT_8, ACHIEVEMENT_9, ACHIEVEMENT_10, ACHIEVEMENT_11, ACHIEVEMENT_12,
+    ACHIEVEMENT_13, ACHIEVEMENT_14, ACHIEVEMENT_15, ACHIEVEMENT_16, ACHIEVEMENT_17, ACHIEVEMENT_18,
+    ACHIEVEMENT_19, ACHIEVEMENT_20, ACHIEVEMENT_21, ACHIEVEMENT_22, ACHIEVEMENT_23, ACHIEVEMENT_24,
+    ACHIEVEMENT_25, ACHIEVEMENT_26, ACHIEVEMENT_27, ACHIEVEMENT_28, ACHIEVEMENT_29, ACHIEVEMENT_30,
+    ACHIEVEMENT_31,
+};
 
 // "ACHIEVEMENT_<index + 1>": the enumeration value's name, which is also its Game Center id.
 [[nodiscard]] std::string AchievementValueName(int index);

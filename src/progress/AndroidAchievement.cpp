@@ -94,10 +94,9 @@ void AndroidAchievement::Awake() {
     std::function<void()>& loadHook = CloudSync::AchievementLoadHook();
     if (!loadHook || HookIsOurs(loadHook)) loadHook = &AndroidAchievement::StartLoadOnInstance;
 
-    std::string error;
-    const auto config = engine::EngineConfiguration::Load(world().application().contentPath(), error);
+    const auto config = engine::EngineConfiguration::Load(world().application().contentPath());
     if (!config) {
-        Log::Error("AndroidAchievement: " + error);
+        Log::Error("AndroidAchievement: " + config.message());
         return;
     }
     SetServiceIds(ServiceIdsFrom(*config));
@@ -109,7 +108,7 @@ void AndroidAchievement::OnEnable() {
 }
 
 void AndroidAchievement::Update() {
-    if (m_bStatsValid && !achievementUpdateWating) AchievementUpdate(engine::Ref<AndroidAchievement>(this), passCancel_.Token()).Forget();
+    if (m_bStatsValid && !achievementUpdateWaiting) AchievementUpdate(engine::Ref<AndroidAchievement>(this), passCancel_.Token()).Forget();
 }
 
 void AndroidAchievement::OnDisable() { StopPass(); }
@@ -124,7 +123,7 @@ void AndroidAchievement::StopPass() {
     // again instead of waiting forever on a pass that is gone.
     passCancel_.Cancel();
     passCancel_ = engine::CancellationTokenSource();
-    achievementUpdateWating = false;
+    achievementUpdateWaiting = false;
 }
 
 // --- the query -----------------------------------------------------------------------------------------
@@ -136,7 +135,7 @@ void AndroidAchievement::StartLoadAchievement() {
         if (AndroidAchievement* achievement = self.get()) achievement->LoadAchievementsComplete(list);
     };
     try {
-        VellAndroidHelper::LoadAchievemensGooglePlay();
+        VellAndroidHelper::LoadAchievementsGooglePlay();
     } catch (const std::exception& e) {
         // No answer will come: handled as a failed query, so polling still reports what is set.
         Log::Error(std::string("AndroidAchievement: the achievement query could not be sent: ") + e.what());
@@ -161,7 +160,7 @@ void AndroidAchievement::LoadAchievementsComplete(const std::vector<VellAchievem
 // --- polling -------------------------------------------------------------------------------------------
 
 engine::Task<> AndroidAchievement::AchievementUpdate(engine::Ref<AndroidAchievement> self, engine::CancellationToken token) {
-    self->achievementUpdateWating = true;
+    self->achievementUpdateWaiting = true;
     bool stopped = false;
     try {
         if (engine::ScriptEngine::GetService<engine::CustomVariableManager>()) {
@@ -183,7 +182,7 @@ engine::Task<> AndroidAchievement::AchievementUpdate(engine::Ref<AndroidAchievem
     } catch (const std::exception& e) {
         Log::Error(std::string("AndroidAchievement: a polling pass failed: ") + e.what());
     }
-    if (!stopped && self) self->achievementUpdateWating = false;
+    if (!stopped && self) self->achievementUpdateWaiting = false;
 }
 
 void AndroidAchievement::UnlockAchievement(Achievement_t& achievement) {

@@ -36,14 +36,7 @@ struct VellAchievementEntity;
 
 class AndroidAchievement : public SingletonBehaviour<AndroidAchievement> {
 public:
-    enum class Achievement : std::int32_t {
-        ACHIEVEMENT_1, ACHIEVEMENT_2, ACHIEVEMENT_3, ACHIEVEMENT_4, ACHIEVEMENT_5, ACHIEVEMENT_6,
-        ACHIEVEMENT_7, ACHIEVEMENT_8, ACHIEVEMENT_9, ACHIEVEMENT_10, ACHIEVEMENT_11, ACHIEVEMENT_12,
-        ACHIEVEMENT_13, ACHIEVEMENT_14, ACHIEVEMENT_15, ACHIEVEMENT_16, ACHIEVEMENT_17, ACHIEVEMENT_18,
-        ACHIEVEMENT_19, ACHIEVEMENT_20, ACHIEVEMENT_21, ACHIEVEMENT_22, ACHIEVEMENT_23, ACHIEVEMENT_24,
-        ACHIEVEMENT_25, ACHIEVEMENT_26, ACHIEVEMENT_27, ACHIEVEMENT_28, ACHIEVEMENT_29, ACHIEVEMENT_30,
-        ACHIEVEMENT_31,
-    };
+    using Achievement = PlatformAchievement;
 
     struct Achievement_t {
         Achievement_t(Achievement achievement, std::string platformId, std::string name, std::string description)
@@ -87,7 +80,7 @@ public:
     [[nodiscard]] const Table& achievements() const { return m_Achievements; }
     [[nodiscard]] bool requestedStats() const { return m_bRequestedStats; }
     [[nodiscard]] bool statsValid() const { return m_bStatsValid; }
-    [[nodiscard]] bool updateWaiting() const { return achievementUpdateWating; }
+    [[nodiscard]] bool updateWaiting() const { return achievementUpdateWaiting; }
     [[nodiscard]] bool storeStats() const { return m_bStoreStats; }
 
 protected:
@@ -106,7 +99,7 @@ private:
     Table m_Achievements;
     bool m_bRequestedStats = false;
     bool m_bStatsValid = false;
-    bool achievementUpdateWating = false;
+    bool achievementUpdateWaiting = false;
     bool m_bStoreStats = false;
 
     // Cancelled when the component stops, so a pass never outlives it.

@@ -27,14 +27,7 @@ namespace veyra {
 class GameCenterIOSAchievement : public SingletonBehaviour<GameCenterIOSAchievement> {
 public:
     // The name of each value is its Game Center id.
-    enum class Achievement : std::int32_t {
-        ACHIEVEMENT_1, ACHIEVEMENT_2, ACHIEVEMENT_3, ACHIEVEMENT_4, ACHIEVEMENT_5, ACHIEVEMENT_6,
-        ACHIEVEMENT_7, ACHIEVEMENT_8, ACHIEVEMENT_9, ACHIEVEMENT_10, ACHIEVEMENT_11, ACHIEVEMENT_12,
-        ACHIEVEMENT_13, ACHIEVEMENT_14, ACHIEVEMENT_15, ACHIEVEMENT_16, ACHIEVEMENT_17, ACHIEVEMENT_18,
-        ACHIEVEMENT_19, ACHIEVEMENT_20, ACHIEVEMENT_21, ACHIEVEMENT_22, ACHIEVEMENT_23, ACHIEVEMENT_24,
-        ACHIEVEMENT_25, ACHIEVEMENT_26, ACHIEVEMENT_27, ACHIEVEMENT_28, ACHIEVEMENT_29, ACHIEVEMENT_30,
-        ACHIEVEMENT_31,
-    };
+    using Achievement = PlatformAchievement;
 
     struct Achievement_t {
         Achievement_t(Achievement achievement, std::string name, std::string description)

@@ -92,10 +92,12 @@ std::shared_ptr<engine::Sprite> GameEndManager::LoadDiarySprite(std::string_view
         contentPath = world->application().contentPath();
     if (contentPath.empty()) return nullptr;
     engine::ContentAssetResolver resources(contentPath);
-    std::string error;
-    auto sprite = resources.LoadSprite(resourcePath, error);
-    if (!sprite) Log::Debug("Endings: diary picture '" + std::string(resourcePath) + "': " + error);
-    return sprite;
+    auto sprite = resources.LoadSprite(resourcePath);
+    if (!sprite) {
+        Log::Debug("Endings: diary picture '" + std::string(resourcePath) + "': " + sprite.message());
+        return nullptr;
+    }
+    return *sprite;
 }
 
 void GameEndManager::SaveDiary() {

@@ -113,10 +113,9 @@ void SaveData::LocateSaveFolder(engine::World& world) {
         fullPath_ = state->SaveFolder();
         return;
     }
-    std::string error;
-    const auto config = engine::EngineConfiguration::Load(world.application().contentPath(), error);
+    const auto config = engine::EngineConfiguration::Load(world.application().contentPath());
     if (!config) {
-        Log::Error("Cloud save: cannot find the save folder: " + error);
+        Log::Error("Cloud save: cannot find the save folder: " + config.message());
         fullPath_.clear();
         return;
     }

@@ -41,10 +41,9 @@ int ResultCode(const std::string& method, const std::string& text) {
 }  // namespace
 
 void VellAndroidHelper::Configure(const engine::EngineConfiguration& config) {
-    std::string error;
-    const auto settings = engine::GameServiceSettings::FromJson(config.Section("gameService"), error);
+    const auto settings = engine::GameServiceSettings::FromJson(config.Section("gameService"));
     if (!settings) {
-        Log::Error(error);
+        Log::Error(settings.message());
         return;
     }
     _javaClass = settings->javaBridgeClass;
@@ -54,7 +53,7 @@ void VellAndroidHelper::Configure(const engine::EngineConfiguration& config) {
 
 void VellAndroidHelper::LoginGooglePlay() { Call("loginGooglePlay"); }
 
-void VellAndroidHelper::LoadAchievemensGooglePlay() { Call("loadAchievements"); }
+void VellAndroidHelper::LoadAchievementsGooglePlay() { Call("loadAchievements"); }
 
 void VellAndroidHelper::UnlockAchievement(const std::string& achievementId) { Call("unlockAchievement", {achievementId}); }
 

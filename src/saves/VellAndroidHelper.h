@@ -67,7 +67,7 @@ public:
 
     // --- calls into Java ---------------------------------------------------------------------------
     static void LoginGooglePlay();
-    static void LoadAchievemensGooglePlay();
+    static void LoadAchievementsGooglePlay();
     static void UnlockAchievement(const std::string& achievementId);
     static void UnlockIncrementAchievement(const std::string& achievementId, int amount);
     static void SaveData(const std::string& fileName, const Bytes& data, const std::string& desc);

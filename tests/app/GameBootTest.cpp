@@ -14,6 +14,11 @@
 #include "support/WorldFixture.h"
 #include "title/TitleMenu.h"
 
+namespace engine {
+// Test names show the platform by name, not as a raw byte.
+[[maybe_unused]] static void PrintTo(RuntimePlatform platform, std::ostream* os) { *os << RuntimePlatformName(platform); }
+}  // namespace engine
+
 namespace veyra {
 namespace {
 

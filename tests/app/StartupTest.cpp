@@ -216,6 +216,9 @@ struct PlatformCase {
     bool iosOn;
     bool androidOn;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StartupPlatformTest : public StartupTest, public ::testing::WithParamInterface<PlatformCase> {};
 

@@ -33,3 +33,26 @@ TEST(TerminalPlayTest, KeysBecomeTheGamesInputs) {
 
 }  // namespace
 }  // namespace veyra::frontend
+
+namespace veyra::frontend {
+namespace {
+
+TEST(TerminalPlayTest, APipedLineIsOneMove) {
+    using engine::KeyCode;
+    const TerminalCommand next{TerminalAction::Key, KeyCode::Return, 0};
+    const std::vector<std::pair<std::string, std::vector<TerminalCommand>>> cases = {
+        {"", {next}},
+        {"  \r", {next}},
+        {"2", {{TerminalAction::Choose, KeyCode::None, 2}}},
+        {" 12 ", {{TerminalAction::Choose, KeyCode::None, 12}}},
+        {"q", {{TerminalAction::Quit, KeyCode::None, 0}}},
+        // Not a number: read as the keys a terminal player would type.
+        {"0", {}},
+        {"1a", {{TerminalAction::Choose, KeyCode::None, 1}, {TerminalAction::ToggleAuto, KeyCode::None, 0}}},
+        {"s", {{TerminalAction::ToggleSkip, KeyCode::None, 0}}},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(DecodeInputLine(line), expected) << ::testing::PrintToString(line);
+}
+
+}  // namespace
+}  // namespace veyra::frontend

@@ -131,6 +131,9 @@ struct NumberCase {
     const char* after;         // its value afterwards; nullptr: must not exist
     const char* logged;        // the one line logged; nullptr: nothing
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const NumberCase& c, std::ostream* os) { *os << "id " << c.id; }
+
 
 class UnlockByNumberTest : public AchievementServiceTest, public ::testing::WithParamInterface<NumberCase> {};
 

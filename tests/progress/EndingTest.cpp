@@ -172,6 +172,9 @@ struct FlagCase {
     const char* value;
     bool passed;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const FlagCase& c, std::ostream* os) { *os << (c.value ? c.value : "(none)"); }
+
 
 class EndingFlagTest : public EndingTest, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -190,6 +193,9 @@ struct CurrentCase {
     const char* value;
     GameEnd expected;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const CurrentCase& c, std::ostream* os) { *os << (c.value ? c.value : "(none)"); }
+
 
 class CurrentEndTest : public EndingTest, public ::testing::WithParamInterface<CurrentCase> {};
 
@@ -272,6 +278,9 @@ struct LocaleCase {
     const char* locale;
     const char* path;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
+
 
 class DiaryPathTest : public ::testing::TestWithParam<LocaleCase> {};
 

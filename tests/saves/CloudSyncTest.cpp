@@ -63,6 +63,9 @@ struct SizeCase {
     std::size_t packageSize;
     std::vector<std::size_t> recordSizes;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.packageSize << " bytes"; }
+
 
 class CloudPackageSizeTest : public CloudSyncTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -232,6 +235,9 @@ struct UploadCase {
     std::vector<std::pair<std::string, std::string>> files;
     std::optional<std::string> package;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const UploadCase& c, std::ostream* os) { *os << c.name; }
+
 
 class UploadCaseTest : public CloudSyncTest, public ::testing::WithParamInterface<UploadCase> {};
 
@@ -284,6 +290,9 @@ struct PieceCase {
     std::array<const char*, 3> files;  // what each file holds afterwards; kLocal: the local text
     std::size_t errors;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PieceByPieceTest : public CloudSyncTest, public ::testing::WithParamInterface<PieceCase> {};
 
@@ -364,6 +373,9 @@ TEST_F(CloudSyncTest, EachAnswerGivesTheNextRecordAFreshTimeOut) {
 struct FailingCall {
     const char* method;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.method; }
+
 
 class FailingCallTest : public CloudSyncTest, public ::testing::WithParamInterface<FailingCall> {};
 

@@ -178,6 +178,9 @@ struct StartCase {
     bool restored;  // else the local files stay and go up
     bool keptAside;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StartRuleTest : public SyncRuleTest, public ::testing::WithParamInterface<StartCase> {};
 

@@ -38,6 +38,9 @@ struct WrapperCase {
     const char* method;
     const char* signature;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const WrapperCase& c, std::ostream* os) { *os << c.name; }
+
 
 class VellAndroidHelperWrapperTest : public CloudFixture, public ::testing::WithParamInterface<WrapperCase> {};
 
@@ -57,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Wrappers, VellAndroidHelperWrapperTest,
     ::testing::Values(
         WrapperCase{"Login", [] { VellAndroidHelper::LoginGooglePlay(); }, "loginGooglePlay", "()"},
-        WrapperCase{"LoadAchievements", [] { VellAndroidHelper::LoadAchievemensGooglePlay(); }, "loadAchievements", "()"},
+        WrapperCase{"LoadAchievements", [] { VellAndroidHelper::LoadAchievementsGooglePlay(); }, "loadAchievements", "()"},
         WrapperCase{"Unlock", [] { VellAndroidHelper::UnlockAchievement("CgkI"); }, "unlockAchievement", "(String)"},
         WrapperCase{"Increment", [] { VellAndroidHelper::UnlockIncrementAchievement("CgkI", 3); }, "unlockIncrementAchievement",
                     "(String, String)"},

@@ -25,7 +25,7 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 std::string UsageText() {
     return "usage: veyra [--content DIR] [--data DIR] [--platform android|ios|editor] [--window|--headless]\n"
-           "             [--input FILE] [--log FILE] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
+           "             [--input FILE] [--log FILE] [--verbose] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
            "             [--cloud signed-in|signed-out|offline] [--cloud-delay SECONDS] [--device-language NAME]\n"
            "       veyra lint [--content DIR]\n"
            "\n"
@@ -34,13 +34,30 @@ std::string UsageText() {
            "  --platform NAME        the platform the game believes it runs on (default: android)\n"
            "  --window, --headless   draw in a desktop window, or run in the terminal (default)\n"
            "  --input FILE           drive the game from an input script; the run ends when it ends\n"
-           "  --log FILE             write every log line to FILE\n"
+           "  --log FILE             write every log line to FILE (default: veyra.log in the data folder)\n"
+           "  --verbose              also put every log line on stderr\n"
            "  --seed N               seed of the game's random source (default: 1)\n"
            "  --fixed-dt SECONDS     frame time of a headless run (default: 1/60)\n"
-           "  --max-seconds S        stop after S seconds of game time\n"
+           "  --max-seconds S        stop after S seconds of game time, without reading stdin\n"
            "  --cloud STATE          state of the local game service (default: signed-in)\n"
            "  --cloud-delay SECONDS  the local game service answers after that much real time (simulated headless)\n"
-           "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n";
+           "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n"
+           "\n"
+           "Playing in a terminal (no --input): Enter or Space continues, 1-9 picks a choice, s skip on/off,\n"
+           "a auto-play on/off, b the phone's back key, arrows and Esc reach the game as keys, h shows the keys,\n"
+           "q quits. The screen shows the play; the log goes to its file, and the last line says how many\n"
+           "warnings and errors it holds.\n"
+           "\n"
+           "Piped input: with stdin a pipe or a file, each line is one move, read when the game waits for the\n"
+           "player: an empty line continues, a number picks that choice, q (or the end of the input) quits.\n"
+           "    printf '\\n\\n1\\n\\nq\\n' | veyra\n"
+           "With stdin from /dev/null the game runs on at the pace of real time until stopped.\n"
+           "\n"
+           "Input scripts (--input FILE) drive whole runs for tests: wait, until \"TEXT\", expect \"TEXT\",\n"
+           "choose N, click PATH, key KEY, back, quit ... (docs/running.md).\n"
+           "\n"
+           "Exit status: 0 a normal quit; 1 veyra lint found problems; 2 bad arguments or unusable content;\n"
+           "3 an until or expect of the input script failed; 130 stopped by a signal (Ctrl-C).\n";
 }
 
 std::string DefaultDataPath() {
@@ -128,6 +145,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (o.command.empty() && arg == "--window") {
             o.frontEnd = FrontEndKind::Window;
+            continue;
+        }
+        if (o.command.empty() && arg == "--verbose") {
+            o.verbose = true;
             continue;
         }
         if (o.command.empty() && arg == "--headless") {

@@ -25,6 +25,7 @@ struct Options {
     CloudState cloud = CloudState::SignedIn;
     double cloudDelaySeconds = 0;  // 0: the next frame
     std::string deviceLanguage = "English";
+    bool verbose = false;  // the log on stderr too
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/scene/SceneLoader.h"
+#include "platform/script/ResourceLoader.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/lint/ScriptLinter.h"
@@ -32,8 +33,17 @@ LintReport LintContent(const std::string& contentPath) {
     engine::SceneLoader scenes(contentPath);
     for (const auto& d : scenes.CheckAllScenes()) report.problems.push_back(d.ToString());
 
+    report.scripts = engine::ResourceLoader(contentPath, "scripts", {".txt"}).Locate("").size();
+    report.scenes = engine::ResourceLoader(contentPath, "scenes", {".json"}).Locate("").size();
     report.exitCode = report.problems.empty() ? 0 : 1;
     return report;
+}
+
+std::string CleanLintSummary(const LintReport& report) {
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "no problems in " + count(report.scripts, "script", "scripts") + " and " + count(report.scenes, "scene", "scenes");
 }
 
 }  // namespace veyra::frontend

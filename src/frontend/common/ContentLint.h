@@ -15,7 +15,12 @@ struct LintReport {
     int exitCode = 0;
     std::vector<std::string> problems;
     std::string error;  // why the content could not be checked at all (exit 2)
+    std::size_t scripts = 0;  // how many were checked
+    std::size_t scenes = 0;
 };
+
+// "no problems in 4 scripts and 9 scenes"
+[[nodiscard]] std::string CleanLintSummary(const LintReport& report);
 
 [[nodiscard]] LintReport LintContent(const std::string& contentPath);
 

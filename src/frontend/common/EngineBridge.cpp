@@ -78,6 +78,11 @@ std::vector<VisibleChoice> EngineBridge::VisibleChoices() const {
     return out;
 }
 
+bool EngineBridge::StoryPlaying() const {
+    const auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
+    return player && player->Playing();
+}
+
 bool EngineBridge::InteractionBlocked() const {
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
     return ui && ui->InteractionBlocked();

@@ -64,6 +64,8 @@ public:
     bool ToggleSkip();
     bool ToggleAuto();
     [[nodiscard]] std::vector<PanelView> Panels() const;
+    // True while the script player plays a script; false without one.
+    [[nodiscard]] bool StoryPlaying() const;
 
     // "Kai: text" or "text" for narration.
     [[nodiscard]] static std::string Describe(const engine::PrintedMessage& message);

@@ -6,8 +6,8 @@
 
 namespace veyra::frontend {
 
-LogFile::LogFile(std::function<double()> clock, bool echoToStderr)
-    : clock_(std::move(clock)), echo_(echoToStderr), sink_(engine::Log::AddSink([this](const engine::LogLine& l) { Write(l); })) {}
+LogFile::LogFile(std::function<double()> clock, LogEcho echo)
+    : clock_(std::move(clock)), echo_(echo), sink_(engine::Log::AddSink([this](const engine::LogLine& l) { Write(l); })) {}
 
 LogFile::~LogFile() {
     engine::Log::RemoveSink(sink_);
@@ -23,10 +23,26 @@ bool LogFile::Open(const std::string& path, std::string& error) {
         error = "cannot open log file " + path + ": " + std::strerror(errno);
         return false;
     }
+    path_ = path;
     return true;
 }
 
+namespace {
+std::string Count(int n, const char* one, const char* many) {
+    if (n == 0) return std::string("no ") + many;
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+}  // namespace
+
+std::string LogFile::Summary() const {
+    std::string line = "veyra: logged " + Count(warnings_, "warning", "warnings") + " and " + Count(errors_, "error", "errors");
+    if (!path_.empty()) line += "; the whole log is in " + path_;
+    return line;
+}
+
 void LogFile::Record(engine::LogLevel level, const std::string& message) {
+    if (level == engine::LogLevel::Warning) ++warnings_;
+    if (level >= engine::LogLevel::Error) ++errors_;
     if (!file_) return;
     const auto name = engine::LogLevelName(level);
     std::fprintf(file_, "[%9.3f] %-5.*s %s\n", clock_ ? clock_() : 0.0, static_cast<int>(name.size()), name.data(),
@@ -35,13 +51,17 @@ void LogFile::Record(engine::LogLevel level, const std::string& message) {
 }
 
 void LogFile::Write(const engine::LogLine& line) {
+    if (line.level == engine::LogLevel::Warning) ++warnings_;
+    if (line.level >= engine::LogLevel::Error) ++errors_;
     const double t = clock_ ? clock_() : 0.0;
     const auto level = engine::LogLevelName(line.level);
     if (file_) {
         std::fprintf(file_, "[%9.3f] %-5.*s %s\n", t, static_cast<int>(level.size()), level.data(), line.message.c_str());
         std::fflush(file_);
     }
-    if (echo_ || (!file_ && line.level >= engine::LogLevel::Debug) || line.level >= engine::LogLevel::Error)
+    const bool echo = !file_ || echo_ == LogEcho::Everything ||
+                      (echo_ == LogEcho::Errors && line.level >= engine::LogLevel::Error);
+    if (echo)
         std::fprintf(stderr, "[%9.3f] %-5.*s %s\n", t, static_cast<int>(level.size()), level.data(), line.message.c_str());
 }
 

@@ -1,11 +1,13 @@
 #include "frontend/headless/HeadlessRunner.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "app/AndroidManager.h"
@@ -44,12 +46,32 @@ engine::RuntimePlatform PlatformOf(const std::string& name) {
 constexpr double kBootLimit = 60;
 
 // The engine's services own objects in the world, so they go before it, however the run ends.
+// Where standard input comes from decides how a run without an input script is played.
+enum class StdinKind { Terminal, Lines, Other };
+
+StdinKind KindOfStdin() {
+    if (isatty(STDIN_FILENO)) return StdinKind::Terminal;
+    struct stat info {};
+    if (fstat(STDIN_FILENO, &info) != 0) return StdinKind::Other;
+    // A pipe or a file is someone's lines; /dev/null and other devices are nobody typing.
+    if (S_ISFIFO(info.st_mode) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode)) return StdinKind::Lines;
+    return StdinKind::Other;
+}
+
+// The run's last line on stderr, however it ends: how many warnings and errors, and where the log is.
+struct LogSummary {
+    explicit LogSummary(const LogFile& log) : log_(log) {}
+    ~LogSummary() { std::fprintf(stderr, "%s\n", log_.Summary().c_str()); }
+    LogSummary(const LogSummary&) = delete;
+    LogSummary& operator=(const LogSummary&) = delete;
+
+private:
+    const LogFile& log_;
+};
+
 struct EngineShutdown {
     EngineShutdown() = default;
-    ~EngineShutdown() {
-        engine::ScriptEngine::Destroy();
-        ResetProcessState();
-    }
+    ~EngineShutdown() { ResetProcessState(); }
     EngineShutdown(const EngineShutdown&) = delete;
     EngineShutdown& operator=(const EngineShutdown&) = delete;
 };
@@ -67,8 +89,8 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     if (!fs::is_directory(options.contentPath, ec))
         return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
     // Unusable content is said at once, before any platform path starts waiting on the game service.
-    if (std::string error; !engine::EngineConfiguration::Load(options.contentPath, error))
-        return Fail("content in '" + options.contentPath + "' cannot be used: " + error);
+    if (const auto config = engine::EngineConfiguration::Load(options.contentPath); !config)
+        return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
     std::vector<InputStep> steps;
@@ -88,13 +110,22 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     if (!fs::is_directory(options.dataPath, ec))
         return Fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
 
+    // The play keeps the screen: the log goes to its file, and to stderr only when asked for (an
+    // input-script run still shows its errors there, as a test driver's reader expects).
+    // A window front end takes its input from the window, never from stdin.
+    const StdinKind stdinKind = scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
+    const bool plays = stdinKind != StdinKind::Other;
     double simulatedRealTime = 0;
     engine::World* worldForLog = nullptr;
-    LogFile log([&] { return worldForLog ? worldForLog->time().time() : 0.0; }, false);
-    if (!options.logPath.empty()) {
+    LogFile log([&] { return worldForLog ? worldForLog->time().time() : 0.0; },
+                options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
+    {
+        const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
         std::string error;
-        if (!log.Open(options.logPath, error)) return Fail(error);
+        if (!log.Open(logPath, error)) return Fail(error);
     }
+    const LogSummary summary(log);
+
 
     engine::WorldOptions worldOptions;
     worldOptions.dataPath = options.dataPath;
@@ -189,8 +220,11 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
             engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
             return 3;
         }
-    } else if (!hooks.interactive && isatty(STDIN_FILENO) && !options.maxSeconds) {
+    } else if (stdinKind == StdinKind::Terminal) {
         RunTerminalPlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested});
+    } else if (stdinKind == StdinKind::Lines) {
+        RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested},
+                    std::cin);
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
         const bool paced = !options.maxSeconds;

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
+#include "platform/core/Text.h"
 #include "platform/media/MediaBackEnds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Png.h"
@@ -27,7 +28,6 @@ std::string Number(double value) {
     return buffer;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 bool IsVertical(engine::SliderDirection d) {
     return d == engine::SliderDirection::BottomToTop || d == engine::SliderDirection::TopToBottom;
@@ -151,16 +151,16 @@ InputDriver::StepResult InputDriver::Until(const InputStep& step) {
     };
     if (seen()) return {};
     for (std::int64_t i = FramesFor(step.seconds); i > 0; --i) {
-        if (!Frame()) return "the run ended before a log line contained " + Quoted(step.text);
+        if (!Frame()) return "the run ended before a log line contained " + engine::QuotedText(step.text);
         if (seen()) return {};
     }
-    return "no log line contained " + Quoted(step.text) + " within " + Number(step.seconds) + " s of game time";
+    return "no log line contained " + engine::QuotedText(step.text) + " within " + Number(step.seconds) + " s of game time";
 }
 
 InputDriver::StepResult InputDriver::Expect(const InputStep& step) const {
     const bool found = std::any_of(lines_.begin(), lines_.end(),
                                    [&](const std::string& line) { return line.find(step.text) != std::string::npos; });
-    return found ? StepResult() : "no log line so far contains " + Quoted(step.text);
+    return found ? StepResult() : "no log line so far contains " + engine::QuotedText(step.text);
 }
 
 engine::GameObject* InputDriver::Resolve(const std::string& path, std::string& error) const {

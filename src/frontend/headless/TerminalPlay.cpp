@@ -3,14 +3,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "frontend/common/EngineBridge.h"
 #include "frontend/headless/MiniGameView.h"
-#include "frontend/headless/PanelMenu.h"
 #include "frontend/headless/RawTerminal.h"
+#include "frontend/headless/TerminalView.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
@@ -62,79 +63,195 @@ std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes) {
     return out;
 }
 
+std::vector<TerminalCommand> DecodeInputLine(std::string_view line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {{TerminalAction::Key, engine::KeyCode::Return, 0}};
+    line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+    int number = 0;
+    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), number);
+    if (ec == std::errc() && end == line.data() + line.size() && number > 0)
+        return {{TerminalAction::Choose, engine::KeyCode::None, number}};
+    return DecodeTerminalInput(line);
+}
+
 std::string TerminalHelpText() {
     return "keys: Enter/Space continue, 1-9 pick a choice or button, s skip on/off, a auto-play on/off,\n"
            "      b back key, arrows/Esc as keys, q quit, h this help\n";
 }
 
+namespace {
+
+// What typed and piped play share: the printing, the views and what a command does.
+class Session {
+public:
+    Session(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options)
+        : world_(world),
+          bridge_(bridge),
+          out_(options.out ? options.out : stdout),
+          views_(MakeTerminalViews()),
+          context_{world, bridge, [this](const std::string& line) { Print(line); }},
+          miniGames_(world) {
+        bridge_.SetListener({
+            .printed = [this](const engine::PrintedMessage& m) { Print(EngineBridge::Describe(m)); },
+            .choices =
+                [this](const std::vector<VisibleChoice>& choices) {
+                    for (std::size_t i = 0; i < choices.size(); ++i)
+                        Print("  " + std::to_string(i + 1) + ") " + choices[i].summary);
+                },
+            // A panel showing or hiding is not yet something to answer: its text follows.
+            .panel = [this](const std::string& name, bool visible) {
+                Print("[" + name + (visible ? " shown]" : " hidden]"), false);
+            },
+        });
+        std::fputs(TerminalHelpText().c_str(), out_);
+        std::fflush(out_);
+    }
+    ~Session() { bridge_.SetListener({}); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void Print(const std::string& line, bool news = true) {
+        std::fprintf(out_, "%s\n", line.c_str());
+        if (news) ++printed_;
+    }
+    // Lines printed so far that the player may answer: piped play watches it to see the screen change.
+    [[nodiscard]] unsigned long printed() const { return printed_; }
+
+    void AfterFrame() {
+        // A mini-game's targets are buttons too: while one is on screen its own view speaks for it.
+        const bool miniGame = miniGames_.Current() != MiniGameKind::None;
+        for (const auto& line : miniGames_.Report()) Print(line);
+        if (!miniGame)
+            for (auto& view : views_) view->AfterFrame(context_);
+        // The next step of a stroke, for the next frame.
+        miniGames_.BeforeFrame();
+        std::fflush(out_);
+    }
+
+    // Typed bytes: a mini-game on screen takes the numbers typed for it; the rest is returned.
+    [[nodiscard]] std::string TakeTyped(std::string_view bytes) {
+        auto taken = miniGames_.Consume(bytes);
+        for (const auto& message : taken.messages) Print(message, false);
+        return taken.rest;
+    }
+    // A piped line that is a number, while a mini-game is on screen, is the mini-game's.
+    [[nodiscard]] bool TakeLine(const std::string& line) {
+        if (miniGames_.Current() == MiniGameKind::None) return false;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) return false;
+        const std::string number = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        if (number.find_first_not_of("0123456789.-") != std::string::npos) return false;
+        Print(miniGames_.Submit(number));
+        return true;
+    }
+
+    [[nodiscard]] bool ViewsWait() {
+        if (miniGames_.Current() != MiniGameKind::None && !miniGames_.StrokeInProgress()) return true;
+        for (auto& view : views_)
+            if (view->WaitsForPlayer(context_)) return true;
+        return false;
+    }
+
+    void Apply(const TerminalCommand& command) {
+        for (auto& view : views_)
+            if (view->OnCommand(context_, command)) return;
+        switch (command.action) {
+            case TerminalAction::Key: world_.input().QueueKeyPress(command.key); break;
+            case TerminalAction::Choose: {
+                const auto choices = bridge_.VisibleChoices();
+                const auto index = static_cast<std::size_t>(command.choice - 1);
+                if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
+                    choices[index].button->Click();
+                else
+                    Print("(no choice " + std::to_string(command.choice) + ")");
+                break;
+            }
+            case TerminalAction::ToggleSkip: Print(bridge_.ToggleSkip() ? "(skip on)" : "(skip off)"); break;
+            case TerminalAction::ToggleAuto: Print(bridge_.ToggleAuto() ? "(auto-play on)" : "(auto-play off)"); break;
+            case TerminalAction::Back:
+                if (!bridge_.PressBackKey()) Print("(nothing takes the back key)");
+                break;
+            case TerminalAction::Quit: world_.application().Quit(0); break;
+            case TerminalAction::Help: std::fputs(TerminalHelpText().c_str(), out_); break;
+        }
+        std::fflush(out_);
+    }
+
+private:
+    engine::World& world_;
+    EngineBridge& bridge_;
+    std::FILE* out_;
+    std::vector<std::unique_ptr<TerminalView>> views_;
+    TerminalContext context_;
+    MiniGameView miniGames_;
+    unsigned long printed_ = 0;
+};
+
+}  // namespace
+
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options) {
     const RawTerminal terminal;
-    bridge.SetListener({
-        .printed = [](const engine::PrintedMessage& m) { std::printf("%s\n", EngineBridge::Describe(m).c_str()); },
-        .choices =
-            [](const std::vector<VisibleChoice>& choices) {
-                for (std::size_t i = 0; i < choices.size(); ++i)
-                    std::printf("  %zu) %s\n", i + 1, choices[i].summary.c_str());
-            },
-        .panel = [](const std::string& name, bool visible) { std::printf("[%s %s]\n", name.c_str(), visible ? "shown" : "hidden"); },
-    });
-    std::fputs(TerminalHelpText().c_str(), stdout);
-    std::fflush(stdout);
-    MiniGameView miniGames(world);
+    Session session(world, bridge, options);
 
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(options.fixedDt));
     auto nextFrame = std::chrono::steady_clock::now();
     auto& app = world.application();
-    PanelMenu menu;  // the buttons of the panel in front, numbered when no choice is
     while (!app.quitRequested() && !(options.stopRequested && options.stopRequested())) {
         char buffer[64];
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        // A mini-game on screen takes the numbers typed for it; the other keys work as always.
-        auto typed = miniGames.Consume(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0));
-        for (const auto& message : typed.messages) std::printf("%s\n", message.c_str());
-        for (const auto& command : DecodeTerminalInput(typed.rest)) {
-            switch (command.action) {
-                case TerminalAction::Key: world.input().QueueKeyPress(command.key); break;
-                case TerminalAction::Choose: {
-                    const auto choices = bridge.VisibleChoices();
-                    const auto index = static_cast<std::size_t>(command.choice - 1);
-                    if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
-                        choices[index].button->Click();
-                    else if (choices.empty() && menu.Pick(command.choice))
-                        break;
-                    else
-                        std::printf("(no choice %d)\n", command.choice);
-                    break;
-                }
-                case TerminalAction::ToggleSkip: std::printf("(skip %s)\n", bridge.ToggleSkip() ? "on" : "off"); break;
-                case TerminalAction::ToggleAuto: std::printf("(auto-play %s)\n", bridge.ToggleAuto() ? "on" : "off"); break;
-                case TerminalAction::Back:
-                    if (!bridge.PressBackKey()) std::printf("(nothing takes the back key)\n");
-                    break;
-                case TerminalAction::Quit: app.Quit(0); break;
-                case TerminalAction::Help: std::fputs(TerminalHelpText().c_str(), stdout); break;
-            }
-        }
+        const std::string rest = session.TakeTyped(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0));
+        for (const auto& command : DecodeTerminalInput(rest)) session.Apply(command);
         if (app.quitRequested()) break;
-        miniGames.BeforeFrame();
         options.stepFrame();
-        for (const auto& line : miniGames.Report()) std::printf("%s\n", line.c_str());
-        // A mini-game's targets are buttons too; its own view numbers them.
-        if (miniGames.Current() == MiniGameKind::None)
-            menu.Update(
-                world, !bridge.VisibleChoices().empty(),
-                [](const auto& entries) { std::printf("  %s\n", PanelMenu::Describe(entries).c_str()); },
-                [](const auto& texts) {
-                    for (const auto& text : texts) std::printf("  | %s\n", text.c_str());
-                });
-        std::fflush(stdout);
+        session.AfterFrame();
         nextFrame += frame;
         // After a stall (the process was suspended) go on from now instead of racing to catch up.
         if (const auto now = std::chrono::steady_clock::now(); now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;
         std::this_thread::sleep_until(nextFrame);
     }
-    bridge.SetListener({});
+}
+
+void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options, std::istream& in) {
+    Session session(world, bridge, options);
+    auto& app = world.application();
+    const auto stopped = [&] { return app.quitRequested() || (options.stopRequested && options.stopRequested()); };
+
+    // Runs frames until the game waits for the player: something new was printed and the screen then
+    // stayed still for a moment, or a view waits, or nothing at all happened for the line limit.
+    const auto waitForPlayer = [&] {
+        const unsigned long before = session.printed();
+        unsigned long seen = before;
+        double waited = 0;
+        double still = 0;
+        while (!stopped()) {
+            options.stepFrame();
+            session.AfterFrame();
+            waited += options.fixedDt;
+            if (session.printed() != seen) {
+                seen = session.printed();
+                still = 0;
+            } else {
+                still += options.fixedDt;
+            }
+            const bool settled = still >= options.settleSeconds - 1e-9;
+            if (settled && (seen != before || session.ViewsWait())) return;
+            if (waited >= options.lineLimitSeconds - 1e-9) return;
+        }
+    };
+
+    waitForPlayer();
+    std::string line;
+    while (!stopped()) {
+        if (!std::getline(in, line)) {
+            app.Quit(0);
+            break;
+        }
+        if (!session.TakeLine(line))
+            for (const auto& command : DecodeInputLine(line)) session.Apply(command);
+        if (stopped()) break;
+        waitForPlayer();
+    }
 }
 
 }  // namespace veyra::frontend

@@ -1,14 +1,24 @@
 #pragma once
-// Interactive play in a terminal: the printed lines with their authors, the visible choices
-// numbered and the panels as they show and hide go to standard output; the log goes to its side
-// stream (stderr or the --log file). Keys, read without waiting for Enter:
+// Play in a terminal: the printed lines with their authors, the visible choices numbered and the
+// panels as they show and hide go to standard output, and nothing else (the log has its own file).
+// Keys, read without waiting for Enter:
 //   Enter, Space  continue (delivered as those keys, so the game's own input bindings decide)
 //   1 … 9         pick that choice          s  skip mode on/off      a  auto-play on/off
 //   b             the phone's back key      q  quit                  h  this help
 //   arrows, Esc   delivered as those keys
 // Frames run at the pace of real time.
+//
+// Piped play (standard input a pipe or a file) prints the same, and reads one line each time the
+// game waits for the player: after something new has shown and the screen has been still for a
+// moment, or when a terminal view waits. An empty line continues, a number picks that choice, any
+// other line is read as the keys above ("q" quits); the end of the input quits. Frames run as fast
+// as they can.
+//
+// Terminal views (TerminalView.h) add text forms of the game's panels to both.
 
+#include <cstdio>
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,15 +46,26 @@ struct TerminalCommand {
 // dropped; a sequence cut off at the end of the chunk is dropped too (terminals send one whole).
 [[nodiscard]] std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes);
 
+// One line of piped input: "" is continue (Return), a whole number picks that choice, anything else
+// is read as the keys typed on a terminal. Spaces around the line do not count.
+[[nodiscard]] std::vector<TerminalCommand> DecodeInputLine(std::string_view line);
+
 [[nodiscard]] std::string TerminalHelpText();
 
 struct TerminalPlayOptions {
     double fixedDt = 1.0 / 60.0;
     std::function<void()> stepFrame;
     std::function<bool()> stopRequested;
+    std::FILE* out = stdout;
+    // Piped play: game time the screen must stay still before the next line is read, and the most
+    // game time to wait for anything to change after a line.
+    double settleSeconds = 0.5;
+    double lineLimitSeconds = 10;
 };
 
 // Plays until the game quits, `q`, or a stop is requested.
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options);
+// Plays the lines of in until the game quits, `q`, a stop is requested or the input ends.
+void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options, std::istream& in);
 
 }  // namespace veyra::frontend

@@ -29,35 +29,30 @@ const std::string& Text(const JavaValue& v) { return std::get<std::string>(v); }
 
 // --- settings -------------------------------------------------------------------------------------
 
-std::optional<GameServiceSettings> GameServiceSettings::FromJson(const nlohmann::json& section, std::string& error) {
+Expected<GameServiceSettings> GameServiceSettings::FromJson(const nlohmann::json& section) {
     if (!section.is_object()) {
-        error = "game.json: /gameService must be an object";
-        return std::nullopt;
+        return Fail("game.json: /gameService must be an object");
     }
     GameServiceSettings settings;
     const auto bridge = section.find("javaBridgeClass");
     if (bridge == section.end() || !bridge->is_string() || bridge->get<std::string>().empty()) {
-        error = "game.json: /gameService/javaBridgeClass must be a non-empty string";
-        return std::nullopt;
+        return Fail("game.json: /gameService/javaBridgeClass must be a non-empty string");
     }
     settings.javaBridgeClass = bridge->get<std::string>();
     if (const auto it = section.find("callbackObject"); it != section.end()) {
         if (!it->is_string() || it->get<std::string>().empty()) {
-            error = "game.json: /gameService/callbackObject must be a non-empty string";
-            return std::nullopt;
+            return Fail("game.json: /gameService/callbackObject must be a non-empty string");
         }
         settings.callbackObject = it->get<std::string>();
     }
     if (const auto it = section.find("achievementIds"); it != section.end()) {
         if (!it->is_array()) {
-            error = "game.json: /gameService/achievementIds must be an array of strings";
-            return std::nullopt;
+            return Fail("game.json: /gameService/achievementIds must be an array of strings");
         }
         for (std::size_t i = 0; i < it->size(); ++i) {
             const auto& id = (*it)[i];
             if (!id.is_string() || id.get<std::string>().empty()) {
-                error = "game.json: /gameService/achievementIds/" + std::to_string(i) + " must be a non-empty string";
-                return std::nullopt;
+                return Fail("game.json: /gameService/achievementIds/" + std::to_string(i) + " must be a non-empty string");
             }
             settings.achievementIds.push_back(id.get<std::string>());
         }

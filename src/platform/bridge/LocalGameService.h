@@ -37,6 +37,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Expected.h"
 #include "platform/bridge/DeferredAnswers.h"
 #include "platform/bridge/JavaSide.h"
 
@@ -51,9 +52,8 @@ struct GameServiceSettings {
     // The game-service ids the service knows; loadAchievements lists each, unlocked or not.
     std::vector<std::string> achievementIds;
 
-    // Reads the "gameService" section; nullopt with `error` naming game.json and the JSON path when
-    // it is not usable.
-    [[nodiscard]] static std::optional<GameServiceSettings> FromJson(const nlohmann::json& section, std::string& error);
+    // Reads the "gameService" section; a failure names game.json and the JSON path.
+    [[nodiscard]] static Expected<GameServiceSettings> FromJson(const nlohmann::json& section);
 };
 
 class LocalGameService final : public JavaSide {

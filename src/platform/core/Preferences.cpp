@@ -1,5 +1,6 @@
 #include "platform/core/Preferences.h"
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -43,7 +44,12 @@ void Preferences::Load() {
                     throw std::runtime_error("\"" + key + "\" is out of the integer range");
                 values_[key] = static_cast<int>(n);
             } else if (value.is_number()) {
-                values_[key] = value.get<float>();
+                // A float too large would be stored as infinity, written back as null, and the next
+                // start would throw every preference away with it.
+                const double d = value.get<double>();
+                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+                    throw std::runtime_error("\"" + key + "\" is out of the decimal range");
+                values_[key] = static_cast<float>(d);
             } else if (value.is_string()) {
                 values_[key] = value.get<std::string>();
             } else {
@@ -93,6 +99,11 @@ void Preferences::SetInt(std::string_view key, int value) {
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no infinity: written, it would come back as null and damage the whole file.
+        Log::Warning("Preferences: \"" + std::string(key) + "\" cannot hold a value that is not finite; it is left as it was");
+        return;
+    }
     values_.insert_or_assign(std::string(key), Value(value));
     dirty_ = true;
 }

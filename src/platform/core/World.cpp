@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -37,6 +38,15 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
+    if (s_current != this) {
+        // Worlds form a stack: ending one under a newer world would leave Current() pointing at a
+        // world whose "previous" is gone. There is no sound way on from here.
+        const std::string message =
+            "World: a world was destroyed while a newer world is still alive; worlds end newest first";
+        Log::Error(message);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::abort();
+    }
     tearingDown_ = true;
     while (!roots_.empty()) {
         GameObject& root = *roots_.back();
@@ -49,7 +59,7 @@ World::~World() {
     tweens_.reset();
     scheduler_.reset();
     preferences_->FlushIfDirty();
-    if (s_current == this) s_current = previous_;
+    s_current = previous_;
 }
 
 World* World::Current() { return s_current; }

@@ -13,7 +13,9 @@
 //      write the preferences if they changed
 //
 // One world is current at a time (World::Current()); static game classes and awaitables reach the
-// engine through it. Everything runs on the main thread.
+// engine through it. Worlds form a stack: a new world becomes current, and when it ends the one
+// before it is current again. Ending a world while a newer one lives aborts the process with a
+// message saying so. Everything runs on the main thread.
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +55,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The live world, or nullptr when none exists.
+    // The newest live world, or nullptr when none exists.
     [[nodiscard]] static World* Current();
 
     // --- objects -------------------------------------------------------------------------------

@@ -8,47 +8,34 @@ namespace engine {
 
 ContentAssetResolver::ContentAssetResolver(std::string contentPath) : images_(std::move(contentPath), "images", {".png"}) {}
 
-std::shared_ptr<Texture2D> ContentAssetResolver::LoadTexture(std::string_view resourcePath, std::string& error) {
+Expected<std::shared_ptr<Texture2D>> ContentAssetResolver::LoadTexture(std::string_view resourcePath) {
     const std::string key(resourcePath);
     if (auto held = textures_[key].lock()) return held;
-    if (const std::string form = ResourceLoader::CheckPathForm(resourcePath); !form.empty()) {
-        error = form;
-        return nullptr;
-    }
-    std::string why;
-    if (!images_.Resolve(resourcePath, &why)) {
+    if (const std::string form = ResourceLoader::CheckPathForm(resourcePath); !form.empty()) return Fail(form);
+    if (const auto file = images_.Resolve(resourcePath); !file) {
         // The loader's "not found" names the absolute folder; a writer wants the content-relative one.
-        error = why.find("not found") != std::string::npos ? "no image '" + key + "' under images/" : why;
-        return nullptr;
+        const std::string& why = file.message();
+        return Fail(why.find("not found") != std::string::npos ? "no image '" + key + "' under images/" : why);
     }
     const auto bytes = images_.LoadBytes(resourcePath);
-    if (!bytes) {
-        error = "cannot read image '" + key + "'";
-        return nullptr;
-    }
+    if (!bytes) return Fail("cannot read image '" + key + "'");
     std::string decodeError;
     std::unique_ptr<Texture2D> decoded = LoadPNG(std::span<const std::uint8_t>(*bytes), &decodeError);
-    if (!decoded) {
-        error = "image '" + key + "' is not a usable PNG: " + decodeError;
-        return nullptr;
-    }
+    if (!decoded) return Fail("image '" + key + "' is not a usable PNG: " + decodeError);
     decoded->name = key;
     std::shared_ptr<Texture2D> texture(std::move(decoded));
     textures_[key] = texture;
     return texture;
 }
 
-std::shared_ptr<Sprite> ContentAssetResolver::LoadSprite(std::string_view resourcePath, std::string& error) {
+Expected<std::shared_ptr<Sprite>> ContentAssetResolver::LoadSprite(std::string_view resourcePath) {
     const std::string key(resourcePath);
     if (auto held = sprites_[key].lock()) return held;
-    std::shared_ptr<Texture2D> texture = LoadTexture(resourcePath, error);
-    if (!texture) return nullptr;
-    const Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-    std::shared_ptr<Sprite> sprite = Sprite::Create(texture, whole);
-    if (!sprite) {
-        error = "image '" + key + "' cannot be made into a sprite";
-        return nullptr;
-    }
+    auto texture = LoadTexture(resourcePath);
+    if (!texture) return texture.error();
+    const Rect whole{0, 0, static_cast<float>((*texture)->width()), static_cast<float>((*texture)->height())};
+    std::shared_ptr<Sprite> sprite = Sprite::Create(*texture, whole);
+    if (!sprite) return Fail("image '" + key + "' cannot be made into a sprite");
     sprite->name = key;
     sprites_[key] = sprite;
     return sprite;

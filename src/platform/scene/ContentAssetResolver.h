@@ -17,8 +17,8 @@ class ContentAssetResolver final : public AssetResolver {
 public:
     explicit ContentAssetResolver(std::string contentPath);
 
-    [[nodiscard]] std::shared_ptr<Texture2D> LoadTexture(std::string_view resourcePath, std::string& error) override;
-    [[nodiscard]] std::shared_ptr<Sprite> LoadSprite(std::string_view resourcePath, std::string& error) override;
+    [[nodiscard]] Expected<std::shared_ptr<Texture2D>> LoadTexture(std::string_view resourcePath) override;
+    [[nodiscard]] Expected<std::shared_ptr<Sprite>> LoadSprite(std::string_view resourcePath) override;
 
     // Textures and sprites still held by someone.
     [[nodiscard]] std::size_t cachedCount() const;

@@ -69,19 +69,23 @@ const std::string* FieldContext::AssetPath(const Json& value) {
 std::shared_ptr<Sprite> FieldContext::LoadSprite(const Json& value) {
     const std::string* path = AssetPath(value);
     if (!path) return nullptr;
-    std::string error;
-    auto sprite = sinks_.assets->LoadSprite(*path, error);
-    if (!sprite) Fail(std::move(error));
-    return sprite;
+    auto sprite = sinks_.assets->LoadSprite(*path);
+    if (!sprite) {
+        Fail(sprite.message());
+        return nullptr;
+    }
+    return *sprite;
 }
 
 std::shared_ptr<Texture2D> FieldContext::LoadTexture(const Json& value) {
     const std::string* path = AssetPath(value);
     if (!path) return nullptr;
-    std::string error;
-    auto texture = sinks_.assets->LoadTexture(*path, error);
-    if (!texture) Fail(std::move(error));
-    return texture;
+    auto texture = sinks_.assets->LoadTexture(*path);
+    if (!texture) {
+        Fail(texture.message());
+        return nullptr;
+    }
+    return *texture;
 }
 
 bool FieldContext::ReadReferencePath(const Json& value, std::string& objectPath) {

@@ -439,12 +439,12 @@ std::shared_ptr<const SceneLoader::LoadedFile> SceneLoader::LoadFile(const std::
     if (const auto it = templates_.find(name); it != templates_.end()) return it->second;
     auto file = std::make_shared<LoadedFile>();
     file->label = SceneFileLabel(name);
-    std::string why;
     if (const std::string form = ResourceLoader::CheckPathForm(name); !form.empty()) {
         file->error = form;
         return file;
     }
-    if (!scenes_.Resolve(name, &why)) {
+    if (const auto found = scenes_.Resolve(name); !found) {
+        const std::string& why = found.message();
         file->error = why.find("not found") != std::string::npos ? "no scene file '" + name + "' under scenes/" : why;
         return file;
     }

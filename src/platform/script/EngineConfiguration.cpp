@@ -12,26 +12,24 @@ const nlohmann::json& EngineConfiguration::Section(const std::string& key) const
     return it != json.end() && it->is_object() ? *it : empty;
 }
 
-std::optional<EngineConfiguration> EngineConfiguration::Load(const std::string& contentPath, std::string& error) {
+Expected<EngineConfiguration> EngineConfiguration::Load(const std::string& contentPath) {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(contentPath) / "game.json";
     const auto text = FileIO::ReadText(file);
     if (!text) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
+        return Fail(file.string() + ": cannot be read");
     }
     EngineConfiguration config;
     config.contentPath = fs::absolute(contentPath).lexically_normal().string();
     try {
         config.json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
+        return Fail(file.string() + ": not valid JSON (" + e.what() + ")");
     }
     if (!config.json.is_object()) {
-        error = file.string() + ": the top level must be an object";
-        return std::nullopt;
+        return Fail(file.string() + ": the top level must be an object");
     }
+    std::string error;
     auto readString = [&](const nlohmann::json& section, const char* key, const std::string& path, std::string& out) {
         const auto it = section.find(key);
         if (it == section.end()) return true;
@@ -42,10 +40,11 @@ std::optional<EngineConfiguration> EngineConfiguration::Load(const std::string& 
         out = it->get<std::string>();
         return true;
     };
-    if (!readString(config.json, "title", "/title", config.title)) return std::nullopt;
     const auto& scripts = config.Section("scripts");
-    if (!readString(scripts, "titleScript", "/scripts/titleScript", config.titleScript)) return std::nullopt;
-    if (!readString(scripts, "startGameScript", "/scripts/startGameScript", config.startGameScript)) return std::nullopt;
+    if (!readString(config.json, "title", "/title", config.title) ||
+        !readString(scripts, "titleScript", "/scripts/titleScript", config.titleScript) ||
+        !readString(scripts, "startGameScript", "/scripts/startGameScript", config.startGameScript))
+        return Fail(error);
     return config;
 }
 

@@ -3,9 +3,10 @@
 // own section from `json`; the members here are the ones several services or the game itself need.
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Expected.h"
 
 namespace engine {
 
@@ -19,9 +20,9 @@ struct EngineConfiguration {
     // The section of `json` named `key`, or an empty object.
     [[nodiscard]] const nlohmann::json& Section(const std::string& key) const;
 
-    // Reads <contentPath>/game.json. On failure returns nullopt and sets `error` to a message that
-    // names the file and, where it applies, the JSON path of the problem.
-    [[nodiscard]] static std::optional<EngineConfiguration> Load(const std::string& contentPath, std::string& error);
+    // Reads <contentPath>/game.json. A failure's message names the file and, where it applies, the
+    // JSON path of the problem.
+    [[nodiscard]] static Expected<EngineConfiguration> Load(const std::string& contentPath);
 };
 
 }  // namespace engine

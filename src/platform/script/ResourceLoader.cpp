@@ -66,23 +66,14 @@ std::optional<fs::path> ResourceLoader::FindFile(const fs::path& base, std::stri
     return std::nullopt;
 }
 
-std::optional<fs::path> ResourceLoader::Resolve(std::string_view resourcePath, std::string* error) const {
-    if (const std::string problem = CheckPathForm(resourcePath); !problem.empty()) {
-        if (error) *error = problem;
-        return std::nullopt;
-    }
+Expected<fs::path> ResourceLoader::Resolve(std::string_view resourcePath) const {
+    if (const std::string problem = CheckPathForm(resourcePath); !problem.empty()) return Fail(problem);
     std::optional<fs::path> found;
     if (!locale_.empty()) found = FindFile(root_ / "Localization" / locale_, resourcePath);
     if (!found) found = FindFile(root_, resourcePath);
-    if (!found) {
-        if (error) *error = "resource '" + std::string(resourcePath) + "' not found under " + root_.string();
-        return std::nullopt;
-    }
-    if (!Inside(*found)) {
-        if (error) *error = "the resource path '" + std::string(resourcePath) + "' leads outside the content folder";
-        return std::nullopt;
-    }
-    return found;
+    if (!found) return Fail("resource '" + std::string(resourcePath) + "' not found under " + root_.string());
+    if (!Inside(*found)) return Fail("the resource path '" + std::string(resourcePath) + "' leads outside the content folder");
+    return *found;
 }
 
 std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
@@ -110,10 +101,9 @@ std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> ResourceLoader::LoadBytes(std::string_view resourcePath) {
-    std::string error;
-    const auto file = Resolve(resourcePath, &error);
+    const auto file = Resolve(resourcePath);
     if (!file) {
-        Log::Error("Failed to load resource: " + error);
+        Log::Error("Failed to load resource: " + file.message());
         return nullptr;
     }
     const std::string key = file->string();

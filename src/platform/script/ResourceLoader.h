@@ -16,15 +16,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Expected.h"
+
 namespace engine {
 
 class ResourceLoader {
 public:
     ResourceLoader(std::string contentPath, std::string folder, std::vector<std::string> extensions);
 
-    // The file behind a resource path, or nullopt with the reason in *error (missing, refused).
-    [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, std::string* error = nullptr) const;
-    [[nodiscard]] bool Exists(std::string_view resourcePath) const { return Resolve(resourcePath).has_value(); }
+    // The file behind a resource path, or why there is none (missing, refused).
+    [[nodiscard]] Expected<std::filesystem::path> Resolve(std::string_view resourcePath) const;
+    [[nodiscard]] bool Exists(std::string_view resourcePath) const { return Resolve(resourcePath).ok(); }
     // Resource paths (without extension, "/"-separated, sorted) that start with `prefix`.
     [[nodiscard]] std::vector<std::string> Locate(std::string_view prefix) const;
 

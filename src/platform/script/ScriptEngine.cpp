@@ -27,10 +27,9 @@ Task<> ScriptEngine::InitializeAsync(World& world, std::string contentPath) {
     s.initializing = true;
     const unsigned generation = s.generation;
 
-    std::string error;
-    auto config = EngineConfiguration::Load(contentPath, error);
+    auto config = EngineConfiguration::Load(contentPath);
     if (!config) {
-        Log::Error("Script engine: " + error);
+        Log::Error("Script engine: " + config.message());
         s.initializing = false;
         co_return;
     }

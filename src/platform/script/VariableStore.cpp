@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/script/Expression.h"
 
 namespace engine {
@@ -15,18 +16,6 @@ bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
 constexpr std::array<std::string_view, 7> kReservedWords = {"true", "True", "false", "False", "and", "or", "not"};
 
-// Names in log lines may come from a damaged save: keep them on one line and of a sane length.
-std::string Quoted(std::string_view name) {
-    constexpr std::size_t kShown = 64;
-    std::string out = "'";
-    for (std::size_t i = 0; i < name.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        out += (c < 0x20 || c == 0x7F) ? '?' : name[i];
-    }
-    if (name.size() > kShown) out += "...";
-    out += '\'';
-    return out;
-}
 
 std::string_view KindName(bool globals) { return globals ? "global" : "local"; }
 
@@ -82,7 +71,7 @@ bool VariableStore::SetVariableValue(std::string_view name, std::string_view val
         return true;
     }
     if (!IsValidName(name)) {
-        Log::Warning("Variable store: cannot set " + Quoted(name) + ": not a valid variable name");
+        Log::Warning("Variable store: cannot set " + QuotedName(name) + ": not a valid variable name");
         return false;
     }
     const auto [it, inserted] = values_.emplace(std::string(name), std::string(value));
@@ -121,14 +110,14 @@ std::optional<std::string> VariableStore::EvaluateInitialValue(const Declaration
 
 bool VariableStore::Declare(std::string_view name, std::string_view initialValueExpression) {
     if (!IsValidName(name)) {
-        Log::Error("Variable store: cannot declare " + Quoted(name) + ": not a valid variable name");
+        Log::Error("Variable store: cannot declare " + QuotedName(name) + ": not a valid variable name");
         return false;
     }
     Declaration declaration{std::string(name), std::string(initialValueExpression)};
     std::string problem;
     auto initial = EvaluateInitialValue(declaration, problem);
     if (!initial) {
-        Log::Error("Variable store: cannot declare " + Quoted(name) + ": initial value \"" + declaration.initialValue +
+        Log::Error("Variable store: cannot declare " + QuotedName(name) + ": initial value \"" + declaration.initialValue +
                    "\": " + problem);
         return false;
     }
@@ -165,7 +154,7 @@ void VariableStore::Reset(bool globals) {
         auto initial = EvaluateInitialValue(declaration, problem);
         if (!initial) {
             // Only possible when the initial value depends on other variables, e.g. `a - 1`.
-            Log::Warning("Variable store: the initial value of " + Quoted(declaration.name) + " failed (" + problem +
+            Log::Warning("Variable store: the initial value of " + QuotedName(declaration.name) + " failed (" + problem +
                          "); it starts empty");
             initial.emplace();
         }
@@ -205,9 +194,9 @@ void VariableStore::Notify(std::string_view name, std::string_view value) {
         try {
             listener->callback(nameCopy, valueCopy);
         } catch (const std::exception& e) {
-            Log::Error("Variable store: an updated listener failed for " + Quoted(nameCopy) + ": " + e.what());
+            Log::Error("Variable store: an updated listener failed for " + QuotedName(nameCopy) + ": " + e.what());
         } catch (...) {
-            Log::Error("Variable store: an updated listener failed for " + Quoted(nameCopy));
+            Log::Error("Variable store: an updated listener failed for " + QuotedName(nameCopy));
         }
     }
     if (--notifyDepth_ == 0 && listenersRemoved_) {
@@ -235,11 +224,11 @@ bool VariableStore::LoadState(const nlohmann::json& state, bool globals) {
     const std::string skipped = "Variable store: skipped " + std::string(KindName(globals)) + " state member ";
     for (const auto& [name, value] : state.items()) {
         if (!IsValidName(name)) {
-            Log::Warning(skipped + Quoted(name) + ": not a valid variable name");
+            Log::Warning(skipped + QuotedName(name) + ": not a valid variable name");
         } else if (IsGlobalName(name) != globals) {
-            Log::Warning(skipped + Quoted(name) + ": not a " + std::string(KindName(globals)) + " variable");
+            Log::Warning(skipped + QuotedName(name) + ": not a " + std::string(KindName(globals)) + " variable");
         } else if (!value.is_string()) {
-            Log::Warning(skipped + Quoted(name) + ": the value is not a string");
+            Log::Warning(skipped + QuotedName(name) + ": the value is not a string");
         } else {
             Store(name, value.get_ref<const std::string&>());
         }

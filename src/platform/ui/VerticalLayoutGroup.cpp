@@ -9,7 +9,7 @@ void VerticalLayoutGroup::Arrange() {
     float y = paddingTop;
     for (std::size_t i = 0; i < self.childCount(); ++i) {
         GameObject& child = self.GetChild(i);
-        if (!child.activeSelf() || child.IsDestroyPending()) continue;
+        if (!child.activeSelf() || child.IsDestroyPending() || child.GetComponent<IgnoreLayout>()) continue;
         RectTransform& rect = child.rectTransform();
         // A child stretched across keeps its stretch; only its vertical place is the group's.
         const bool stretched = rect.anchorMin.x != rect.anchorMax.x;

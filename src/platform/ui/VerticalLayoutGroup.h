@@ -1,12 +1,15 @@
 #pragma once
-// Stacks the object's active children from its top edge down, each centred across, at its own
-// height, with `spacing` between them: a list of choice buttons stands as a column instead of a
+// Stacks the object's active children (but those with IgnoreLayout) from its top edge down, each
+// centred across, at its own height, with `spacing` between them: a list of choice buttons stands as a column instead of a
 // pile. It places them in LateUpdate, after the frame's scripts added or removed children, so the
 // frame is drawn and hit-tested with the column already in place.
 
 #include "platform/core/Component.h"
 
 namespace engine {
+
+// On a child: the layout group leaves it where it is (a choice button the script placed itself).
+class IgnoreLayout : public Component {};
 
 class VerticalLayoutGroup : public Component {
 public:

@@ -152,6 +152,54 @@ quit
     EXPECT_NE(window.find("Printed: Kai: Morwen"), std::string::npos);
 }
 
+// The story's presentation run (tests/e2e/story-presentation.txt, the demo's second playthrough)
+// with screenshots at the flash's peak, inside the RGB shift and on the concert movie.
+TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
+    std::istringstream source(ReadFile(fs::path(SourceDir()) / "tests/e2e/story-presentation.txt"));
+    std::string script;
+    for (std::string line; std::getline(source, line);) {
+        script += line + "\n";
+        const auto shot = [&](const char* name) { script += "screenshot \"" + Path(name).string() + "\"\n"; };
+        // The reloaded title must be up before the second new game (a click during the reload's
+        // half second is another matter, noted for the title screen).
+        if (line.rfind("until \"当前结局：G_END2\"", 0) == 0) script += "until \"TitleMenu Show\" 5\nframes 30\n";
+        if (line.rfind("until \"Effect: flashInOut start", 0) == 0) {
+            script += "wait 0.45\n";
+            shot("flash.png");
+        }
+        if (line.rfind("until \"Effect: rgbShiftIn end", 0) == 0) shot("shift.png");
+        if (line.rfind("until \"Subtitle: Sing until the rain stops.\"", 0) == 0) {
+            shot("movie.png");
+            script += "quit\n";
+            break;
+        }
+    }
+    ASSERT_NE(script.find("movie.png"), std::string::npos) << "the presentation script changed: no concert subtitle line";
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+
+    const auto flash = Shot("flash.png");
+    ASSERT_TRUE(flash);
+    EXPECT_GT(BrightPixels(*flash, 0, 0, 1280, 720, 230), 1280 * 720 * 9 / 10) << "the flash turns the frame white";
+
+    const auto shift = Shot("shift.png");
+    ASSERT_TRUE(shift);
+    // The dialogue line's letters split into a red copy to the left and a blue one to the right.
+    int redOnly = 0, blueOnly = 0;
+    for (int y = 520; y < 580; ++y)
+        for (int x = 0; x < 700; ++x) {
+            const Rgb p = PixelFromTop(*shift, x, y);
+            if (p.r > 150 && p.g < 90 && p.b < 90) ++redOnly;
+            if (p.b > 150 && p.r < 90 && p.g < 90) ++blueOnly;
+        }
+    EXPECT_GT(redOnly, 30);
+    EXPECT_GT(blueOnly, 30);
+
+    const auto movie = Shot("movie.png");
+    ASSERT_TRUE(movie);
+    EXPECT_GT(BrightPixels(*movie, 300, 600, 680, 80), 200) << "the subtitle under the movie";
+    EXPECT_EQ(BrightPixels(*movie, 0, 0, 1280, 500, 240), 0) << "no title or dialogue over the movie";
+}
+
 TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {
     EXPECT_EQ(Run("quit\n", true, Path("window.log"), "DISPLAY=:59999 WAYLAND_DISPLAY="), 2);
     EXPECT_NE(Output().find("veyra: cannot open a window (is there a display? DISPLAY=:59999)"), std::string::npos) << Output();

@@ -326,10 +326,9 @@ TEST_F(LocalGameServiceTest, AnswersWaitingWhenTheWorldEndsAreDroppedAndTheServi
 }
 
 TEST_F(LocalGameServiceTest, SettingsComeFromTheGameServiceSection) {
-    std::string error;
     const auto settings = GameServiceSettings::FromJson(
-        nlohmann::json::parse(R"({"javaBridgeClass": "com.vell.veyra.VellSdkBridge", "achievementIds": ["a", "b"]})"), error);
-    ASSERT_TRUE(settings) << error;
+        nlohmann::json::parse(R"({"javaBridgeClass": "com.vell.veyra.VellSdkBridge", "achievementIds": ["a", "b"]})"));
+    ASSERT_TRUE(settings) << settings.message();
     EXPECT_EQ(settings->javaBridgeClass, "com.vell.veyra.VellSdkBridge");
     EXPECT_EQ(settings->callbackObject, "VellAndroidHelper");
     EXPECT_EQ(settings->achievementIds, (Strings{"a", "b"}));
@@ -343,9 +342,9 @@ TEST_F(LocalGameServiceTest, SettingsComeFromTheGameServiceSection) {
         {R"({"javaBridgeClass": "B", "achievementIds": ["a", 2]})", "game.json: /gameService/achievementIds/1 must be a non-empty string"},
     };
     for (const auto& [json, message] : bad) {
-        error.clear();
-        EXPECT_FALSE(GameServiceSettings::FromJson(nlohmann::json::parse(json), error)) << json;
-        EXPECT_EQ(error, message) << json;
+        const auto refused = GameServiceSettings::FromJson(nlohmann::json::parse(json));
+        ASSERT_FALSE(refused) << json;
+        EXPECT_EQ(refused.message(), message) << json;
     }
 }
 

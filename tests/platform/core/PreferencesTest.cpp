@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Preferences.h"
@@ -61,13 +62,15 @@ TEST_F(PreferencesTest, DeletionIsPersistedToo) {
 TEST_F(PreferencesTest, DamagedFileIsReportedKeptAsideAndTheGameStartsEmpty) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {"truncated", "{\"GameTime\": 12"},
         {"not an object", "[1, 2, 3]"},
         {"nested value", "{\"a\": {\"b\": 1}}"},
         {"integer overflow", "{\"GameTime\": 99999999999}"},
+        {"decimal overflow", "{\"GameTime\": 1, \"Volume\": 959e99}"},
+        {"nested far too deep", "{\"GameTime\": 1, \"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +84,7 @@ TEST_F(PreferencesTest, DamagedFileIsReportedKeptAsideAndTheGameStartsEmpty) {
         bool keptAside = false;
         for (const auto& entry : fs::directory_iterator(dataPath()))
             if (entry.path().filename().string().starts_with("prefs.json.damaged") &&
-                FileIO::ReadText(entry.path()) == std::string(c.text))
+                FileIO::ReadText(entry.path()) == c.text)
                 keptAside = true;
         EXPECT_TRUE(keptAside);
         world().preferences().SetInt("after", 1);
@@ -89,6 +92,21 @@ TEST_F(PreferencesTest, DamagedFileIsReportedKeptAsideAndTheGameStartsEmpty) {
         EXPECT_TRUE(fs::exists(PrefsFile())) << "a good file is written again on the next change";
         fs::remove(PrefsFile());
     }
+}
+
+// A value JSON cannot hold would come back as null and damage the whole file at the next start.
+TEST_F(PreferencesTest, ANonFiniteDecimalIsRefusedNotWritten) {
+    auto& prefs = world().preferences();
+    prefs.SetFloat("Volume", 0.5f);
+    prefs.SetFloat("Volume", std::numeric_limits<float>::infinity());
+    prefs.SetFloat("Other", std::numeric_limits<float>::quiet_NaN());
+    prefs.SetInt("GameTime", 7);
+    Step();
+    RestartWorld();
+    EXPECT_EQ(world().preferences().GetFloat("Volume"), 0.5f);
+    EXPECT_FALSE(world().preferences().HasKey("Other"));
+    EXPECT_EQ(world().preferences().GetInt("GameTime"), 7);
+    EXPECT_FALSE(log().HasErrors());
 }
 
 TEST_F(PreferencesTest, WriteLeavesNoTemporaryFileBehind) {

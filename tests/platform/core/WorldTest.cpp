@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,35 @@ TEST_F(WorldTest, WorldEndDestroysEverythingItOwns) {
     RestartWorld();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(World::Current(), &world());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WorldStackTest, TheNewestWorldIsCurrentAndEndingItRestoresTheOneBefore) {
+    ASSERT_EQ(World::Current(), nullptr);
+    auto outer = std::make_unique<World>();
+    {
+        World inner;
+        EXPECT_EQ(World::Current(), &inner);
+    }
+    EXPECT_EQ(World::Current(), outer.get());
+    outer.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+TEST(WorldStackDeathTest, EndingAWorldUnderANewerOneIsRefusedLoudly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto older = std::make_unique<World>();
+            World newer;
+            older.reset();
+        },
+        "destroyed while a newer world is still alive");
 }
 
 }  // namespace

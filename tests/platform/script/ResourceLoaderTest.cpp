@@ -43,26 +43,26 @@ TEST_F(ResourceLoaderTest, PathsThatLeaveTheContentAreRefused) {
         {"", "is empty"},
     };
     for (const auto& [path, reason] : cases) {
-        std::string error;
-        EXPECT_FALSE(images.Resolve(path, &error)) << path;
-        EXPECT_NE(error.find(reason), std::string::npos) << path << ": " << error;
+        const auto file = images.Resolve(path);
+        ASSERT_FALSE(file) << path;
+        EXPECT_NE(file.message().find(reason), std::string::npos) << path << ": " << file.message();
     }
 }
 
 TEST_F(ResourceLoaderTest, ALinkOutOfTheContentIsRefused) {
     fs::create_symlink(dir / "secret.png", dir / "content/images/CG/Link.png");
-    std::string error;
-    EXPECT_FALSE(images.Resolve("CG/Link", &error));
-    EXPECT_NE(error.find("leads outside the content folder"), std::string::npos) << error;
+    const auto file = images.Resolve("CG/Link");
+    ASSERT_FALSE(file);
+    EXPECT_NE(file.message().find("leads outside the content folder"), std::string::npos) << file.message();
 }
 
 TEST_F(ResourceLoaderTest, AFolderThatLinksOutOfTheContentIsRefusedToo) {
     Write("elsewhere/Intro.txt", "@stop");
     fs::create_directory_symlink(dir / "elsewhere", dir / "content/scripts");
     ResourceLoader scripts((dir / "content").string(), "scripts", {".txt"});
-    std::string error;
-    EXPECT_FALSE(scripts.Resolve("Intro", &error));
-    EXPECT_NE(error.find("leads outside the content folder"), std::string::npos) << error;
+    const auto file = scripts.Resolve("Intro");
+    ASSERT_FALSE(file);
+    EXPECT_NE(file.message().find("leads outside the content folder"), std::string::npos) << file.message();
     EXPECT_EQ(scripts.LoadBytes("Intro"), nullptr);
     EXPECT_TRUE(scripts.Locate("").empty());
 }

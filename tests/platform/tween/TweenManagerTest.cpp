@@ -80,6 +80,9 @@ struct CurveCase {
     int frames;  // at 60 fps, of a 1-second tween from 2 to 12
     float expected;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TweenCurveTest : public TweenTest, public ::testing::WithParamInterface<CurveCase> {};
 

@@ -58,6 +58,9 @@ struct HitCase {
     std::function<void(GameObject& canvas2, Image& a, Image& b)> setup;
     const char* expectedTop;  // nullptr: nothing is hit
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 
 class HitTesting : public UiFixture, public ::testing::WithParamInterface<HitCase> {};
 

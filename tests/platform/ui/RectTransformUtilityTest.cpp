@@ -26,6 +26,9 @@ struct PlacementCase {
     float childScale;
     Rect expected;  // child's screen rectangle on a 1920 × 1080 canvas
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ScreenRectTable : public UiFixture, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -18,6 +18,9 @@ struct MeasureCase {
     float width;  // at font size 20: narrow 10, wide 20, line 24
     float height;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+
 
 class HeadlessMeasure : public ::testing::TestWithParam<MeasureCase> {};
 

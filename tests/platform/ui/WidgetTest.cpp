@@ -109,6 +109,9 @@ struct SliderCase {
     float set;
     float expected;
 };
+// Printed in test names by what the case is called, not as raw bytes.
+[[maybe_unused]] void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SliderValues : public UiFixture, public ::testing::WithParamInterface<SliderCase> {};
 

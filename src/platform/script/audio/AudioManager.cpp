@@ -211,11 +211,10 @@ void AudioManager::LoadSettingsState(const StateMap& settings) {
 // --- playback ----------------------------------------------------------------------------------
 
 std::optional<AudioClip> AudioManager::LoadClip(ResourceLoader& loader, const std::string& path, AudioChannel channel) {
-    std::string error;
-    const auto file = loader.Resolve(path, &error);
+    const auto file = loader.Resolve(path);
     const std::string what = "Audio: cannot play " + std::string(AudioChannelName(channel)) + " '" + path + "': ";
     if (!file) {
-        Log::Error(what + error);
+        Log::Error(what + file.message());
         return std::nullopt;
     }
     auto bytes = loader.LoadBytes(path);

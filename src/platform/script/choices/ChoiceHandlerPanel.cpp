@@ -13,6 +13,7 @@
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -76,7 +77,10 @@ ChoiceHandlerButton* ChoiceHandlerPanel::CreateButton(const ChoiceState& choice)
         return nullptr;
     }
     button->Initialize(choice);
-    if (choice.buttonPosition) object->rectTransform().anchoredPosition = *choice.buttonPosition;
+    if (choice.buttonPosition) {
+        object->rectTransform().anchoredPosition = *choice.buttonPosition;
+        object->AddComponent<IgnoreLayout>();  // a column layout on the container leaves it there
+    }
     return button;
 }
 

@@ -1,31 +1,9 @@
 #include "platform/script/localization/ManagedTextDocument.h"
+#include "platform/core/Text.h"
 
 namespace engine {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string Unescape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            const char next = s[i + 1];
-            if (next == 'n') { out += '\n'; ++i; continue; }
-            if (next == 't') { out += '\t'; ++i; continue; }
-            if (next == '\\') { out += '\\'; ++i; continue; }
-        }
-        out += s[i];
-    }
-    return out;
-}
 
 // Long lines are cut in messages so a stray binary file does not flood the log.
 std::string Excerpt(std::string_view line) {

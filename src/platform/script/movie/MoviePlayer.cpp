@@ -52,10 +52,9 @@ void MoviePlayer::DestroyService() {
 
 std::optional<MovieDescription> MoviePlayer::Describe(const std::string& movieName) {
     if (const auto it = held_.find(movieName); it != held_.end()) return it->second.description;
-    std::string error;
-    const auto file = movies_.Resolve(movieName, &error);
+    const auto file = movies_.Resolve(movieName);
     if (!file) {
-        Log::Error("Movie '" + movieName + "': " + error);
+        Log::Error("Movie '" + movieName + "': " + file.message());
         return std::nullopt;
     }
     if (MovieFile::IsVideoExtension(*file)) {

@@ -5,6 +5,7 @@
 #include "platform/script/localization/TextManager.h"
 #include "platform/script/player/CommandSupport.h"
 #include "platform/script/player/ScriptPlayer.h"
+#include "platform/core/Text.h"
 
 namespace engine {
 
@@ -18,15 +19,6 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// The script parser ends an unquoted value at the first blank, and assignments have blanks.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::string JumpText(const NamedString& target) {
     return target.name + (target.value ? "." + *target.value : std::string());
@@ -36,7 +28,7 @@ std::string JumpText(const NamedString& target) {
 
 std::string ChoiceCommand::OnSelectScript() const {
     std::string script;
-    if (setExpression.HasValue()) script += "@SetCustomVariable " + Quoted(*setExpression) + "\n";
+    if (setExpression.HasValue()) script += "@SetCustomVariable " + QuotedText(*setExpression) + "\n";
     if (gotoPath.HasValue())
         script += "@Goto " + JumpText(*gotoPath) + "\n";
     else if (gosubPath.HasValue())

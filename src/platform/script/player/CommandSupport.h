@@ -22,8 +22,7 @@ template <typename T>
 // Throws with the loader's reason when the resource cannot be found under <content>/<folder>.
 inline void RequireResource(const std::string& folder, const std::vector<std::string>& extensions, const std::string& path) {
     const ResourceLoader loader(ScriptEngine::Configuration().contentPath, folder, extensions);
-    std::string error;
-    if (!loader.Resolve(path, &error)) throw std::runtime_error(error);
+    if (const auto file = loader.Resolve(path); !file) throw std::runtime_error(file.message());
 }
 
 inline const std::vector<std::string>& PictureExtensions() {

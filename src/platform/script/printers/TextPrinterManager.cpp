@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/backlog/BacklogPanel.h"
 #include "platform/script/localization/CharacterManager.h"
@@ -22,9 +23,6 @@ const std::string& Key() {
     return key;
 }
 
-bool IsBlank(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-}
 
 // A seconds value from game.json: a finite number, 0 or more.
 void ReadSeconds(const nlohmann::json& section, const char* key, float& out) {

@@ -5,21 +5,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/script/printers/RevealableText.h"
 #include "platform/script/printers/TextRevealer.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
-
-namespace {
-
-bool IsBlank(const std::string& s) {
-    for (const char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-}  // namespace
 
 TextPrinterPanel::TextPrinterPanel() = default;
 TextPrinterPanel::~TextPrinterPanel() = default;

@@ -18,10 +18,9 @@ const Script* ScriptManager::AddScript(const std::string& name, std::string_view
 
 const Script* ScriptManager::LoadScript(const std::string& name) {
     if (const auto it = scripts_.find(name); it != scripts_.end()) return it->second.ok() ? &it->second.script : nullptr;
-    std::string error;
-    const auto file = loader_.Resolve(name, &error);
+    const auto file = loader_.Resolve(name);
     if (!file) {
-        Log::Error("Failed to load script '" + name + "': " + error);
+        Log::Error("Failed to load script '" + name + "': " + file.message());
         return nullptr;
     }
     const auto bytes = loader_.LoadBytes(name);

@@ -1,4 +1,5 @@
 #include "platform/script/scripts/ScriptParser.h"
+#include "platform/core/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,13 +11,8 @@ namespace engine {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+// Inside a line a carriage return is not a separator, unlike at its ends (Trim).
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 bool IsNameChar(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -50,7 +46,7 @@ std::optional<std::string> TakeExplicitId(std::string_view& text) {
     for (char c : tail.substr(1))
         if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return std::nullopt;
     const std::string_view before = text.substr(0, text.size() - 9);
-    if (!before.empty() && !IsBlank(before.back())) return std::nullopt;
+    if (!before.empty() && !IsSeparator(before.back())) return std::nullopt;
     text = Trim(before);
     return std::string(tail);
 }
@@ -120,7 +116,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
             bool broken = false;
             std::set<std::string> seen;
             while (!broken && i < body.size()) {
-                while (i < body.size() && IsBlank(body[i])) ++i;
+                while (i < body.size() && IsSeparator(body[i])) ++i;
                 if (i >= body.size()) break;
                 ScriptParameter parameter;
                 parameter.column = static_cast<int>(i) + 1 + static_cast<int>(raw.find_first_not_of(" \t"));
@@ -153,27 +149,27 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                     if (!closed) {
                         fail(lineNumber, "a quoted value is not closed");
                         broken = true;
-                    } else if (i < body.size() && !IsBlank(body[i])) {
+                    } else if (i < body.size() && !IsSeparator(body[i])) {
                         fail(lineNumber, "expected a blank after the closing quote at column " + std::to_string(parameter.column));
                         broken = true;
                     }
                 } else {
                     const std::size_t start = i;
-                    while (i < body.size() && !IsBlank(body[i])) ++i;
+                    while (i < body.size() && !IsSeparator(body[i])) ++i;
                     if (parameter.name.empty() && line.parameters.empty()) {
                         // An unquoted nameless value runs on to the first `name:` word, so generated
                         // lines such as "@SetCustomVariable a = 1; b = 2" read as one expression.
                         std::size_t end = i;
                         while (end < body.size()) {
                             std::size_t word = end;
-                            while (word < body.size() && IsBlank(body[word])) ++word;
+                            while (word < body.size() && IsSeparator(body[word])) ++word;
                             if (word >= body.size()) break;
                             std::size_t k = word;
                             while (k < body.size() && IsIdentifierChar(body[k])) ++k;
                             if (k > word && k < body.size() && body[k] == ':') break;
                             if (body[word] == '"') break;
                             end = word;
-                            while (end < body.size() && !IsBlank(body[end])) ++end;
+                            while (end < body.size() && !IsSeparator(body[end])) ++end;
                         }
                         i = end;
                     }
@@ -197,7 +193,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
             std::string_view printed = body;
             std::size_t k = 0;
             while (k < printed.size() && IsNameChar(printed[k])) ++k;
-            if (k > 0 && k < printed.size() && printed[k] == ':' && (k + 1 == printed.size() || IsBlank(printed[k + 1]))) {
+            if (k > 0 && k < printed.size() && printed[k] == ':' && (k + 1 == printed.size() || IsSeparator(printed[k + 1]))) {
                 line.author = std::string(printed.substr(0, k));
                 printed = Trim(printed.substr(k + 1));
             }

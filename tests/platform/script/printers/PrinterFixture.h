@@ -57,41 +57,48 @@ protected:
     }
     void WriteScene(const std::string& name, const Json& scene) const { WriteFile("scenes/" + name + ".json", scene.dump(2)); }
 
+    // Lists of objects go through List: clang reads a one-element braced list given as a Json
+    // argument as the element itself, gcc as an array of it.
+    static Json List(std::initializer_list<Json> items) {
+        Json list = Json::array();
+        for (const Json& item : items) list.push_back(item);
+        return list;
+    }
     static Json Object(std::string name, Json components, Json children = Json::array()) {
         return {{"name", std::move(name)}, {"components", std::move(components)}, {"children", std::move(children)}};
     }
     static Json DialogueScene() {
         return {{"objects",
-                 {Object("Dialogue",
+                 List({Object("Dialogue",
                          {{{"type", "TextPrinterPanel"}, {"printerId", "Dialogue"}, {"fadeTime", 0}, {"authorLabel", "Dialogue/NamePlate/Name"},
                            {"authorPanel", "Dialogue/NamePlate"}, {"text", "Dialogue/Text"}}},
-                         {Object("NamePlate", Json::array(), {Object("Name", {{{"type", "Text"}}})}),
-                          Object("Text", {{{"type", "Text"}}, {{"type", "RevealableText"}}})})}}};
+                         List({Object("NamePlate", Json::array(), List({Object("Name", {{{"type", "Text"}}})})),
+                          Object("Text", {{{"type", "Text"}}, {{"type", "RevealableText"}}})}))})}};
     }
     static Json ChoicesScene(const std::string& name, const std::string& handlerId, double fadeTime = 0) {
         return {{"objects",
-                 {Object(name,
+                 List({Object(name,
                          {{{"type", "ChoiceHandlerPanel"}, {"handlerId", handlerId}, {"fadeTime", fadeTime},
                            {"buttonsContainer", name + "/Buttons"}, {"defaultButtonTemplate", "Buttons/Choice"}}},
-                         {Object("Buttons", Json::array())})}}};
+                         List({Object("Buttons", Json::array())}))})}};
     }
     static Json ButtonScene(const std::string& name, const std::string& buttonType = "ChoiceHandlerButton") {
         return {{"objects",
-                 {Object(name, {{{"type", "Image"}}, {{"type", "Button"}}, {{"type", buttonType}, {"label", name + "/Label"}}},
-                         {Object("Label", {{{"type", "Text"}}})})}}};
+                 List({Object(name, {{{"type", "Image"}}, {{"type", "Button"}}, {{"type", buttonType}, {"label", name + "/Label"}}},
+                         List({Object("Label", {{{"type", "Text"}}})}))})}};
     }
     static Json BacklogScene() {
         return {{"objects",
-                 {Object("Backlog",
+                 List({Object("Backlog",
                          {{{"type", "BacklogPanel"}, {"fadeTime", 0}, {"maxMessages", 50}, {"messagesContainer", "Backlog/List"},
                            {"messageTemplate", "Backlog/Entry"}}},
-                         {Object("List", Json::array())})}}};
+                         List({Object("List", Json::array())}))})}};
     }
     static Json EntryScene(const std::string& viewType = "BacklogMessageUI") {
         return {{"objects",
-                 {Object("Entry",
+                 List({Object("Entry",
                          {{{"type", viewType}, {"messageText", "Entry/Message"}, {"authorText", "Entry/Plate/Author"}, {"authorPanel", "Entry/Plate"}}},
-                         {Object("Message", {{{"type", "Text"}}}), Object("Plate", Json::array(), {Object("Author", {{{"type", "Text"}}})})})}}};
+                         List({Object("Message", {{{"type", "Text"}}}), Object("Plate", Json::array(), List({Object("Author", {{{"type", "Text"}}})}))}))})}};
     }
 
     // game.json as tests may change it before Start().

@@ -1,0 +1,22 @@
+#include "frontend/headless/PanelMenuView.h"
+
+#include "frontend/common/EngineBridge.h"
+#include "frontend/headless/TerminalPlay.h"
+
+namespace veyra::frontend {
+
+void PanelMenuView::AfterFrame(TerminalContext& context) {
+    menu_.Update(
+        context.world, !context.bridge.VisibleChoices().empty(),
+        [&](const auto& entries) { context.print("  " + PanelMenu::Describe(entries)); },
+        [&](const auto& texts) {
+            for (const auto& text : texts) context.print("  | " + text);
+        });
+}
+
+bool PanelMenuView::OnCommand(TerminalContext& context, const TerminalCommand& command) {
+    if (command.action != TerminalAction::Choose || !context.bridge.VisibleChoices().empty()) return false;
+    return menu_.Pick(command.choice);
+}
+
+}  // namespace veyra::frontend

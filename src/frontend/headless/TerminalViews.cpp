@@ -1,0 +1,14 @@
+#include "frontend/headless/PanelMenuView.h"
+#include "frontend/headless/StoryEndView.h"
+#include "frontend/headless/TerminalView.h"
+
+namespace veyra::frontend {
+
+std::vector<std::unique_ptr<TerminalView>> MakeTerminalViews() {
+    std::vector<std::unique_ptr<TerminalView>> views;
+    views.push_back(std::make_unique<PanelMenuView>());
+    views.push_back(std::make_unique<StoryEndView>());
+    return views;
+}
+
+}  // namespace veyra::frontend
