@@ -8,6 +8,7 @@
 #include "devtools/DevtoolsComponents.h"
 #include "display/DisplayComponents.h"
 #include "input/InputComponents.h"
+#include "minigames/MiniGameComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Reference("button", &GoogleManager::button)
         .Reference("button_Save", &GoogleManager::button_Save);
     RegisterAchievementComponents(registry);
+    RegisterMiniGameComponents(registry);
     registry.Register<GameEndTestTool>("GameEndTestTool");
     registry.Register<SteamManager>("SteamManager");
     RegisterGameGalleryComponents(registry);
