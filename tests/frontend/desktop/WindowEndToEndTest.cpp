@@ -103,11 +103,12 @@ TEST_F(WindowEndToEndTest, TheGameIsDrawnFromItsTitleThroughItsFirstLineToItsCho
     ASSERT_TRUE(first) << "the screenshot was written";
     ASSERT_EQ(first->width(), 1280);
     ASSERT_EQ(first->height(), 720);
-    // Above the dialogue panel the forest background shows: green dominates.
+    // Above the dialogue panel the forest at night shows: a blue sky, not the black of no picture.
     const Rgb sky = PixelFromTop(*first, 640, 100);
-    EXPECT_GT(sky.g, sky.r);
-    EXPECT_GT(sky.g, sky.b);
-    EXPECT_EQ(BrightPixels(*first, 0, 0, 1280, 440), 0) << "no text above the panel";
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 25);
+    // Left of the moon (x 893…973 at this size) nothing above the panel is bright.
+    EXPECT_EQ(BrightPixels(*first, 0, 0, 860, 440), 0) << "no text above the panel";
     // The dialogue text's label covers x 53…1227 and, from the top, y 533…693 at this size; the
     // line is drawn along its top.
     EXPECT_GT(BrightPixels(*first, 53, 520, 500, 60), 300) << "the printed line's letters";
@@ -115,12 +116,14 @@ TEST_F(WindowEndToEndTest, TheGameIsDrawnFromItsTitleThroughItsFirstLineToItsCho
 
     const auto choices = Shot("choices.png");
     ASSERT_TRUE(choices);
-    // Two buttons, one above the other, centred: each darker than the forest around them and
+    // Two buttons, one above the other, centred: each set off from the forest around them and
     // each with its label's letters inside.
     const Rgb around = PixelFromTop(*choices, 300, 270);
     for (const int y : {272, 352}) {
         const Rgb button = PixelFromTop(*choices, 400, y);
-        EXPECT_LT(button.g + 10, around.g) << "a button at y " << y;
+        EXPECT_GT(std::abs(button.r - around.r) + std::abs(button.g - around.g) + std::abs(button.b - around.b), 20)
+            << "a button at y " << y << ": " << button.r << "," << button.g << "," << button.b << " on " << around.r
+            << "," << around.g << "," << around.b;
         EXPECT_GT(BrightPixels(*choices, 500, y - 25, 280, 50), 100) << "its label at y " << y;
     }
     EXPECT_GT(BrightPixels(*choices, 53, 520, 300, 60), 50) << "the question stays shown under the choice";
