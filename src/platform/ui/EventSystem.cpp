@@ -106,6 +106,12 @@ void EventSystem::OnEnable() {
     if (!s_current) {
         s_current = this;
     } else if (s_current != this) {
+        // A handover, not a second router: an engine reload builds its UI in the frame that
+        // destroys the old one.
+        if (s_current->IsDestroyPending() || s_current->gameObject().IsDestroyPending()) {
+            s_current = this;
+            return;
+        }
         Log::Warning("EventSystem on " + gameObject().Path() + " stays idle: the one on " + s_current->gameObject().Path() +
                      " already routes input");
     }
