@@ -94,9 +94,8 @@ engine::Expected<std::vector<HeroineNameForm>> NameErasure::ParseForms(std::stri
 
 engine::Expected<std::vector<HeroineNameForm>> NameErasure::LoadForms(const std::string& contentPath) {
     const engine::ResourceLoader loader(contentPath, "Data", {".json"});
-    std::string error;
-    const auto file = loader.Resolve("HeroineNames", &error);
-    if (!file) return engine::Fail("Name erasure: " + error);
+    const auto file = loader.Resolve("HeroineNames");
+    if (!file) return engine::Fail("Name erasure: " + file.message());
     const auto text = engine::FileIO::ReadText(*file);
     if (!text) return engine::Fail("Name erasure: " + file->string() + " cannot be read");
     return ParseForms(*text, "Data/HeroineNames.json");

@@ -221,15 +221,15 @@ std::shared_ptr<engine::Texture> SceneRenderer::LoadPicture(const std::string& r
     engine::ResourceLoader loader(contentPath_, "images", {".png"});
     loader.SetLocale(locale);
     std::shared_ptr<engine::Texture> texture;
-    std::string error;
-    if (const auto file = loader.Resolve(resourcePath, &error)) {
+    const auto file = loader.Resolve(resourcePath);
+    if (file) {
         if (const auto bytes = engine::FileIO::ReadBytes(file->string())) {
             std::string reason;
             texture = engine::LoadPNG(*bytes, &reason);
             if (!texture) engine::Log::Error("Window: the picture '" + resourcePath + "' cannot be read: " + reason);
         }
     } else {
-        engine::Log::Error("Window: the picture '" + resourcePath + "' cannot be shown: " + error);
+        engine::Log::Error("Window: the picture '" + resourcePath + "' cannot be shown: " + file.message());
     }
     pictures_.emplace(key, texture);  // a failure is remembered too, so it is said once
     return texture;

@@ -59,9 +59,8 @@ Expected<SubtitleClip> SubtitleClip::Parse(std::string_view text, const std::str
 
 Expected<SubtitleClip> SubtitleClip::Load(const std::string& contentPath, const std::string& name) {
     const ResourceLoader loader(contentPath, "subtitles", {".json"});
-    std::string error;
-    const auto file = loader.Resolve(name, &error);
-    if (!file) return Fail("Subtitles '" + name + "': " + error);
+    const auto file = loader.Resolve(name);
+    if (!file) return Fail("Subtitles '" + name + "': " + file.message());
     const auto text = FileIO::ReadText(*file);
     if (!text) return Fail("Subtitles '" + name + "': " + file->string() + " cannot be read");
     return Parse(*text, name, "subtitles/" + name + ".json");
