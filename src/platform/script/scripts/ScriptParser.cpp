@@ -204,6 +204,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
         result.script.lines.push_back(std::move(line));
         if (newline == std::string_view::npos) break;
     }
+    result.script.IndexLabels();
     return result;
 }
 
