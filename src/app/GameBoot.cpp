@@ -6,6 +6,7 @@
 #include "app/AndroidManager.h"
 #include "app/GameComponents.h"
 #include "app/PlatManager.h"
+#include "display/DisplayComponents.h"
 #include "progress/ProgressCommands.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
@@ -23,6 +24,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/ProcessState.h"
@@ -105,8 +107,15 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     RegisterGame();
     auto& app = world.application();
     if (app.contentPath().empty()) app.SetContentPath(std::filesystem::absolute(options.contentPath).string());
-    if (titleListener == 0) titleListener = engine::ScriptEngine::AddInitializationFinishedListener(&OnEngineInitialized);
+    // A scene started in place of the story (the developer harness) gets no title screen.
+    if (titleListener == 0 && options.scene.empty())
+        titleListener = engine::ScriptEngine::AddInitializationFinishedListener(&OnEngineInitialized);
     CreatePlatformObjects(world, InstallGameService(world, options));
+    CreateDisplayObjects(world);
+    if (!options.scene.empty()) {
+        const auto built = engine::SceneLoader(app.contentPath()).Instantiate(world, engine::SceneSource::Named(options.scene));
+        if (!built.ok()) co_return;  // logged by the loader
+    }
 
     if (app.platform() == engine::RuntimePlatform::Android) {
         // AndroidManager restores the cloud saves first and then starts the engine; it gives up on
@@ -120,6 +129,7 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     }
     if (!engine::ScriptEngine::Initialized()) co_return;
     engine::Log::Info("Script engine initialised");
+    if (!options.scene.empty()) engine::Log::Info("Scene " + options.scene + " started");
 }
 
 }  // namespace veyra

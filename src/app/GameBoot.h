@@ -17,6 +17,9 @@ struct BootOptions {
     engine::GameServiceState cloud = engine::GameServiceState::SignedIn;
     // Real seconds before each answer of the local game service; 0 answers on the next frame.
     double cloudDelaySeconds = 0;
+    // A scene of content/scenes/ to start in place of the title and the story (the developer
+    // harness); built before the engine comes up, so what it holds outlives engine reloads.
+    std::string scene = {};
 };
 
 // The engine's services and components and the game's components and commands, registered once per
@@ -29,7 +32,8 @@ void ResetProcessState();
 
 // Completes once the engine is up and the title screen is showing (content without a title panel
 // plays its start script instead), or when the engine could not come up (logged). Every later
-// initialisation of the engine (the reload after a playthrough) shows the title again.
+// initialisation of the engine (the reload after a playthrough) shows the title again. With a
+// scene, the scene is built and the boot completes once the engine is up; no title is shown.
 [[nodiscard]] engine::Task<> BootGame(engine::World& world, BootOptions options);
 
 }  // namespace veyra

@@ -4,6 +4,9 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "devtools/DevtoolsComponents.h"
+#include "display/DisplayComponents.h"
+#include "input/InputComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
@@ -29,6 +32,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAchievementComponents(registry);
     registry.Register<GameEndTestTool>("GameEndTestTool");
     registry.Register<SteamManager>("SteamManager");
+    RegisterInputComponents(registry);
+    RegisterDisplayComponents(registry);
+    RegisterDevtoolsComponents(registry);
 }
 
 }  // namespace veyra

@@ -6,6 +6,7 @@
 
 #include "frontend/common/CommandLine.h"
 #include "frontend/common/ContentLint.h"
+#include "frontend/common/ToolsCommand.h"
 #include "frontend/headless/HeadlessRunner.h"
 #if VEYRA_HAVE_DESKTOP
 #include "frontend/desktop/DesktopRunner.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.command == "tools") return RunTools(options.toolArgs);
     if (options.command == "lint") {
         const LintReport report = LintContent(options.contentPath);
         if (!report.error.empty()) std::fprintf(stderr, "veyra lint: %s\n", report.error.c_str());

@@ -1,6 +1,7 @@
 #include "input/BackKey.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/script/ui/ManagedPanel.h"
 #include "platform/script/ui/UIManager.h"
 
 namespace veyra {
@@ -22,10 +23,14 @@ const engine::GameObject* BackKey::Frontmost(const engine::GameObject* modalRoot
     if (!modalRoot) return nullptr;
     for (std::size_t i = modalRoot->childCount(); i-- > 0;) {
         const engine::GameObject& child = modalRoot->GetChild(i);
-        if (child.activeSelf()) return &child;
+        if (!child.activeSelf() || child.IsDestroyPending()) continue;
+        if (const auto* panel = child.GetComponent<engine::ManagedPanel>(); panel && !panel->Visible()) continue;
+        return &child;
     }
     return nullptr;
 }
+
+const engine::GameObject* BackKey::FrontmostOfPress() { return pressing ? frontmostAtPress : nullptr; }
 
 bool BackKey::IsForMe(const engine::GameObject& panel) {
     if (!IsUnderModalUI(panel)) return false;
@@ -41,6 +46,16 @@ void BackKey::BeginPress(const engine::GameObject* modalRoot) {
 void BackKey::EndPress() {
     pressing = false;
     frontmostAtPress = nullptr;
+}
+
+BackKey::PressScope::PressScope(const engine::GameObject* modalRoot)
+    : outerPressing_(pressing), outerFront_(frontmostAtPress) {
+    BeginPress(modalRoot);
+}
+
+BackKey::PressScope::~PressScope() {
+    pressing = outerPressing_;
+    frontmostAtPress = outerFront_;
 }
 
 }  // namespace veyra

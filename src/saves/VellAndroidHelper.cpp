@@ -5,10 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "input/BackKey.h"
 #include "platform/bridge/LocalGameService.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/ui/UIManager.h"
 
 namespace veyra {
 
@@ -36,6 +40,16 @@ int ResultCode(const std::string& method, const std::string& text) {
     if (first == last || ec != std::errc() || ptr != last)
         throw std::invalid_argument(method + ": result code '" + text + "' is not a decimal integer");
     return value;
+}
+
+void LogBackHandlerFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("OnBackPressed: a handler failed: ") + e.what());
+    } catch (...) {
+        Log::Error("OnBackPressed: a handler failed");
+    }
 }
 
 }  // namespace
@@ -178,7 +192,11 @@ void VellAndroidHelper::SaveDataUiShowResult(const std::string& infoJson) {
 
 void VellAndroidHelper::OnAndroidBack() {
     Log::Debug("Orvo OnAndroidBack");
-    OnBackPressed.Invoke();
+    // The press belongs to the panel in front at this moment (BackKey), and one handler's failure
+    // must not cost the others their press.
+    const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    const BackKey::PressScope press(ui ? ui->ModalRoot() : world().Find("/UI/ModalUI"));
+    OnBackPressed.InvokeEach([](const std::exception_ptr& error) { LogBackHandlerFailure(error); });
 }
 
 bool VellAndroidHelper::ReceiveMessage(const std::string& method, const std::string& argument) {

@@ -61,6 +61,13 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
              EXPECT_DOUBLE_EQ(s.seconds, 0.5);
          }},
         {"back", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Back); }},
+        {"resize 1500 843",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Resize);
+             EXPECT_EQ(s.width, 1500);
+             EXPECT_EQ(s.height, 843);
+         }},
+        {"display 2560 1440", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Display); EXPECT_EQ(s.width, 2560); }},
         {"  quit   # done", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Quit); EXPECT_EQ(s.source, "quit"); }},
     };
     for (const auto& c : cases) {
@@ -114,6 +121,9 @@ TEST(InputScriptTest, MalformedLinesAreNamedWithTheirMessage) {
         {"drag /S 0 x 1", "drag: 'x' is not a slider value"},
         {"drag /S 0 1 -1", "drag: '-1' is not a number of seconds (0 or more)"},
         {"quit now", "quit takes no arguments, got 1 argument"},
+        {"resize 1500", "resize takes a width and a height in pixels, got 1 argument"},
+        {"resize 0 720", "resize: '0' is not a whole number of pixels (1 or more)"},
+        {"display 20000 1080", "display: at most 16384 pixels a side"},
         // Numbers past what a frame counter or the simulated clock can hold.
         {"wait 1e308", "wait: 1e308 seconds is more than the largest wait, 1000000"},
         {"until \"x\" 1e308", "until: 1e308 seconds is more than the largest wait, 1000000"},

@@ -17,8 +17,9 @@ TEST(TerminalPlayTest, KeysBecomeTheGamesInputs) {
         {" ", {Key(KeyCode::Space)}},
         {"3", {Do(TerminalAction::Choose, 3)}},
         {"0x", {}},
-        {"sSaA", {Do(TerminalAction::ToggleSkip), Do(TerminalAction::ToggleSkip), Do(TerminalAction::ToggleAuto),
-                  Do(TerminalAction::ToggleAuto)}},
+        {"sSa", {Do(TerminalAction::ToggleSkip), Do(TerminalAction::ToggleSkip), Do(TerminalAction::ToggleAuto)}},
+        // capital A and B are the letter keys, for the title's hidden sequence
+        {"BA", {Key(KeyCode::B), Key(KeyCode::A)}},
         {"bqh?", {Do(TerminalAction::Back), Do(TerminalAction::Quit), Do(TerminalAction::Help), Do(TerminalAction::Help)}},
         {"\x1b[A\x1b[B\x1b[C\x1b[D", {Key(KeyCode::UpArrow), Key(KeyCode::DownArrow), Key(KeyCode::RightArrow),
                                       Key(KeyCode::LeftArrow)}},

@@ -27,7 +27,9 @@ std::string UsageText() {
     return "usage: veyra [--content DIR] [--data DIR] [--platform android|ios|editor] [--window|--headless]\n"
            "             [--input FILE] [--log FILE] [--verbose] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
            "             [--cloud signed-in|signed-out|offline] [--cloud-delay SECONDS] [--device-language NAME]\n"
+           "             [--scene NAME]\n"
            "       veyra lint [--content DIR]\n"
+           "       veyra tools NAME [--content DIR] [options]   (veyra tools --help lists them)\n"
            "\n"
            "  --content DIR          the game's content folder (default: ./content)\n"
            "  --data DIR             where preferences, saves and screenshots go (default: " + DefaultDataPath() + ")\n"
@@ -42,6 +44,8 @@ std::string UsageText() {
            "  --cloud STATE          state of the local game service (default: signed-in)\n"
            "  --cloud-delay SECONDS  the local game service answers after that much real time (simulated headless)\n"
            "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n"
+           "  --scene NAME           start the scene content/scenes/NAME.json in place of the title and the story\n"
+           "                         (--scene DevHarness: the developer harness)\n"
            "\n"
            "Playing in a terminal (no --input): Enter or Space continues, 1-9 picks a choice, s skip on/off,\n"
            "a auto-play on/off, b the phone's back key, arrows and Esc reach the game as keys, h shows the keys,\n"
@@ -124,6 +128,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              o.cloudDelaySeconds = *n;
              return std::string();
          }},
+        {"--scene",
+         [&](const std::string& v) {
+             if (v.empty()) return std::string("--scene needs a scene name (e.g. DevHarness)");
+             o.scene = v;
+             return std::string();
+         }},
         {"--device-language",
          [&](const std::string& v) {
              if (!engine::SystemLanguageFromName(v)) return "--device-language: unknown language '" + v + "'";
@@ -133,6 +143,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
 
     std::size_t i = 0;
+    if (!args.empty() && args[0] == "tools") {
+        o.command = "tools";
+        o.toolArgs.assign(args.begin() + 1, args.end());
+        return result;
+    }
     if (!args.empty() && args[0] == "lint") {
         o.command = "lint";
         i = 1;

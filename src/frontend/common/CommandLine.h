@@ -12,7 +12,8 @@ enum class FrontEndKind { Headless, Window };
 enum class CloudState { SignedIn, SignedOut, Offline };
 
 struct Options {
-    std::string command;        // "" to play, "lint" to check the content
+    std::string command;        // "" to play, "lint" to check the content, "tools" for an authoring tool
+    std::vector<std::string> toolArgs;  // tools: the words after "tools", read by RunTools
     std::string contentPath;    // default: the content folder beside the binary's source tree, or ./content
     std::string dataPath;       // default: the user's data directory for the game
     std::string platform = "android";
@@ -25,6 +26,7 @@ struct Options {
     CloudState cloud = CloudState::SignedIn;
     double cloudDelaySeconds = 0;  // 0: the next frame
     std::string deviceLanguage = "English";
+    std::string scene;          // a scene of content/scenes/ to start in place of the story
     bool verbose = false;  // the log on stderr too
     bool help = false;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "app/AndroidManager.h"
 #include "app/GameBoot.h"
@@ -16,11 +17,15 @@
 #include "frontend/common/LogFile.h"
 #include "frontend/headless/InputDriver.h"
 #include "frontend/headless/InputScript.h"
+#include "frontend/headless/StageUnderlay.h"
 #include "frontend/headless/TerminalPlay.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/media/HeadlessFrameCapture.h"
+#include "platform/media/MediaBackEnds.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/HeadlessTextMeasurer.h"
@@ -44,6 +49,38 @@ engine::RuntimePlatform PlatformOf(const std::string& name) {
 
 // Seconds of game time the engine gets to come up before the content counts as unusable.
 constexpr double kBootLimit = 60;
+
+std::string_view ModeName(engine::FullScreenMode mode) {
+    switch (mode) {
+        case engine::FullScreenMode::ExclusiveFullScreen: return "exclusive full screen";
+        case engine::FullScreenMode::FullScreenWindow: return "full screen";
+        case engine::FullScreenMode::MaximizedWindow: return "maximized window";
+        case engine::FullScreenMode::Windowed: return "windowed";
+    }
+    return "windowed";
+}
+
+// The headless screen applies a change at once; saying so is what a player would see.
+void LogScreenChanges(engine::Screen& screen) {
+    screen.SetChangeHandler([last = std::make_tuple(screen.width(), screen.height(), screen.fullScreenMode())](
+                                int width, int height, engine::FullScreenMode mode) mutable {
+        const auto now = std::make_tuple(width, height, mode);
+        if (now == last) return;
+        last = now;
+        engine::Log::Info("resolution " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                          std::string(ModeName(mode)));
+    });
+}
+
+// The screenshot hook belongs to the process; it goes with the run.
+struct CaptureInstall {
+    explicit CaptureInstall(const std::string& contentPath) {
+        engine::MediaBackEnds::SetFrameCapture(engine::HeadlessFrameCapture(StageUnderlay(contentPath)));
+    }
+    ~CaptureInstall() { engine::MediaBackEnds::SetFrameCapture(nullptr); }
+    CaptureInstall(const CaptureInstall&) = delete;
+    CaptureInstall& operator=(const CaptureInstall&) = delete;
+};
 
 // The engine's services own objects in the world, so they go before it, however the run ends.
 // Where standard input comes from decides how a run without an input script is played.
@@ -144,6 +181,9 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGHUP, OnStopSignal);
 
+    LogScreenChanges(world.screen());
+    const CaptureInstall capture(fs::absolute(options.contentPath).string());
+
     EngineBridge bridge(world);
     world.SetPresenter([&](engine::World& w) {
         bridge.Observe();
@@ -201,7 +241,8 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     });
     auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
                                  .cloud = cloud,
-                                 .cloudDelaySeconds = options.cloudDelaySeconds});
+                                 .cloudDelaySeconds = options.cloudDelaySeconds,
+                                 .scene = options.scene});
     while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
            world.time().unscaledTime() < kBootLimit)
         stepFrame();

@@ -8,6 +8,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/core/Text.h"
 #include "platform/media/MediaBackEnds.h"
@@ -123,6 +124,15 @@ InputDriver::StepResult InputDriver::Execute(const InputStep& step) {
             return {};
         case InputStepKind::Quit:
             world_.application().Quit(0);
+            return {};
+        case InputStepKind::Resize:
+            // The user dragged the window's border: the window system reports the new size.
+            world_.screen().SetWindowSize(step.width, step.height);
+            Frame();
+            return {};
+        case InputStepKind::Display:
+            world_.screen().SetDisplay({step.width, step.height, world_.screen().currentResolution().refreshRate});
+            Frame();
             return {};
         case InputStepKind::Screenshot:
             return Screenshot(step);

@@ -21,12 +21,13 @@ struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr std::array<std::pair<std::string_view, InputStepKind>, 15> kCommands{{
+constexpr std::array<std::pair<std::string_view, InputStepKind>, 17> kCommands{{
     {"wait", InputStepKind::Wait},       {"frames", InputStepKind::Frames}, {"until", InputStepKind::Until},
     {"expect", InputStepKind::Expect},   {"click", InputStepKind::Click},   {"choose", InputStepKind::Choose},
     {"key", InputStepKind::Key},         {"pointer", InputStepKind::Pointer}, {"down", InputStepKind::Down},
     {"up", InputStepKind::Up},           {"tap", InputStepKind::Tap},       {"drag", InputStepKind::Drag},
     {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},     {"screenshot", InputStepKind::Screenshot},
+    {"resize", InputStepKind::Resize},   {"display", InputStepKind::Display},
 }};
 
 // Splits a line into words and quoted texts; drops a trailing comment. `source` gets the line
@@ -234,6 +235,17 @@ InputStep ParseLine(std::vector<Token> tokens) {
             step.to = p.Coordinate(2, "a slider value");
             step.seconds = p.Seconds(3, true);
             break;
+        case InputStepKind::Resize:
+        case InputStepKind::Display: {
+            p.Expect(2, 2, "a width and a height in pixels");
+            const auto pixels = [&](std::size_t i) {
+                return static_cast<int>(p.Whole(i, 1, "a whole number of pixels (1 or more)"));
+            };
+            step.width = pixels(0);
+            step.height = pixels(1);
+            if (step.width > 16384 || step.height > 16384) throw LineError(name + ": at most 16384 pixels a side");
+            break;
+        }
         case InputStepKind::Down:
         case InputStepKind::Up:
         case InputStepKind::Back:

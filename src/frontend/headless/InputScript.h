@@ -6,7 +6,7 @@
 //   wait SECONDS          frames N              until "TEXT" [SECS]     expect "TEXT"
 //   click PATH            choose N              key KEY                 pointer X Y
 //   down                  up                    tap PATH                drag PATH FROM TO SECS
-//   back                  quit
+//   back                  quit                  resize W H              display W H
 //
 // PATH is an object path from the root ("/UI/Title/Start"), bare or in double quotes when a name
 // holds spaces. Texts are in double quotes; `\"` and `\\` stand for a quote and a backslash.
@@ -20,7 +20,7 @@
 
 namespace veyra::frontend {
 
-enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Screenshot };
+enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Screenshot, Resize, Display };
 
 struct InputStep {
     InputStepKind kind = InputStepKind::Wait;
@@ -28,6 +28,7 @@ struct InputStep {
     std::string source;       // the line as written, without its comment
     double seconds = 0;       // wait, until (its limit), drag
     long long count = 0;      // frames, choose
+    int width = 0, height = 0;  // resize, display: pixels
     std::string text;         // until, expect
     std::string path;         // click, tap, drag; screenshot: the PNG file
     float x = 0, y = 0;       // pointer

@@ -44,6 +44,12 @@ std::vector<TerminalCommand> DecodeTerminalInput(std::string_view bytes) {
             key(KeyCode::Escape);
             continue;
         }
+        // Capital A and B are the letter keys (the title's hidden sequence ends in B A); the small
+        // ones stay auto-play and the back key.
+        if (c == 'A' || c == 'B') {
+            key(static_cast<KeyCode>(std::tolower(c)));
+            continue;
+        }
         switch (std::tolower(c)) {
             case '\r':
             case '\n': key(KeyCode::Return); break;
@@ -75,7 +81,7 @@ std::vector<TerminalCommand> DecodeInputLine(std::string_view line) {
 
 std::string TerminalHelpText() {
     return "keys: Enter/Space continue, 1-9 pick a choice or button, s skip on/off, a auto-play on/off,\n"
-           "      b back key, arrows/Esc as keys, q quit, h this help\n";
+           "      b back key, arrows/Esc/A/B as keys, q quit, h this help\n";
 }
 
 namespace {

@@ -5,7 +5,7 @@
 //   Enter, Space  continue (delivered as those keys, so the game's own input bindings decide)
 //   1 … 9         pick that choice          s  skip mode on/off      a  auto-play on/off
 //   b             the phone's back key      q  quit                  h  this help
-//   arrows, Esc   delivered as those keys
+//   arrows, Esc   delivered as those keys; capital A and B as the letter keys
 // Frames run at the pace of real time.
 //
 // Piped play (standard input a pipe or a file) prints the same, and reads one line each time the

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -76,6 +77,24 @@ public:
             // Held by a second owner: a listener that adds listeners may reallocate the list.
             const std::shared_ptr<Listener> call = entries_[i].listener;
             (*call)(args...);
+        }
+    }
+
+    // Like Invoke, but a listener that throws does not keep the later ones from being called: the
+    // exception goes to onError(std::exception_ptr) and the walk goes on. For notifications whose
+    // listeners are independent of each other (every handler of one key press).
+    template <typename OnError>
+    void InvokeEach(OnError&& onError, Args... args) {
+        const InvokeScope scope(*this);
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries_[i].id == 0) continue;
+            const std::shared_ptr<Listener> call = entries_[i].listener;
+            try {
+                (*call)(args...);
+            } catch (...) {
+                onError(std::current_exception());
+            }
         }
     }
 

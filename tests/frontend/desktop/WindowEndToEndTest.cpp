@@ -205,11 +205,11 @@ TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) 
     EXPECT_NE(Output().find("veyra: cannot open a window (is there a display? DISPLAY=:59999)"), std::string::npos) << Output();
 }
 
-TEST_F(WindowEndToEndTest, AHeadlessRunHasNoFrameToCapture) {
-    const std::string script = "frames 2\nscreenshot \"" + Path("none.png").string() + "\"\n";
-    EXPECT_EQ(Run(script, false, Path("headless.log")), 3);
-    EXPECT_NE(Output().find("there is no drawn frame to capture"), std::string::npos) << Output();
-    EXPECT_FALSE(fs::exists(Path("none.png")));
+// Headless, the frame is the one the headless front end composes from state (docs/display.md).
+TEST_F(WindowEndToEndTest, AHeadlessRunCapturesTheFrameItComposes) {
+    const std::string script = "frames 2\nscreenshot \"" + Path("headless.png").string() + "\"\n";
+    EXPECT_EQ(Run(script, false, Path("headless.log")), 0) << Output();
+    EXPECT_TRUE(fs::exists(Path("headless.png")));
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Letterboxes (bars above and below) or pillarboxes (bars left and right) a camera so that its
+// picture keeps targetAspect on any screen: `camera` when set, else the camera on its own object,
+// else the script engine's UI camera (which the game's panels are drawn through). Runs every
+// frame; a zero-sized screen leaves the viewport as it was.
+
+#include "display/ScreenFitMath.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace veyra {
+
+class CameraAspectRatio : public engine::Component {
+public:
+    float targetAspect = ScreenFitMath::kAspect;
+    engine::Ref<engine::Camera> camera;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace veyra

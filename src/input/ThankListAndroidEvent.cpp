@@ -1,0 +1,33 @@
+#include "input/ThankListAndroidEvent.h"
+
+#include "input/BackKey.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/script/ui/ManagedPanel.h"
+#include "title/ThanksList.h"
+#include "saves/VellAndroidHelper.h"
+
+namespace veyra {
+
+void ThankListAndroidEvent::Start() {
+    joined_ = VellAndroidHelper::OnBackPressed.AddListener([this] { OnBack(); });
+}
+
+void ThankListAndroidEvent::OnDestroy() {
+    VellAndroidHelper::OnBackPressed.RemoveListener(joined_);
+    joined_ = {};
+}
+
+void ThankListAndroidEvent::OnBack() {
+    const engine::GameObject* parent = gameObject().parent();
+    if (!parent) return;
+    engine::Log::Debug("ThankListAndroidEvent: back pressed, panel under " + parent->name());
+    if (!BackKey::IsForMe(gameObject())) return;
+    engine::Log::Debug("ThankListAndroidEvent: closing the thanks list");
+    // The thanks list on the object; any managed panel there in a scene that has no ThanksList.
+    engine::ManagedPanel* panel = GetComponent<ThanksList>();
+    if (!panel) panel = GetComponent<engine::ManagedPanel>();
+    if (panel) panel->Hide();
+}
+
+}  // namespace veyra
