@@ -11,10 +11,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,14 +79,24 @@ fs::path LongContent() {
 
 struct Run {
     int status = -1;  // exit status, or -1 when it could not be started or did not exit normally
-    long peakKiB = 0;
+    long peakKiB = 0;  // 0 when not measured
 };
 
-Run Spawn(const std::vector<std::string>& args) {
+// The peak memory a child reports to wait4 counts the memory of whoever started it (a spawned child
+// borrows its parent's pages until it execs), so the peak is taken by GNU time, a small process of
+// its own, when it is installed.
+constexpr const char* kTime = "/usr/bin/time";
+
+Run Spawn(const std::vector<std::string>& args, bool measurePeak = false) {
+    const fs::path dir = fs::temp_directory_path();
+    const std::string peakFile = (dir / ("veyra-scale-peak-" + std::to_string(::getpid()))).string();
+    measurePeak = measurePeak && ::access(kTime, X_OK) == 0;
+    std::vector<std::string> all;
+    if (measurePeak) all = {kTime, "-f", "%M", "-o", peakFile};
+    all.push_back(Binary().string());
+    all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    const std::string binary = Binary().string();
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -94,15 +104,20 @@ Run Spawn(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     Run run;
     if (started != 0) return run;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return run;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return run;
     run.status = WEXITSTATUS(status);
-    run.peakKiB = usage.ru_maxrss;
+    if (measurePeak) {
+        std::ifstream in(peakFile);
+        std::string line;
+        while (std::getline(in, line))  // a note about the exit status may come first
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) run.peakKiB = std::stol(line);
+        fs::remove(peakFile);
+    }
     return run;
 }
 
@@ -133,7 +148,8 @@ Run BootToFirstLine(const fs::path& dir, const fs::path& content) {
     std::ofstream(input) << "until \"Panel shown: TitleMenu\" 5\nclick /UI/ModalUI/TitleMenu/NewGame\n"
                             "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n";
     return Spawn({"--content", content.string(), "--data", (dir / "data").string(), "--log", (dir / "run.log").string(),
-                  "--input", input.string()});
+                  "--input", input.string()},
+                 true);
 }
 
 void BM_BootToFirstLine100k(benchmark::State& state) {
@@ -149,8 +165,10 @@ void BM_BootToFirstLine100k(benchmark::State& state) {
     }
     // The floor: the same boot over the demo as it ships.
     const Run plain = BootToFirstLine(dir, Content());
-    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
-    state.counters["bytes_per_line"] = static_cast<double>(peak - plain.peakKiB) * 1024.0 / kLines;
+    if (peak > 0 && plain.peakKiB > 0) {
+        state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+        state.counters["bytes_per_line"] = static_cast<double>(peak - plain.peakKiB) * 1024.0 / kLines;
+    }
     fs::remove_all(dir);
 }
 BENCHMARK(BM_BootToFirstLine100k)->Unit(benchmark::kMillisecond)->UseRealTime();
