@@ -7,6 +7,7 @@
 #include "app/GameComponents.h"
 #include "app/PlatManager.h"
 #include "display/DisplayComponents.h"
+#include "minigames/MiniGameCommands.h"
 #include "progress/ProgressCommands.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
@@ -94,6 +95,7 @@ void RegisterGame() {
             return std::unique_ptr<engine::EngineService>(std::make_unique<GameUIManager>(w, config));
         };
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
+        engine::ScriptPlayer::AddCommandRegistrar(&RegisterMiniGameCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
         RegisterStory();

@@ -4,15 +4,19 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
+#include "gallery/GalleryComponents.h"
 #include "devtools/DevtoolsComponents.h"
 #include "display/DisplayComponents.h"
 #include "input/InputComponents.h"
+#include "minigames/MiniGameComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "saves/GoogleManager.h"
 #include "saves/VellAndroidHelper.h"
+#include "settings/SettingsComponents.h"
+#include "text/TextComponents.h"
 
 namespace veyra {
 
@@ -30,8 +34,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Reference("button", &GoogleManager::button)
         .Reference("button_Save", &GoogleManager::button_Save);
     RegisterAchievementComponents(registry);
+    RegisterMiniGameComponents(registry);
     registry.Register<GameEndTestTool>("GameEndTestTool");
     registry.Register<SteamManager>("SteamManager");
+    RegisterGameGalleryComponents(registry);
+    RegisterSettingsComponents(registry);
+    RegisterTextComponents(registry);
     RegisterInputComponents(registry);
     RegisterDisplayComponents(registry);
     RegisterDevtoolsComponents(registry);

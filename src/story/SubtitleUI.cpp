@@ -4,6 +4,7 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/script/gallery/ICGGalleryUI.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/commands/CommandParameter.h"
@@ -25,7 +26,10 @@ bool IsPlaying(const engine::Animation* animation) { return animation && animati
 
 engine::ManagedPanel* FindGalleryPanel() {
     auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
-    return ui ? ui->GetUI("CGGallery") : nullptr;
+    if (!ui) return nullptr;
+    // The panel in the gallery's role first; by its object name for content that has no such panel.
+    if (auto* gallery = dynamic_cast<engine::ManagedPanel*>(ui->GetUI<engine::ICGGalleryUI>())) return gallery;
+    return ui->GetUI("CGGallery");
 }
 
 std::optional<SubtitleUI::SubtitleType> SubtitleUI::ParseSubtitleType(std::string_view text) {

@@ -57,7 +57,8 @@ private:
     bool mutedForGallery_ = false;
 };
 
-// The CG gallery panel when it is registered (found by its object name, "CGGallery"), or null.
+// The CG gallery panel when it is registered (the panel in the gallery role, else the one named
+// "CGGallery"), or null.
 [[nodiscard]] engine::ManagedPanel* FindGalleryPanel();
 
 }  // namespace veyra

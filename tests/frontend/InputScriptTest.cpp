@@ -52,6 +52,8 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
         {"down", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Down); }},
         {"up", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Up); }},
         {"tap /UI/Dialogue", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Tap); EXPECT_EQ(s.path, "/UI/Dialogue"); }},
+        {"hover /UI/ModalUI/Settings/MusicVolume",
+         [](const InputStep& s) { EXPECT_EQ(s.kind, K::Hover); EXPECT_EQ(s.path, "/UI/ModalUI/Settings/MusicVolume"); }},
         {"drag /UI/Settings/Volume 0 0.75 0.5",
          [](const InputStep& s) {
              EXPECT_EQ(s.kind, K::Drag);

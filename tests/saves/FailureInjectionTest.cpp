@@ -27,6 +27,7 @@
 #include "platform/script/state/StateManager.h"
 #include "saves/CloudFixture.h"
 #include "saves/SaveData.h"
+#include "saves/SaveRepair.h"
 #include "saves/VellAndroidHelper.h"
 
 namespace veyra {
@@ -148,6 +149,12 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
                                  return world().preferences().Save();
                              }},
                             {{"prefs.json", R"({"FirstPlayveyra": "True"})"}});
+
+    // A damaged slot (no service states) whose text is cut at the picture and written back.
+    const std::string damaged = R"({"serviceStates":{"engine::VariableStore":{"a":"1"}},"customStates":{},"thumbnailBase64":"QUJD)";
+    const Texts broken = {{"Saves/1.json", damaged + "\x01garbage"}};
+    const GameSaveRepair repair(engine::SaveSlotManager<engine::GameStateMap>(savesPath(), engine::SaveFormat::Text));
+    FailEachOperationInTurn({"save repair", {"Saves/1.json"}, {}, [&] { return Await(repair.TryFixSaveData("1")); }}, broken);
 
     // An upload: the local game service stores the record and its description, each whole.
     int answers = 0;

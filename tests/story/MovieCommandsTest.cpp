@@ -13,6 +13,7 @@
 #include "story/CustomSkipUI.h"
 #include "story/DemoEngineFixture.h"
 #include "story/GalleryMovie.h"
+#include "platform/script/gallery/ICGGalleryUI.h"
 #include "story/SubtitleUI.h"
 
 namespace veyra::testing {
@@ -127,10 +128,10 @@ TEST_F(MovieCommandsTest, TheFakeCreditsRollToTheirEndAndThePanelFadesOut) {
 
 TEST_F(MovieCommandsTest, SoundMutedForTheGalleryComesBackWhenTheSubtitlesHideEvenIfTheGalleryClosedFirst) {
     auto& ui = Service<engine::UIManager>();
-    auto& object = world().CreateObject("CGGallery", ui.GetUI<SubtitleUI>()->gameObject().parent());
-    auto& gallery = object.AddComponent<engine::ManagedPanel>();
-    ASSERT_TRUE(ui.AddUI(gallery));
-    gallery.Show();
+    // The demo's gallery, shown without its opening delay.
+    ASSERT_NE(ui.GetUI<engine::ICGGalleryUI>(), nullptr);
+    auto& gallery = dynamic_cast<engine::ManagedPanel&>(*ui.GetUI<engine::ICGGalleryUI>());
+    gallery.ChangeVisibilityAsync(true, 0).Forget();
     Step();
     auto& audio = Service<engine::AudioManager>();
     auto run = Run("@galleryMovie ED time:0");

@@ -115,6 +115,8 @@ InputDriver::StepResult InputDriver::Execute(const InputStep& step) {
             return {};
         case InputStepKind::Tap:
             return Tap(step);
+        case InputStepKind::Hover:
+            return Hover(step);
         case InputStepKind::Drag:
             return Drag(step);
         case InputStepKind::Back:
@@ -229,6 +231,17 @@ InputDriver::StepResult InputDriver::Tap(const InputStep& step) {
     input.QueuePointerDown();
     if (!Frame()) return {};
     input.QueuePointerUp();
+    Frame();
+    return {};
+}
+
+InputDriver::StepResult InputDriver::Hover(const InputStep& step) {
+    std::string error;
+    engine::GameObject* object = Resolve(step.path, error);
+    if (!object) return error;
+    const auto rect = engine::ScreenRect(*object);
+    if (!rect) return "the object " + object->Path() + " is under no canvas, so it is nowhere on screen";
+    world_.input().QueuePointerMove(rect->center());
     Frame();
     return {};
 }

@@ -65,6 +65,7 @@ private:
     [[nodiscard]] StepResult Choose(const InputStep& step);
     [[nodiscard]] StepResult Tap(const InputStep& step);
     [[nodiscard]] StepResult Drag(const InputStep& step);
+    [[nodiscard]] StepResult Hover(const InputStep& step);
     [[nodiscard]] StepResult Screenshot(const InputStep& step);
     // The live object at the path, or null with `error` set.
     [[nodiscard]] engine::GameObject* Resolve(const std::string& path, std::string& error) const;

@@ -21,12 +21,13 @@ struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr std::array<std::pair<std::string_view, InputStepKind>, 17> kCommands{{
+constexpr std::array<std::pair<std::string_view, InputStepKind>, 18> kCommands{{
     {"wait", InputStepKind::Wait},       {"frames", InputStepKind::Frames}, {"until", InputStepKind::Until},
     {"expect", InputStepKind::Expect},   {"click", InputStepKind::Click},   {"choose", InputStepKind::Choose},
     {"key", InputStepKind::Key},         {"pointer", InputStepKind::Pointer}, {"down", InputStepKind::Down},
     {"up", InputStepKind::Up},           {"tap", InputStepKind::Tap},       {"drag", InputStepKind::Drag},
     {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},     {"screenshot", InputStepKind::Screenshot},
+    {"hover", InputStepKind::Hover},
     {"resize", InputStepKind::Resize},   {"display", InputStepKind::Display},
 }};
 
@@ -203,6 +204,7 @@ InputStep ParseLine(std::vector<Token> tokens) {
             break;
         case InputStepKind::Click:
         case InputStepKind::Tap:
+        case InputStepKind::Hover:
             p.Expect(1, 1, "an object path");
             step.path = p.Path(0);
             break;

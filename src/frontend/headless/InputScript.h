@@ -7,6 +7,7 @@
 //   click PATH            choose N              key KEY                 pointer X Y
 //   down                  up                    tap PATH                drag PATH FROM TO SECS
 //   back                  quit                  resize W H              display W H
+//   hover PATH (the pointer moves over the object)
 //
 // PATH is an object path from the root ("/UI/Title/Start"), bare or in double quotes when a name
 // holds spaces. Texts are in double quotes; `\"` and `\\` stand for a quote and a backslash.
@@ -20,7 +21,7 @@
 
 namespace veyra::frontend {
 
-enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Screenshot, Resize, Display };
+enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Screenshot, Hover, Resize, Display };
 
 struct InputStep {
     InputStepKind kind = InputStepKind::Wait;
@@ -30,7 +31,7 @@ struct InputStep {
     long long count = 0;      // frames, choose
     int width = 0, height = 0;  // resize, display: pixels
     std::string text;         // until, expect
-    std::string path;         // click, tap, drag; screenshot: the PNG file
+    std::string path;         // click, tap, drag, hover; screenshot: the PNG file
     float x = 0, y = 0;       // pointer
     float from = 0, to = 0;   // drag: slider values
     engine::KeyCode key = engine::KeyCode::None;

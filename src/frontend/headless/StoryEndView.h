@@ -1,6 +1,7 @@
 #pragma once
-// Says so when the story has stopped playing with nothing left to choose, and how to go on; once per
-// ending (a story that plays again can end again).
+// Says so when the story has stopped playing with nothing left to choose, and how to go on: once per
+// stop, after the script player has stayed stopped for a second of game time (a story that jumps to
+// the title stops only for a moment). With buttons on screen (the title's, say) it points to them.
 
 #include "frontend/headless/TerminalView.h"
 
@@ -9,6 +10,8 @@ namespace veyra::frontend {
 class StoryEndView final : public TerminalView {
 public:
     static constexpr const char* kNotice = "(the story is over: press q to quit)";
+    static constexpr const char* kNoticeWithButtons = "(the story is over: pick one of the buttons above, or press q to quit)";
+    static constexpr double kQuietSeconds = 1.0;
 
     void AfterFrame(TerminalContext& context) override;
     [[nodiscard]] bool WaitsForPlayer(TerminalContext& context) override;
@@ -16,6 +19,7 @@ public:
 private:
     bool played_ = false;
     bool ended_ = false;
+    double stoppedAt_ = -1;  // unscaled time the player stopped; -1 while it plays
 };
 
 }  // namespace veyra::frontend

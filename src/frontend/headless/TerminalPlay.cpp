@@ -6,9 +6,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <thread>
 
 #include "frontend/common/EngineBridge.h"
+#include "frontend/headless/PanelControls.h"
+#include "frontend/headless/MiniGameView.h"
 #include "frontend/headless/RawTerminal.h"
 #include "frontend/headless/TerminalView.h"
 #include "platform/core/Application.h"
@@ -81,7 +84,9 @@ std::vector<TerminalCommand> DecodeInputLine(std::string_view line) {
 
 std::string TerminalHelpText() {
     return "keys: Enter/Space continue, 1-9 pick a choice or button, s skip on/off, a auto-play on/off,\n"
-           "      b back key, arrows/Esc/A/B as keys, q quit, h this help\n";
+           "      b back key, arrows/Esc/A/B as keys, q quit, h this help\n"
+           "      :N Enter works item N of the panel in front (toggles and sliders too), :N VALUE sets a\n"
+           "      slider, : Enter lists them\n";
 }
 
 namespace {
@@ -94,7 +99,8 @@ public:
           bridge_(bridge),
           out_(options.out ? options.out : stdout),
           views_(MakeTerminalViews()),
-          context_{world, bridge, [this](const std::string& line) { Print(line); }} {
+          context_{world, bridge, [this](const std::string& line) { Print(line); }},
+          miniGames_(world) {
         bridge_.SetListener({
             .printed = [this](const engine::PrintedMessage& m) { Print(EngineBridge::Describe(m)); },
             .choices =
@@ -122,14 +128,45 @@ public:
     [[nodiscard]] unsigned long printed() const { return printed_; }
 
     void AfterFrame() {
-        for (auto& view : views_) view->AfterFrame(context_);
+        // A mini-game's targets are buttons too: while one is on screen its own view speaks for it.
+        const bool miniGame = miniGames_.Current() != MiniGameKind::None;
+        for (const auto& line : miniGames_.Report()) Print(line);
+        if (!miniGame)
+            for (auto& view : views_) view->AfterFrame(context_);
+        // The next step of a stroke, for the next frame.
+        miniGames_.BeforeFrame();
         std::fflush(out_);
     }
 
+    // Typed bytes: a mini-game on screen takes the numbers typed for it; the rest is returned.
+    [[nodiscard]] std::string TakeTyped(std::string_view bytes) {
+        auto taken = miniGames_.Consume(bytes);
+        for (const auto& message : taken.messages) Print(message, false);
+        return taken.rest;
+    }
+    // A piped line that is a number, while a mini-game is on screen, is the mini-game's.
+    [[nodiscard]] bool TakeLine(const std::string& line) {
+        if (miniGames_.Current() == MiniGameKind::None) return false;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) return false;
+        const std::string number = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        if (number.find_first_not_of("0123456789.-") != std::string::npos) return false;
+        Print(miniGames_.Submit(number));
+        return true;
+    }
+
     [[nodiscard]] bool ViewsWait() {
+        if (miniGames_.Current() != MiniGameKind::None && !miniGames_.StrokeInProgress()) return true;
         for (auto& view : views_)
             if (view->WaitsForPlayer(context_)) return true;
         return false;
+    }
+
+    // A ':' line: the panel in front's buttons, toggles and sliders (PanelControls).
+    void PanelCommand(const std::string& line) {
+        std::istringstream answer(RunPanelCommand(world_, line));
+        for (std::string text; std::getline(answer, text);) Print(text);
+        std::fflush(out_);
     }
 
     void Apply(const TerminalCommand& command) {
@@ -163,6 +200,7 @@ private:
     std::FILE* out_;
     std::vector<std::unique_ptr<TerminalView>> views_;
     TerminalContext context_;
+    MiniGameView miniGames_;
     unsigned long printed_ = 0;
 };
 
@@ -171,6 +209,7 @@ private:
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options) {
     const RawTerminal terminal;
     Session session(world, bridge, options);
+    PanelCommandLine commandLine;  // ':' lines for the panel in front, collected across reads
 
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(options.fixedDt));
@@ -179,8 +218,12 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
     while (!app.quitRequested() && !(options.stopRequested && options.stopRequested())) {
         char buffer[64];
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        for (const auto& command : DecodeTerminalInput(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0)))
-            session.Apply(command);
+        // A mini-game on screen takes the typed numbers first; what it leaves is panel commands and keys.
+        const std::string rest = session.TakeTyped(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0));
+        std::vector<std::string> panelLines;
+        const std::string keys = commandLine.Feed(rest, panelLines);
+        for (const auto& line : panelLines) session.PanelCommand(line);
+        for (const auto& command : DecodeTerminalInput(keys)) session.Apply(command);
         if (app.quitRequested()) break;
         options.stepFrame();
         session.AfterFrame();
@@ -226,7 +269,10 @@ void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayO
             app.Quit(0);
             break;
         }
-        for (const auto& command : DecodeInputLine(line)) session.Apply(command);
+        if (const auto first = line.find_first_not_of(" \t"); first != std::string::npos && line[first] == ':')
+            session.PanelCommand(line.substr(first + 1));
+        else if (!session.TakeLine(line))
+            for (const auto& command : DecodeInputLine(line)) session.Apply(command);
         if (stopped()) break;
         waitForPlayer();
     }

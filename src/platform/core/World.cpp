@@ -32,6 +32,7 @@ World::World(WorldOptions options)
       screen_(std::make_unique<Screen>()),
       application_(std::make_unique<Application>(options_.dataPath)),
       preferences_(std::make_unique<Preferences>(options_.dataPath)),
+      random_(options_.seed),
       previous_(s_current) {
     s_current = this;
 }

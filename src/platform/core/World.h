@@ -26,6 +26,7 @@
 
 #include "platform/core/FrameService.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -117,6 +118,8 @@ public:
     TweenManager& tweens();
     [[nodiscard]] const std::string& dataPath() const { return options_.dataPath; }
     [[nodiscard]] std::uint64_t seed() const { return options_.seed; }
+    // The game's random source, seeded with seed().
+    Random& random() { return random_; }
 
     [[nodiscard]] std::size_t liveComponentCount() const { return liveComponents_; }
 
@@ -152,6 +155,7 @@ private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<FrameService> scheduler_;
     std::unique_ptr<FrameService> tweens_;
+    Random random_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // creation order; null where a component was freed

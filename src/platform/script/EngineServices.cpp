@@ -16,7 +16,9 @@
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/printers/PrinterComponents.h"
 #include "platform/script/printers/TextPrinterManager.h"
+#include "platform/script/resources/ResourceProviderManager.h"
 #include "platform/script/choices/ChoiceHandlerManager.h"
+#include "platform/script/gallery/GalleryComponents.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
@@ -43,6 +45,7 @@ std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
         [](World&, Config config) { return std::make_unique<CharacterManager>(config); },
         [](World& world, Config config) { return std::make_unique<AudioManager>(world, config); },
         [](World& world, Config config) { return std::make_unique<UnlockableManager>(world, config); },
+        [](World& world, Config config) { return std::make_unique<ResourceProviderManager>(world, config); },
         [](World& world, Config config) { return std::make_unique<InputManager>(world, config); },
         [](World& world, Config config) { return std::make_unique<MoviePlayer>(world, config); },
         [](World& world, Config config) { return std::make_unique<CameraManager>(world, config); },
@@ -56,6 +59,7 @@ std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterUiServiceComponents(registry);
     RegisterPrinterComponents(registry);
+    RegisterGalleryComponents(registry);
     registry.Register<ManagedTextProvider>("ManagedTextProvider")
         .Field("category", &ManagedTextProvider::category)
         .Field("key", &ManagedTextProvider::key)

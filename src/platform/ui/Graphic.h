@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Material.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace engine {
 
@@ -30,8 +31,13 @@ public:
     // The nearest canvas above; null when the graphic is not in a UI tree.
     [[nodiscard]] Canvas* canvas() const;
 
+    // The shape the front end draws, rebuilt on every call: a quad over the object's rectangle in
+    // the graphic's colour unless a graphic builds its own.
+    void PopulateMesh(VertexHelper& mesh) const { OnPopulateMesh(mesh); }
+
 protected:
     Graphic() = default;
+    virtual void OnPopulateMesh(VertexHelper& mesh) const;
 
 private:
     std::shared_ptr<Material> instance_;

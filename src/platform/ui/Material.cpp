@@ -2,6 +2,13 @@
 
 namespace engine {
 
+Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) {
+    if (shaderName_ == shaders::kDissolve) {
+        DeclareFloat(std::string(shaders::kDissolveValue), 0);
+        DeclareFloat(std::string(shaders::kCanvasGroupAlpha), 1);
+    }
+}
+
 void Material::DeclareFloat(std::string propertyName, float defaultValue) {
     floats_.insert_or_assign(std::move(propertyName), defaultValue);
 }

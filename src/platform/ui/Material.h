@@ -13,9 +13,20 @@
 
 namespace engine {
 
+// Shaders the front ends draw with, by name, and their float properties. A material made for one of
+// them declares its properties with these defaults, so every graphic reads sensible values before
+// the game sets any.
+namespace shaders {
+// Eats the picture away with a noise threshold: 0 shows it whole, 1 has dissolved it completely.
+inline constexpr std::string_view kDissolve = "UI/Dissolve";
+inline constexpr std::string_view kDissolveValue = "_DissolveValue";          // default 0
+// The opacity of the canvas group the picture sits in, which the shader multiplies in itself.
+inline constexpr std::string_view kCanvasGroupAlpha = "_CanvasGroupAlpha";    // default 1
+}  // namespace shaders
+
 class Material {
 public:
-    explicit Material(std::string shaderName = {}) : shaderName_(std::move(shaderName)) {}
+    explicit Material(std::string shaderName = {});
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 

@@ -104,6 +104,16 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     std::copy(colors.begin(), colors.end(), pixels_.begin());
 }
 
+std::span<Color32> Texture2D::MutablePixels() {
+    RequireReadable("MutablePixels");
+    return pixels_;
+}
+
+std::span<const Color32> Texture2D::Pixels32() const {
+    RequireReadable("Pixels32");
+    return pixels_;
+}
+
 void Texture2D::Apply(bool makeNoLongerReadable) {
     MarkUpdated();
     if (makeNoLongerReadable) isReadable = false;

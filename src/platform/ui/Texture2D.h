@@ -45,6 +45,12 @@ public:
     [[nodiscard]] std::vector<Color32> GetPixels32() const;
     void SetPixels32(std::span<const Color32> colors);
 
+    // Every pixel, row by row from the bottom, for game code that edits many pixels a frame (a
+    // brush): no per-pixel conversion or bounds check. Refused like any pixel access when the
+    // texture is not readable. The edits reach the screen on the next Apply().
+    [[nodiscard]] std::span<Color32> MutablePixels();
+    [[nodiscard]] std::span<const Color32> Pixels32() const;
+
     // Hands the edited pixels to the front end; with makeNoLongerReadable the texture turns
     // display-only.
     void Apply(bool makeNoLongerReadable = false);

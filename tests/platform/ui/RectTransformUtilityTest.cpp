@@ -142,6 +142,28 @@ TEST_F(UiGeometry, ScreenPointToLocalPointIsMeasuredFromThePivotInOwnUnits) {
     EXPECT_FALSE(RectangleContainsScreenPoint(box, {1161, 540}));
 }
 
+TEST_F(UiGeometry, ScreenPointsReachARectangleThroughItsCanvasCamera) {
+    // A letterboxed camera (the right half of the screen) with a 1920 × 1080 layout squeezed into
+    // 960 × 1080 pixels: the scale factor is 0.5 on width, so a unit is half a pixel.
+    Camera& camera = world().CreateObject("Camera").AddComponent<Camera>();
+    camera.rect = {0.5f, 0, 0.5f, 1};
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->referenceResolution = {1920, 1080};
+    canvas->matchWidthOrHeight = 0;
+    GameObject& mask = MakeRect("Mask", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}, {0.5f, 0.5f}});
+
+    const auto centre = ScreenPointToLocalPointInRectangle(mask, {1440, 540}, &camera);
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, 0, 1e-3f);
+    EXPECT_NEAR(centre->y, 0, 1e-3f);
+    // 100 pixels right of the centre is 200 units.
+    const auto right = ScreenPointToLocalPointInRectangle(mask, {1540, 590}, &camera);
+    ASSERT_TRUE(right);
+    EXPECT_NEAR(right->x, 200, 1e-3f);
+    EXPECT_NEAR(right->y, 100, 1e-3f);
+}
+
 TEST_F(UiGeometry, ObjectScaledToNothingCannotConvertPoints) {
     GameObject& box = MakeRect("Box", {});
     box.transform().localScale = {0, 1, 1};

@@ -147,6 +147,25 @@ TEST(Texture2DAccess, ApplyBumpsTheUpdateCount) {
     EXPECT_EQ(t.updateCount(), before + 1);
 }
 
+TEST(Texture2DAccess, BulkPixelEditsReachTheFrontEndOnlyWithApply) {
+    Texture2D t(3, 2);
+    auto pixels = t.MutablePixels();
+    ASSERT_EQ(pixels.size(), 6u);
+    pixels[1 * 3 + 2] = Color32{10, 20, 30, 255};  // row 1, column 2
+    EXPECT_EQ(t.GetPixel(2, 1), ToColor(Color32{10, 20, 30, 255}));
+    const auto before = t.updateCount();
+    pixels[0].a = 9;
+    EXPECT_EQ(t.updateCount(), before);
+    // However many edits a frame makes, the front end sees one new count to upload.
+    t.Apply();
+    t.Apply();
+    EXPECT_GT(t.updateCount(), before);
+
+    t.Apply(/*makeNoLongerReadable=*/true);
+    EXPECT_THROW((void)t.MutablePixels(), std::runtime_error);
+    EXPECT_THROW((void)t.Pixels32(), std::runtime_error);
+}
+
 TEST(Texture2DAccess, ColoursRoundToTheNearestByte) {
     EXPECT_EQ(ToColor32({0.5f, 1.2f, -1, 0.999f}), (Color32{128, 255, 0, 255}));
     LogCapture log;

@@ -292,6 +292,20 @@ TEST_F(UiFixture, MaterialsAreSharedUntilAnImageTakesItsOwnCopy) {
     EXPECT_FLOAT_EQ(own->GetFloat("_DissolveValue"), 0);
 }
 
+TEST_F(UiFixture, ADissolveMaterialStartsWholeAndOpaqueAndIsSharedByItsUsers) {
+    auto dissolve = std::make_shared<Material>(std::string(shaders::kDissolve));
+    EXPECT_TRUE(dissolve->HasProperty(shaders::kDissolveValue));
+    EXPECT_FLOAT_EQ(dissolve->GetFloat(shaders::kDissolveValue), 0);
+    EXPECT_FLOAT_EQ(dissolve->GetFloat(shaders::kCanvasGroupAlpha), 1);
+    Image& a = MakeRect("A", {}).AddComponent<Image>();
+    Image& b = MakeRect("B", {}).AddComponent<Image>();
+    a.material = dissolve;
+    b.material = dissolve;
+    a.material->SetFloat(shaders::kDissolveValue, 0.6f);
+    EXPECT_FLOAT_EQ(b.material->GetFloat(shaders::kDissolveValue), 0.6f);
+    EXPECT_FALSE(Material("UI/Other").HasProperty(shaders::kDissolveValue));
+}
+
 TEST_F(UiFixture, CanvasGroupAlphaMultipliesDownTheTree) {
     GameObject& panel = MakeRect("Panel", {});
     panel.AddComponent<CanvasGroup>().alpha = 0.5f;

@@ -1,0 +1,30 @@
+#include "platform/core/Random.h"
+
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// 2^24 steps: every step is a float apart from its neighbour in [0, 1], and 1 itself is drawn.
+constexpr std::uint64_t kSteps = std::uint64_t{1} << 24;
+
+}  // namespace
+
+float Random::Range(float min, float max) {
+    if (std::isnan(min) || std::isnan(max)) return std::nanf("");
+    if (min > max) std::swap(min, max);
+    const auto step = std::uniform_int_distribution<std::uint64_t>(0, kSteps)(engine_);
+    const double t = static_cast<double>(step) / static_cast<double>(kSteps);
+    const auto value = static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * t);
+    // Rounding of a wide range must not step past the bounds.
+    return value < min ? min : (value > max ? max : value);
+}
+
+int Random::RangeInclusive(int min, int max) {
+    if (min > max) std::swap(min, max);
+    return std::uniform_int_distribution<int>(min, max)(engine_);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "settings/GameSettingsReturnButton.h"
+
+#include <stdexcept>
+
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/state/StateManager.h"
+#include "platform/script/ui/UIManager.h"
+#include "settings/GameSettingsMenu.h"
+
+namespace veyra {
+
+void GameSettingsReturnButton::Awake() {
+    ScriptableButton::Awake();
+    settingsMenu = GetComponentInParent<GameSettingsMenu>(true);
+    settingsManager = engine::ScriptEngine::GetService<engine::StateManager>();
+}
+
+void GameSettingsReturnButton::OnButtonClick() { ApplySettingsAsync().Forget(); }
+
+engine::Task<> GameSettingsReturnButton::ApplySettingsAsync() {
+    auto* state = engine::ScriptEngine::GetService<engine::StateManager>();
+    if (!state) co_return;
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    const engine::Ref<GameSettingsReturnButton> self(this);
+    bool saved = false;
+    {
+        engine::UIManager::InteractionBlock block;
+        if (ui) block = ui->ScopedBlock();
+        saved = co_await state->SaveSettingsAsync();
+    }
+    if (!saved) throw std::runtime_error("Settings could not be saved; the settings menu stays open");
+    if (!self) co_return;
+    if (GameSettingsMenu* menu = self->settingsMenu.get()) menu->Hide();
+}
+
+}  // namespace veyra
