@@ -3,6 +3,8 @@
 // what was in use before, as a multiple of the package size: "peak_x").
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 #include <malloc.h>
 
 #include <algorithm>
@@ -160,6 +162,27 @@ void BM_ReassembleAndRestore(benchmark::State& state) {
     state.counters["peak_x"] = static_cast<double>(worst) / static_cast<double>(packageBytes);
 }
 BENCHMARK(BM_ReassembleAndRestore)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The yardstick the restore is held against, run beside it: one memcpy of the same records' bytes
+// into a buffer already allocated (so it measures copying, not page faults).
+void BM_MemcpyOfTheRestoredBytes(benchmark::State& state) {
+    const QuietLog quiet;
+    const auto records = DownloadedRecords(static_cast<std::size_t>(state.range(0)) * kMiB);
+    std::size_t packageBytes = 0;
+    for (const auto& r : records) packageBytes += r.size();
+    std::vector<std::uint8_t> into(packageBytes);
+    for (auto _ : state) {
+        std::size_t at = 0;
+        for (const auto& r : records) {
+            std::memcpy(into.data() + at, r.data(), r.size());
+            at += r.size();
+        }
+        benchmark::DoNotOptimize(into.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(packageBytes));
+}
+BENCHMARK(BM_MemcpyOfTheRestoredBytes)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReassembleAndRestore)->Name("BM_ReassembleAndRestore_Scaling")->Arg(1)->Arg(4)->Arg(16)->Arg(32)
     ->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/printers/TextPrinterManager.h"
+#include "platform/script/ui/UIManager.h"
 #include "saves/SaveData.h"
 #include "saves/VellAndroidHelper.h"
 
@@ -406,6 +407,11 @@ void AndroidManager::SetDefaultLanguage() {
 
 engine::Task<> AndroidManager::ReLoadEngine() {
     Log::Debug("ReLoadEngine");
+    // The title is already shown for the reload: a game started from it now would be torn down by
+    // the reload and leave the rebuilt title over the story. Nothing is clickable until the new
+    // engine has brought its own UI up (the block ends with the old UI service).
+    engine::UIManager::InteractionBlock block;
+    if (auto* ui = ScriptEngine::GetService<engine::UIManager>()) block = ui->ScopedBlock();
     co_await engine::Delay(500, engine::DelayType::Realtime);
     engine::ProcessState::ResetEngine();
     engine::World* w = engine::World::Current();

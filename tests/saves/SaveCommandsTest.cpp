@@ -6,6 +6,8 @@
 
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameService.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/ui/UIManager.h"
 #include "platform/ui/Button.h"
 #include "saves/CustomSave.h"
 #include "saves/VellAndroidHelper.h"
@@ -99,7 +101,14 @@ TEST_F(SaveCommandsTest, TitleLeavesWithoutSavingOrUploading) {
     ASSERT_TRUE(StepUntil([&] { return log().ContainsExact("ReLoadEngine"); }, 2));
     EXPECT_TRUE(Panel<TitleMenu>().Visible());
     EXPECT_FALSE(Panel<ControlPanel>().historyButton->gameObject().activeSelf());
+    // A game started from the title before the reload would be torn down by it.
+    const auto uiBlocked = [] {
+        auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+        return ui && ui->InteractionBlocked();
+    };
+    EXPECT_TRUE(uiBlocked()) << "the title must not take clicks while the engine reload is pending";
     StepSeconds(1);
+    EXPECT_FALSE(uiBlocked()) << "the reloaded engine's title takes clicks again";
     EXPECT_FALSE(SlotSaved());
     EXPECT_FALSE(Uploaded());
     EXPECT_FALSE(log().Contains("Never reached"));

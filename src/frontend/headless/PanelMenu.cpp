@@ -6,6 +6,7 @@
 #include "platform/script/choices/ChoiceHandlerButton.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
 namespace veyra::frontend {
@@ -25,6 +26,18 @@ const engine::GameObject* FrontmostModal(const engine::GameObject* modalRoot) {
     return nullptr;
 }
 
+// The buttons under `object`, as GetComponentsInChildren lists them, without walking into a subtree
+// that a group makes non-interactable (a hidden panel, a full backlog): none of its buttons could be
+// listed, unless a group below ignores its parents.
+void CollectButtons(const engine::GameObject& object, bool groupsMayReenable, std::vector<engine::Button*>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (!groupsMayReenable)
+        for (const engine::CanvasGroup* group : object.GetComponents<engine::CanvasGroup>())
+            if (group->enabled() && !group->interactable) return;
+    for (engine::Button* button : object.GetComponents<engine::Button>()) out.push_back(button);
+    for (std::size_t i = 0; i < object.childCount(); ++i) CollectButtons(object.GetChild(i), groupsMayReenable, out);
+}
+
 }  // namespace
 
 std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
@@ -34,7 +47,9 @@ std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
     if (!ui || !ui->Root()) return out;
     const engine::GameObject* front = FrontmostModal(ui->ModalRoot());
     const engine::GameObject& scope = front ? *front : *ui->Root();
-    for (engine::Button* button : scope.GetComponentsInChildren<engine::Button>()) {
+    std::vector<engine::Button*> buttons;
+    CollectButtons(scope, engine::CanvasGroup::AnyIgnoresParentGroups(), buttons);
+    for (engine::Button* button : buttons) {
         if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         if (button->GetComponent<engine::ChoiceHandlerButton>()) continue;
         out.push_back({LabelOf(*button), button->gameObject().Path(), engine::Ref<engine::Button>(button)});

@@ -443,11 +443,22 @@ std::shared_ptr<const SceneLoader::LoadedFile> SceneLoader::LoadFile(const std::
         file->error = form;
         return file;
     }
-    if (const auto found = scenes_.Resolve(name); !found) {
+    const auto found = scenes_.Resolve(name);
+    if (!found) {
         const std::string& why = found.message();
         file->error = why.find("not found") != std::string::npos ? "no scene file '" + name + "' under scenes/" : why;
         return file;
     }
+    // A template built once per backlog line or choice is read and parsed once: the parsed file is
+    // kept while the file on disk keeps its time and size (a writer's edit is still seen).
+    const std::filesystem::path path = *found;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+    const bool stamped = !ec;
+    if (const auto it = files_.find(path.string());
+        stamped && it != files_.end() && it->second.written == written && it->second.size == size)
+        return it->second.file;
     const auto bytes = scenes_.LoadBytes(name);
     if (!bytes) {
         file->error = "cannot read scene file '" + name + "'";
@@ -465,6 +476,7 @@ std::shared_ptr<const SceneLoader::LoadedFile> SceneLoader::LoadFile(const std::
     } catch (const std::exception& e) {
         file->error = "invalid JSON: " + ParseErrorText(e);
     }
+    if (stamped && file->error.empty()) files_[path.string()] = {file, written, size};
     return file;
 }
 

@@ -13,6 +13,8 @@
 // Main thread only. Instantiate works at any time, also inside a frame; LoadScene goes through
 // World::LoadScene, so called during a frame the scene replaces the old one at the end of it.
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -108,6 +110,12 @@ private:
     AssetResolver* assets_;
     ResourceLoader scenes_;
     std::unordered_map<std::string, std::shared_ptr<const LoadedFile>> templates_;
+    struct CachedFile {
+        std::shared_ptr<const LoadedFile> file;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    std::unordered_map<std::string, CachedFile> files_;  // read from content/scenes/, by path
 };
 
 }  // namespace engine

@@ -24,8 +24,18 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    CanvasGroup();
+    ~CanvasGroup() override;
+    CanvasGroup(const CanvasGroup&) = delete;
+    CanvasGroup& operator=(const CanvasGroup&) = delete;
+
     // What the object sees from every group on it and above it.
     [[nodiscard]] static CanvasGroupState EffectiveFor(const GameObject& object);
+
+    // True while some enabled group (in any world) sets ignoreParentGroups: only then can a subtree
+    // under a group that lets taps through hold something that takes them, so the hit-test may skip
+    // such subtrees whole when this is false. Main thread only, like every component.
+    [[nodiscard]] static bool AnyIgnoresParentGroups();
 };
 
 }  // namespace engine

@@ -41,6 +41,8 @@ struct WalkState {
     bool blocksRaycasts = true;
     const Canvas* layer = nullptr;
     Camera* camera = nullptr;
+    // A group below may take taps again although one above lets them through.
+    bool groupsMayReenable = true;
 };
 
 void CollectHits(GameObject& object, const WalkState& above, Vec2 point, std::vector<Candidate>& out) {
@@ -75,6 +77,10 @@ void CollectHits(GameObject& object, const WalkState& above, Vec2 point, std::ve
     }
     here.shown = here.shown && !canvasDisabled;
     here.blocksRaycasts = (ignoreParentGroups || above.blocksRaycasts) && groupsBlock;
+    // Nothing under a hidden canvas is shown, and nothing under a group letting taps through takes
+    // one unless a group below ignores its parents: a hidden panel's subtree (a full backlog) is
+    // not walked at all.
+    if (here.underCanvas && (!here.shown || (!here.blocksRaycasts && !here.groupsMayReenable))) return;
 
     if (here.underCanvas && here.shown && here.blocksRaycasts && ScreenRect(here.space).Contains(point)) {
         for (const auto& c : object.components()) {
@@ -106,6 +112,12 @@ void EventSystem::OnEnable() {
     if (!s_current) {
         s_current = this;
     } else if (s_current != this) {
+        // A handover, not a second router: an engine reload builds its UI in the frame that
+        // destroys the old one.
+        if (s_current->IsDestroyPending() || s_current->gameObject().IsDestroyPending()) {
+            s_current = this;
+            return;
+        }
         Log::Warning("EventSystem on " + gameObject().Path() + " stays idle: the one on " + s_current->gameObject().Path() +
                      " already routes input");
     }
@@ -123,7 +135,9 @@ void EventSystem::OnDisable() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const World& world, Vec2 screenPoint) {
     std::vector<Candidate> candidates;
-    for (GameObject* root : world.roots()) CollectHits(*root, WalkState{}, screenPoint, candidates);
+    WalkState top;
+    top.groupsMayReenable = CanvasGroup::AnyIgnoresParentGroups();
+    for (GameObject* root : world.roots()) CollectHits(*root, top, screenPoint, candidates);
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
     std::vector<RaycastResult> out;
     out.reserve(candidates.size());

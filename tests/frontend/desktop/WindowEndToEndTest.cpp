@@ -163,9 +163,6 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
     for (std::string line; std::getline(source, line);) {
         script += line + "\n";
         const auto shot = [&](const char* name) { script += "screenshot \"" + Path(name).string() + "\"\n"; };
-        // The reloaded title must be up before the second new game (a click during the reload's
-        // half second is another matter, noted for the title screen).
-        if (line.rfind("until \"当前结局：G_END2\"", 0) == 0) script += "until \"TitleMenu Show\" 5\nframes 30\n";
         if (line.rfind("until \"Effect: flashInOut start", 0) == 0) {
             script += "wait 0.45\n";
             shot("flash.png");

@@ -411,5 +411,19 @@ TEST_F(PointerRouting, SecondEventSystemStaysIdleUntilTheFirstGoesAway) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PointerRouting, AnEventSystemBuiltWhileTheCurrentOneIsDestroyedTakesOverAtOnce) {
+    world().Destroy(eventSystem->gameObject());
+    EventSystem& next = world().CreateObject("Rebuilt").AddComponent<EventSystem>();
+    EXPECT_EQ(EventSystem::current(), &next);
+    EXPECT_FALSE(log().Contains("stays idle"));
+
+    int clicks = 0;
+    MakeImageAt("Button", {0, 0, 100, 100}).gameObject().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    Step();
+    TapAt({10, 10});
+    EXPECT_EQ(EventSystem::current(), &next);
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine::testing

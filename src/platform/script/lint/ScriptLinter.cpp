@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "platform/script/Expression.h"
 #include "platform/script/ResourceLoader.h"
@@ -20,15 +21,20 @@ struct Linting {
     std::vector<ScriptDiagnostic> diagnostics;
     std::set<std::pair<std::string, int>> brokenLines;  // one problem a line: the parser's
 
-    ResourceLoader& Loader(const ResourceReference& reference) {
-        const std::string key = reference.folder + "|" + [&] {
-            std::string joined;
-            for (const auto& extension : reference.extensions) joined += extension + ",";
-            return joined;
-        }();
-        auto& loader = loaders[key];
+    // A story names the same few pictures and tracks thousands of times: each is looked up on disk once.
+    std::unordered_map<std::string, bool> found;
+
+    bool Exists(const ResourceReference& reference) {
+        std::string key = reference.folder + "|";
+        for (const auto& extension : reference.extensions) key += extension + ",";
+        const std::size_t loaderKey = key.size();
+        key += "|" + reference.path;
+        if (const auto it = found.find(key); it != found.end()) return it->second;
+        auto& loader = loaders[key.substr(0, loaderKey)];
         if (!loader) loader = std::make_unique<ResourceLoader>(contentPath, reference.folder, reference.extensions);
-        return *loader;
+        const bool exists = loader->Exists(reference.path);
+        found.emplace(std::move(key), exists);
+        return exists;
     }
 
     void Report(const std::string& script, int line, std::string message) {
@@ -63,7 +69,7 @@ struct Linting {
                     Report(scriptName, line.lineNumber, prefix + form);
                     continue;
                 }
-                if (!Loader(reference).Exists(reference.path))
+                if (!Exists(reference))
                     Report(scriptName, line.lineNumber,
                            prefix + "there is no resource '" + reference.path + "' under " + reference.folder + "/");
             }

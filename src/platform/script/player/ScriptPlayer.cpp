@@ -301,20 +301,19 @@ Task<ScriptPlayer::LoadedPtr> ScriptPlayer::LoadAsync(const std::string& scriptN
         Log::Error("Cannot load script '" + scriptName + "': the engine has no script service");
         co_return nullptr;
     }
-    const Script* script = scripts->LoadScript(scriptName);  // logs what is wrong with it
+    std::shared_ptr<const Script> script = scripts->LoadShared(scriptName);  // logs what is wrong with it
     if (!script) {
         Log::Error("Cannot play script '" + scriptName + "': it is missing or does not parse");
         co_return nullptr;
     }
-    auto loaded = MakeLoaded(*script);
+    auto loaded = MakeLoaded(std::move(script));
     loaded_[scriptName] = loaded;
     if (!co_await PreloadAsync(*loaded)) co_return nullptr;
     co_return loaded;
 }
 
-ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(Script script) {
-    auto loaded = std::make_shared<LoadedScript>();
-    loaded->script = std::move(script);
+ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> script) {
+    auto loaded = std::make_shared<LoadedScript>(std::move(script));
     loaded->commands.resize(loaded->script.lines.size());
     std::vector<ScriptDiagnostic> errors;
     for (std::size_t i = 0; i < loaded->script.lines.size(); ++i)
@@ -487,7 +486,7 @@ Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText
         for (const auto& error : parsed.errors) Log::Error("Script " + error.ToString());
         co_return;
     }
-    auto loaded = MakeLoaded(std::move(parsed.script));
+    auto loaded = MakeLoaded(std::make_shared<const Script>(std::move(parsed.script)));
     if (!co_await PreloadAsync(*loaded)) co_return;
     // Jumps and stops asked for by its lines wait until every line has run, as a choice's
     // assignments, jump and extra lines all belong to one pick.

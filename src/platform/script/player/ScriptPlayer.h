@@ -152,7 +152,11 @@ public:
 
 private:
     struct LoadedScript {
-        Script script;
+        explicit LoadedScript(std::shared_ptr<const Script> parsed) : source(std::move(parsed)), script(*source) {}
+        LoadedScript(const LoadedScript&) = delete;
+        LoadedScript& operator=(const LoadedScript&) = delete;
+        std::shared_ptr<const Script> source;  // the script service's copy, shared
+        const Script& script;
         std::vector<std::unique_ptr<Command>> commands;  // by line index; null for other lines
         ~LoadedScript();
     };
@@ -169,7 +173,7 @@ private:
     [[nodiscard]] Task<LoadedPtr> LoadAsync(const std::string& scriptName);
     // The script with a command made for each command line; a line whose command cannot be made is
     // logged and left out, and the rest of the script still plays.
-    [[nodiscard]] LoadedPtr MakeLoaded(Script script);
+    [[nodiscard]] LoadedPtr MakeLoaded(std::shared_ptr<const Script> script);
     // Preloads every command's resources; false when the player went away meanwhile.
     [[nodiscard]] Task<bool> PreloadAsync(const LoadedScript& loaded);
     [[nodiscard]] std::unique_ptr<Command> MakeCommand(const ScriptLine& line, const std::string& scriptName,

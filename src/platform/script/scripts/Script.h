@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -37,9 +38,19 @@ struct Script {
     std::string name;
     std::vector<ScriptLine> lines;
 
-    // Index of the line holding the label, or nullopt.
+    // Index of the line holding the label (the first, should it be written twice), or nullopt.
+    // Constant time once the labels are indexed; a script whose lines changed since is scanned.
     [[nodiscard]] std::optional<std::size_t> FindLabel(const std::string& label) const;
     [[nodiscard]] std::vector<std::string> Labels() const;
+
+    // Indexes the labels for FindLabel; the parser does it once for every script it returns. Call it
+    // again after changing the lines.
+    void IndexLabels();
+
+private:
+    std::unordered_map<std::string, std::size_t> labelIndex_;
+    std::size_t indexedLines_ = 0;
+    bool indexed_ = false;
 };
 
 }  // namespace engine

@@ -12,12 +12,14 @@ ScriptManager::ScriptManager(const EngineConfiguration& configuration)
 const Script* ScriptManager::AddScript(const std::string& name, std::string_view text) {
     ScriptParseResult parsed = ScriptParser::Parse(name, text);
     for (const auto& problem : parsed.errors) Log::Error("Script " + problem.ToString());
-    auto& stored = scripts_[name] = std::move(parsed);
-    return stored.ok() ? &stored.script : nullptr;
+    Parsed& stored = scripts_[name];
+    stored.script = parsed.ok() ? std::make_shared<const Script>(std::move(parsed.script)) : nullptr;
+    stored.errors = std::move(parsed.errors);
+    return stored.script.get();
 }
 
-const Script* ScriptManager::LoadScript(const std::string& name) {
-    if (const auto it = scripts_.find(name); it != scripts_.end()) return it->second.ok() ? &it->second.script : nullptr;
+std::shared_ptr<const Script> ScriptManager::LoadShared(const std::string& name) {
+    if (const auto it = scripts_.find(name); it != scripts_.end()) return it->second.script;
     const auto file = loader_.Resolve(name);
     if (!file) {
         Log::Error("Failed to load script '" + name + "': " + file.message());
@@ -25,7 +27,8 @@ const Script* ScriptManager::LoadScript(const std::string& name) {
     }
     const auto bytes = loader_.LoadBytes(name);
     if (!bytes) return nullptr;
-    return AddScript(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!AddScript(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) return nullptr;
+    return scripts_.find(name)->second.script;
 }
 
 bool ScriptManager::LabelExists(const std::string& scriptName, const std::string& label) {

@@ -27,7 +27,9 @@ public:
     [[nodiscard]] std::vector<std::string> ScriptNames() const { return loader_.Locate(""); }
     [[nodiscard]] bool ScriptExists(const std::string& name) const { return loader_.Exists(name); }
     // The parsed script, or nullptr when it is missing or does not parse (both logged).
-    [[nodiscard]] const Script* LoadScript(const std::string& name);
+    [[nodiscard]] const Script* LoadScript(const std::string& name) { return LoadShared(name).get(); }
+    // The same, shared: the player plays this very copy rather than one of its own.
+    [[nodiscard]] std::shared_ptr<const Script> LoadShared(const std::string& name);
     [[nodiscard]] bool LabelExists(const std::string& scriptName, const std::string& label);
     // The diagnostics of the last failed load of that script (empty when it loaded).
     [[nodiscard]] std::vector<ScriptDiagnostic> Problems(const std::string& name) const;
@@ -41,7 +43,11 @@ private:
     ResourceLoader loader_;
     std::string titleScript_;
     std::string startGameScript_;
-    std::map<std::string, ScriptParseResult, std::less<>> scripts_;
+    struct Parsed {
+        std::shared_ptr<const Script> script;  // null when it does not parse
+        std::vector<ScriptDiagnostic> errors;
+    };
+    std::map<std::string, Parsed, std::less<>> scripts_;
 };
 
 }  // namespace engine

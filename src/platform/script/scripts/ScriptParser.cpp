@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <set>
 
 namespace engine {
@@ -66,9 +65,9 @@ std::string ScriptParser::TextId(std::string_view scriptName, std::string_view t
     feed(scriptName);
     feed("\n");
     feed(text);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "~%08x", hash);
-    return buffer;
+    std::string id(9, '~');
+    for (std::size_t i = 8; i > 0; --i, hash >>= 4) id[i] = "0123456789abcdef"[hash & 0xFu];
+    return id;
 }
 
 ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view text) {
@@ -204,6 +203,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
         result.script.lines.push_back(std::move(line));
         if (newline == std::string_view::npos) break;
     }
+    result.script.IndexLabels();
     return result;
 }
 

@@ -111,5 +111,27 @@ TEST(ScriptParserTest, LongScriptsParseLineByLine) {
     EXPECT_EQ(result.script.FindLabel("L999"), 2997u);
 }
 
+// Labels are found through an index built at parse time; a twice-written label (a parse error the
+// player still runs past) resolves to its first line, and a script edited after parsing is not
+// answered from a stale index.
+TEST(ScriptParserTest, LabelIndexMatchesTheLines) {
+    auto result = ScriptParser::Parse("Twice", "# A\n# B\n# A\nKai: hi\n");
+    EXPECT_FALSE(result.ok());
+    Script script = std::move(result.script);
+    EXPECT_EQ(script.FindLabel("A"), 0u);
+    EXPECT_EQ(script.FindLabel("B"), 1u);
+    EXPECT_EQ(script.FindLabel("C"), std::nullopt);
+
+    script.lines.erase(script.lines.begin());  // every index shifts
+    EXPECT_EQ(script.FindLabel("B"), 0u);
+    EXPECT_EQ(script.FindLabel("A"), 1u);
+    script.IndexLabels();
+    script.lines[0].label = "C";  // renamed in place: the index still points line 0 at "B"
+    EXPECT_EQ(script.FindLabel("B"), std::nullopt);
+    script.IndexLabels();
+    EXPECT_EQ(script.FindLabel("C"), 0u);
+    EXPECT_EQ(script.FindLabel("A"), 1u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,176 @@
+// How the script tools hold up as a story grows: one 100,000-line script.
+//   BM_FindLateLabel           one jump target looked up near the end of the script (goal: ≤ 1 µs)
+//   BM_Lint100kLines           `veyra lint` over the demo content plus the long script, process start to
+//                              exit (goal: ≥ 5 M lines/s end to end)
+//   BM_BootToFirstLine100k     the demo's boot to its first printed line with the long script appended
+//                              to the start script; reports the peak memory the long script adds per
+//                              line (goals: ≤ 40 ms, ≤ 200 bytes per loaded line)
+// VEYRA_BINARY and VEYRA_SOURCE_DIR override where the binary and the content are.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/script/scripts/ScriptParser.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLines = 100000;
+
+// A chapter's mix: mostly dialogue and narration, a command every few lines (jumps among them, all
+// to labels that exist), labels, comments and blank lines between scenes. Resources are the demo's.
+std::string LongScript(const std::string& labelPrefix) {
+    std::string text;
+    text.reserve(kLines * 48);
+    int lastLabel = 0;
+    for (int i = 0; i < kLines; ++i) {
+        switch (i % 20) {
+            case 0: text += "# " + labelPrefix + std::to_string(i) + "\n"; lastLabel = i; break;
+            case 1: text += "@back Backgrounds/Forest\n"; break;
+            case 2: text += "@bgm Music/Rain volume:0.6\n"; break;
+            case 3: text += "; the rain gets heavier\n"; break;
+            case 9: text += "@SetCustomVariable \"score = score + 1\" if:\"score < 100\"\n"; break;
+            case 12: text += "@Wait 0.5\n"; break;
+            case 15: text += "@Goto ." + labelPrefix + std::to_string(lastLabel) + " if:\"score > 1000\"\n"; break;
+            case 19: text += "\n"; break;
+            default:
+                text += (i % 2 ? "Kai: " : "Morwen: ") + std::string("The lantern swayed between the trees, line ") +
+                        std::to_string(i) + ".\n";
+        }
+    }
+    return text;
+}
+
+fs::path Binary() {
+    if (const char* path = std::getenv("VEYRA_BINARY"); path && *path) return path;
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "veyra";
+}
+
+fs::path Content() {
+    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return fs::path(source) / "content";
+    return fs::path(__FILE__).parent_path().parent_path() / "content";
+}
+
+// The demo content in a scratch folder, the long script appended to the start script (after its
+// last line, so the story still opens as it does).
+fs::path LongContent() {
+    const fs::path dir = fs::temp_directory_path() / ("veyra-scale-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(Content(), dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "scripts" / "Prologue.txt", std::ios::app) << "\n@Stop\n" << LongScript("Long");
+    return dir;
+}
+
+struct Run {
+    int status = -1;  // exit status, or -1 when it could not be started or did not exit normally
+    long peakKiB = 0;  // 0 when not measured
+};
+
+// The peak memory a child reports to wait4 counts the memory of whoever started it (a spawned child
+// borrows its parent's pages until it execs), so the peak is taken by GNU time, a small process of
+// its own, when it is installed.
+constexpr const char* kTime = "/usr/bin/time";
+
+Run Spawn(const std::vector<std::string>& args, bool measurePeak = false) {
+    const fs::path dir = fs::temp_directory_path();
+    const std::string peakFile = (dir / ("veyra-scale-peak-" + std::to_string(::getpid()))).string();
+    measurePeak = measurePeak && ::access(kTime, X_OK) == 0;
+    std::vector<std::string> all;
+    if (measurePeak) all = {kTime, "-f", "%M", "-o", peakFile};
+    all.push_back(Binary().string());
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Run run;
+    if (started != 0) return run;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return run;
+    run.status = WEXITSTATUS(status);
+    if (measurePeak) {
+        std::ifstream in(peakFile);
+        std::string line;
+        while (std::getline(in, line))  // a note about the exit status may come first
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) run.peakKiB = std::stol(line);
+        fs::remove(peakFile);
+    }
+    return run;
+}
+
+void BM_FindLateLabel(benchmark::State& state) {
+    const auto parsed = engine::ScriptParser::Parse("Long", LongScript("Scene"));
+    const std::string late = "Scene" + std::to_string(kLines - 20);
+    if (!parsed.script.FindLabel(late)) state.SkipWithError("the late label is missing");
+    for (auto _ : state) benchmark::DoNotOptimize(parsed.script.FindLabel(late));
+}
+BENCHMARK(BM_FindLateLabel);
+
+void BM_Lint100kLines(benchmark::State& state) {
+    const fs::path dir = LongContent();
+    const std::vector<std::string> args = {"lint", "--content", (dir / "content").string()};
+    for (auto _ : state) {
+        if (const Run run = Spawn(args); run.status != 0) {
+            state.SkipWithError(("veyra lint exited with status " + std::to_string(run.status)).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_Lint100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+Run BootToFirstLine(const fs::path& dir, const fs::path& content) {
+    const fs::path input = dir / "input.txt";
+    std::ofstream(input) << "until \"Panel shown: TitleMenu\" 5\nclick /UI/ModalUI/TitleMenu/NewGame\n"
+                            "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n";
+    return Spawn({"--content", content.string(), "--data", (dir / "data").string(), "--log", (dir / "run.log").string(),
+                  "--input", input.string()},
+                 true);
+}
+
+void BM_BootToFirstLine100k(benchmark::State& state) {
+    const fs::path dir = LongContent();
+    long peak = 0;
+    for (auto _ : state) {
+        const Run run = BootToFirstLine(dir, dir / "content");
+        if (run.status != 0) {
+            state.SkipWithError(("veyra exited with status " + std::to_string(run.status)).c_str());
+            break;
+        }
+        peak = std::max(peak, run.peakKiB);
+    }
+    // The floor: the same boot over the demo as it ships.
+    const Run plain = BootToFirstLine(dir, Content());
+    if (peak > 0 && plain.peakKiB > 0) {
+        state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+        state.counters["bytes_per_line"] = static_cast<double>(peak - plain.peakKiB) * 1024.0 / kLines;
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_BootToFirstLine100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
