@@ -50,7 +50,7 @@ void FakeEd(Canvas& c, double time) {
     const float t = F(time / 4.0);
     const float life = 1 - Smooth(t / 0.7f);
     c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 16, 0, 400);
-    c.FillRect(0, 399, 960, 540, Hex(0x12080e));
+    c.FillRect(0, 399, 960, 540, Mix(Hex(0x3a1420), pal::Ember, life));
     Hills(c, 420, 26, 0.005f, 2.4f, Hex(0x3a1420));
     c.FillRect(0, 440, 960, 540, Hex(0x12080e));
     c.Glow(480, 300, 300 * life + 40, A(pal::Amber, 0.5f * life + 0.05f));
