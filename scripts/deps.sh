@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libvorbis-dev ffmpeg
   fonts-wqy-microhei
   xvfb xauth
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
