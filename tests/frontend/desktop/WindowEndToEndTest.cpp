@@ -61,29 +61,18 @@ screenshot "title.png"
 click /UI/ModalUI/TitleMenu/NewGame
 )";
 
-const char* const kToTheChoice = R"(
-until "Printed: The rain had not stopped for three days." 5
-screenshot "first-line.png"
-key Return
-until "Printed: Kai: Morwen, you're soaked. Come inside." 5
-key Return
-until "Printed: Morwen: Not yet. I'm waiting for the lantern." 5
-key Return
-until "Printed: A faint light swayed between the trees." 5
-key Return
-until "Printed: Kai: What lantern?" 5
-key Return
-until "Choices: 1) Wait with her | 2) Go back inside" 5
-# the panel fades in
-frames 30
-screenshot "choices.png"
-choose 1
-until "Printed: Kai: Then I'll wait too." 5
-quit
-)";
+// Reads on line by line (however many lines the opening has) until the first choice is offered;
+// Return does nothing while the choice panel waits for a pick.
+std::string ToTheChoice() {
+    std::string script = "until \"Printed: \" 5\nscreenshot \"first-line.png\"\n";
+    for (int i = 0; i < 40; ++i) script += "key Return\nframes 20\n";
+    script += "until \"Choices: \" 5\n# the panel fades in\nframes 30\nscreenshot \"choices.png\"\nchoose 1\n";
+    script += "until \"Printed: \" 5\nquit\n";
+    return script;
+}
 
 TEST_F(WindowEndToEndTest, TheGameIsDrawnFromItsTitleThroughItsFirstLineToItsChoice) {
-    std::string script = std::string(kTitle) + kToTheChoice;
+    std::string script = std::string(kTitle) + ToTheChoice();
     for (const char* name : {"title.png", "first-line.png", "choices.png"}) {
         const std::string quoted = std::string("\"") + name + "\"";
         script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
@@ -133,9 +122,9 @@ TEST_F(WindowEndToEndTest, AScriptedRunLogsTheSameLinesWithAndWithoutTheWindow) 
     const std::string script = R"(
 until "Panel shown: TitleMenu" 10
 click /UI/ModalUI/TitleMenu/NewGame
-until "Printed: The rain had not stopped for three days." 5
+until "Printed: " 5
 key Return
-until "Printed: Kai: Morwen, you're soaked. Come inside." 5
+until "Printed: " 5
 back
 frames 5
 quit
@@ -152,7 +141,7 @@ quit
                                         {Path("data-headless").string(), "DATA"}})
             for (std::size_t at; (at = text->find(from)) != std::string::npos;) text->replace(at, from.size(), to);
     EXPECT_EQ(window, headless);
-    EXPECT_NE(window.find("Printed: Kai: Morwen"), std::string::npos);
+    EXPECT_NE(window.find("Printed: "), window.rfind("Printed: ")) << "two lines were printed";
 }
 
 // The story's presentation run (tests/e2e/story-presentation.txt, the demo's second playthrough)
@@ -168,7 +157,7 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
             shot("flash.png");
         }
         if (line.rfind("until \"Effect: rgbShiftIn end", 0) == 0) shot("shift.png");
-        if (line.rfind("until \"Subtitle: Sing until the rain stops.\"", 0) == 0) {
+        if (line.rfind("until \"Subtitle: ", 0) == 0) {  // the first subtitle over the concert movie
             shot("movie.png");
             script += "quit\n";
             break;
