@@ -189,6 +189,81 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
     EXPECT_EQ(BrightPixels(*movie, 0, 0, 1280, 500, 240), 0) << "no title or dialogue over the movie";
 }
 
+// Rows of the rectangle (from the top) holding a run of at least `run` pixels of one bright colour:
+// a filled slider bar, a button's face.
+int BarRows(const engine::Texture2D& frame, int x0, int x1, int y0, int y1, int run = 150) {
+    int rows = 0;
+    for (int y = y0; y < y1; ++y) {
+        int length = 0;
+        Rgb last{-100, -100, -100};
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = PixelFromTop(frame, x, y);
+            const bool same = std::abs(p.r - last.r) + std::abs(p.g - last.g) + std::abs(p.b - last.b) <= 6;
+            length = same && (p.r + p.g + p.b) / 3 >= 120 ? length + 1 : 0;
+            last = p;
+            if (length >= run) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(WindowEndToEndTest, TheSettingsAndTheGalleryAreDrawnAndFollowThePlayer) {
+    std::string script = R"(
+until "Panel shown: TitleMenu" 10
+frames 60
+click /UI/ModalUI/TitleMenu/Settings
+until "Panel shown: Settings" 2
+frames 60
+screenshot "settings.png"
+drag /UI/ModalUI/Settings/MusicVolume 1 0 0.3
+frames 10
+screenshot "settings-silent.png"
+click /UI/ModalUI/Settings/Return
+until "Panel hidden: Settings" 2
+frames 30
+click /UI/ModalUI/TitleMenu/CGGallery
+until "Panel shown: CGGallery" 2
+frames 60
+screenshot "gallery.png"
+click /UI/ModalUI/CGGallery/NextPage
+frames 30
+screenshot "gallery-next.png"
+quit
+)";
+    for (const char* name : {"settings.png", "settings-silent.png", "gallery.png", "gallery-next.png"}) {
+        const std::string quoted = std::string("\"") + name + "\"";
+        script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
+    }
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+
+    const auto settings = Shot("settings.png");
+    const auto silent = Shot("settings-silent.png");
+    ASSERT_TRUE(settings && silent);
+    EXPECT_GT(BrightPixels(*settings, 320, 0, 640, 100), 100) << "the heading along the top";
+    // The volume sliders stand full at first: long bars of one colour across the middle.
+    const int full = BarRows(*settings, 0, 1280, 100, 560);
+    EXPECT_GE(full, 60) << "the sliders' filled bars";
+    EXPECT_GE(full - BarRows(*silent, 0, 1280, 100, 560), 15) << "the music slider dragged to 0 shows an empty bar";
+    EXPECT_GT(BrightPixels(*settings, 0, 560, 1280, 100), 100) << "the preview line's letters";
+
+    const auto gallery = Shot("gallery.png");
+    const auto next = Shot("gallery-next.png");
+    ASSERT_TRUE(gallery && next);
+    EXPECT_GT(BrightPixels(*gallery, 300, 150, 680, 400, 150), 2000) << "the page's cells with their pictures";
+    EXPECT_GT(BrightPixels(*gallery, 480, 0, 320, 120), 100) << "the heading";
+    // The next page is drawn: its page number (and its cells, once unlocked) differ from the first page's.
+    int changed = 0;
+    for (int y = 150; y < 620; y += 2)
+        for (int x = 300; x < 980; x += 2) {
+            const Rgb a = PixelFromTop(*gallery, x, y), b = PixelFromTop(*next, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        }
+    EXPECT_GT(changed, 8) << "the next page was drawn";
+}
+
 TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {
     EXPECT_EQ(Run("quit\n", true, Path("window.log"), "DISPLAY=:59999 WAYLAND_DISPLAY="), 2);
     EXPECT_NE(Output().find("veyra: cannot open a window (is there a display? DISPLAY=:59999)"), std::string::npos) << Output();
