@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-wqy-microhei
+  espeak-ng
   xvfb xauth
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
 )
