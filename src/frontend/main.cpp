@@ -1,8 +1,15 @@
 // The one binary: plays the game (headless or in a window) or checks its content.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#if defined(VEYRA_WINDOW_BINARY)
+#include <unistd.h>
+#endif
 
 #include "frontend/common/CommandLine.h"
 #include "frontend/common/ContentLint.h"
@@ -34,7 +41,16 @@ int main(int argc, char** argv) {
         return report.exitCode;
     }
     if (options.frontEnd == FrontEndKind::Window) {
-#if VEYRA_HAVE_DESKTOP
+#if defined(VEYRA_WINDOW_BINARY)
+        // The window lives in a sibling program so that every other run starts without its libraries.
+        std::error_code error;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::string window = (self.parent_path() / VEYRA_WINDOW_BINARY).string();
+        if (!error) ::execv(window.c_str(), argv);
+        std::fprintf(stderr, "veyra: cannot start the window program %s (%s); rebuild with the window, or run without --window\n",
+                     window.c_str(), error ? error.message().c_str() : std::strerror(errno));
+        return 2;
+#elif VEYRA_HAVE_DESKTOP
         return RunDesktop(options);
 #else
         std::fprintf(stderr, "veyra: this build has no desktop window (scripts/deps.sh installs SDL2); run without --window\n");

@@ -7,9 +7,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <deque>
 #include <filesystem>
 
+#include "frontend/desktop/MovieSound.h"
 #include "platform/core/Log.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/audio/AudioManager.h"
 #include "platform/ui/RenderTexture.h"
 
 namespace veyra::desktop {
@@ -25,9 +29,15 @@ struct MovieDecoder::State {
     double nextPts = -1;  // time of the decoded picture waiting to be shown; -1: none waiting
     bool pictureWaiting = false;
     bool ended = false;
+    bool demuxEnded = false;
     std::shared_ptr<engine::RenderTexture> target;
+    std::unique_ptr<MovieSound> sound;
+    // Picture packets read while the sound needed its own ahead of them.
+    std::deque<AVPacket*> pictures;
 
     ~State() {
+        sound.reset();
+        for (AVPacket* p : pictures) av_packet_free(&p);
         if (scaler) sws_freeContext(scaler);
         if (frame) av_frame_free(&frame);
         if (packet) av_packet_free(&packet);
@@ -46,7 +56,17 @@ std::string AvError(int code) {
 
 }  // namespace
 
-MovieDecoder::MovieDecoder(std::string contentPath) : contentPath_(std::move(contentPath)) {}
+float MovieDecoder::ServiceVolume() {
+    // Heard like the music: the player's master and music volumes. The service's mute is not
+    // applied: it is what quiets the gallery's music while a movie is replayed over it, and the
+    // movie is what the player then wants to hear.
+    if (const auto* audio = engine::ScriptEngine::GetService<engine::AudioManager>())
+        return audio->MasterVolume() * audio->BgmVolume();
+    return 1;
+}
+
+MovieDecoder::MovieDecoder(std::string contentPath, std::function<float()> volume)
+    : contentPath_(std::move(contentPath)), volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
 MovieDecoder::~MovieDecoder() = default;
 
 void MovieDecoder::Close() { state_.reset(); }
@@ -98,10 +118,36 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
     if (!state->packet || !state->frame || state->target->width() == 0) return fail("no picture to decode into");
     state->target->name = movie.name;
     std::fill(state->target->pixels().begin(), state->target->pixels().end(), engine::Color32{0, 0, 0, 255});
+    state->sound = MovieSound::Open(state->format, movie.name);
     state_ = std::move(state);
     playing_ = true;
     Advance();  // the first picture is there as soon as the movie starts
+    FeedSound();
     return state_ ? std::shared_ptr<engine::Texture>(state_->target) : fallback_.Start(movie);
+}
+
+bool MovieDecoder::ReadPacket() {
+    State& s = *state_;
+    if (s.demuxEnded) return false;
+    if (av_read_frame(s.format, s.packet) < 0) {
+        s.demuxEnded = true;
+        if (s.sound) s.sound->Feed(nullptr);
+        return false;
+    }
+    if (s.packet->stream_index == s.stream && !s.ended) {
+        if (AVPacket* copy = av_packet_clone(s.packet)) s.pictures.push_back(copy);
+    } else if (s.sound && s.packet->stream_index == s.sound->stream()) {
+        s.sound->Feed(s.packet);
+    }
+    av_packet_unref(s.packet);
+    return true;
+}
+
+void MovieDecoder::FeedSound() {
+    if (!state_ || !state_->sound) return;
+    while (state_->sound->Hungry(position_) && ReadPacket()) {
+    }
+    state_->sound->Sync(position_, volume_());
 }
 
 bool MovieDecoder::Advance() {
@@ -141,13 +187,16 @@ bool MovieDecoder::Advance() {
             break;
         }
         // The decoder wants more: feed it the next packet of the video stream.
-        const int read = av_read_frame(s.format, s.packet);
-        if (read < 0) {
+        while (s.pictures.empty() && ReadPacket()) {
+        }
+        if (s.pictures.empty()) {
             avcodec_send_packet(s.codec, nullptr);  // drain what it holds
             continue;
         }
-        if (s.packet->stream_index == s.stream) avcodec_send_packet(s.codec, s.packet);
-        av_packet_unref(s.packet);
+        AVPacket* next = s.pictures.front();
+        s.pictures.pop_front();
+        avcodec_send_packet(s.codec, next);
+        av_packet_free(&next);
     }
     if (wrote) s.target->MarkFrameWritten();
     return !s.ended;
@@ -166,7 +215,10 @@ void MovieDecoder::Update(double seconds) {
     if (position_ + 1e-9 >= movie_.seconds) {
         position_ = movie_.seconds;
         playing_ = false;
+        if (state_->sound) state_->sound->Stop();
+        return;
     }
+    FeedSound();
 }
 
 void MovieDecoder::Stop() {
@@ -175,7 +227,10 @@ void MovieDecoder::Stop() {
         return;
     }
     playing_ = false;
+    if (state_->sound) state_->sound->Stop();
 }
+
+const MovieSound* MovieDecoder::sound() const { return state_ ? state_->sound.get() : nullptr; }
 
 bool MovieDecoder::IsPlaying() const { return state_ ? playing_ : fallback_.IsPlaying(); }
 double MovieDecoder::position() const { return state_ ? position_ : fallback_.position(); }

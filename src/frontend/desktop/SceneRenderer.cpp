@@ -29,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Png.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RenderTexture.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -42,6 +43,7 @@ struct WalkState {
     const engine::Canvas* layer = nullptr;
     engine::Camera* camera = nullptr;
     float canvasScale = 1;
+    std::optional<engine::Rect> clip;
 };
 
 namespace {
@@ -117,6 +119,25 @@ SDL_FRect SceneRenderer::ToSdl(engine::Rect r) const {
     return {r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height};
 }
 
+bool SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {
+    if (clip == clip_) return clipOpen_;
+    clip_ = clip;
+    clipOpen_ = true;
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+    // Whole pixels that the rectangle covers at least half of, as a filled rectangle would be drawn.
+    const int x0 = static_cast<int>(std::lround(clip->x)), x1 = static_cast<int>(std::lround(clip->x + clip->width));
+    const int top = static_cast<int>(std::lround(static_cast<float>(height_) - (clip->y + clip->height)));
+    const int bottom = static_cast<int>(std::lround(static_cast<float>(height_) - clip->y));
+    const SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    // SDL reads an empty clip as no clip at all; nothing is drawn through it instead.
+    clipOpen_ = r.w > 0 && r.h > 0;
+    if (clipOpen_) SDL_RenderSetClipRect(renderer_, &r);
+    return clipOpen_;
+}
+
 // --- the walk ------------------------------------------------------------------------------------
 
 void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, std::vector<Item>& out) const {
@@ -142,11 +163,17 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
         if (canvas && canvas->overrideSorting) here.layer = canvas;
     }
     if (here.underCanvas) {
+        if (engine::RectMask::OnObject(object)) {
+            const engine::Rect rect = engine::ScreenRect(here.space);
+            here.clip = here.clip ? engine::RectMask::Intersect(*here.clip, rect) : rect;
+        }
+        // A mask squeezed to nothing hides everything below it.
+        if (here.clip && (here.clip->width <= 0 || here.clip->height <= 0)) return;
         for (const auto& c : object.components()) {
             auto* g = dynamic_cast<engine::Graphic*>(c.get());
             if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending() || IsScreenEffect(*g)) continue;
             out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
-                           out.size(), &object, g, here.space, here.canvasScale});
+                           out.size(), &object, g, here.space, here.canvasScale, here.clip});
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.GetChild(i), here, out);
@@ -170,7 +197,10 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
         return std::tie(a.overlay, a.cameraDepth, a.sortingOrder, a.treeIndex) <
                std::tie(b.overlay, b.cameraDepth, b.sortingOrder, b.treeIndex);
     });
-    for (const Item& item : items) DrawItem(item);
+    for (const Item& item : items) {
+        if (SetClip(item.clip)) DrawItem(item);
+    }
+    SetClip(std::nullopt);
 
     DrawEffects(effects ? *effects : ReadEffects(world));
     Sweep();
@@ -195,6 +225,7 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
         h = Mix(h, engine::ScreenRect(item.space));
         h = Mix(h, ColorOf(*item.graphic));
         h = Mix(h, item.object->transform().localEulerAngles.z);
+        if (item.clip) h = Mix(h, *item.clip);
         if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
             h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image->sprite.get())));
             if (image->sprite && image->sprite->texture()) h = Mix(h, image->sprite->texture()->updateCount());

@@ -65,6 +65,7 @@ private:
         engine::Graphic* graphic;
         engine::UiSpace space;
         float canvasScale;
+        std::optional<engine::Rect> clip;  // the masks above, screen pixels
     };
     struct Uploaded {
         std::weak_ptr<engine::Texture> texture;
@@ -89,6 +90,9 @@ private:
 
     // The screen rectangle (lower-left origin) as an SDL rectangle (upper-left origin).
     [[nodiscard]] SDL_FRect ToSdl(engine::Rect rect) const;
+    // Limits drawing to a mask's rectangle (or lifts the limit), when it differs from the last;
+    // false when the clip leaves no pixel to draw.
+    bool SetClip(const std::optional<engine::Rect>& clip);
     [[nodiscard]] SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
     [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath, const std::string& locale);
     [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);
@@ -108,6 +112,8 @@ private:
     SDL_Texture* frameCopy_ = nullptr;
     int frameCopyWidth_ = 0;
     int frameCopyHeight_ = 0;
+    std::optional<engine::Rect> clip_;
+    bool clipOpen_ = true;
 };
 
 }  // namespace veyra::desktop

@@ -1,26 +1,71 @@
 #include "platform/media/MovieFile.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavformat/version_major.h>
 #include <libavutil/avutil.h>
 #include <libavutil/log.h>
+#include <libavutil/version.h>
 }
 
 namespace engine {
 
 namespace {
 
+// libavformat and the hundred-odd libraries it needs cost the dynamic linker 50–60 ms at every
+// start, while most runs (lint, a scripted story, the title) never probe a movie: the library is
+// opened the first time a movie is, by the soname of the headers this was built against.
+struct AvLibrary {
+    decltype(&avformat_open_input) openInput = nullptr;
+    decltype(&avformat_find_stream_info) findStreamInfo = nullptr;
+    decltype(&av_find_best_stream) findBestStream = nullptr;
+    decltype(&avformat_close_input) closeInput = nullptr;
+    decltype(&av_strerror) strerror = nullptr;
+    decltype(&av_log_set_level) logSetLevel = nullptr;
+    std::string error;  // why it could not be opened; empty when it was
+
+    AvLibrary() {
+        const std::string utilName = "libavutil.so." + std::to_string(LIBAVUTIL_VERSION_MAJOR);
+        const std::string formatName = "libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR);
+        void* util = dlopen(utilName.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* format = util ? dlopen(formatName.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+        if (!format) {
+            const char* why = dlerror();
+            error = why ? why : "cannot open " + formatName;
+            return;
+        }
+        const auto take = [&](auto& function, void* library, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            if (!function && error.empty()) error = formatName + " has no " + name;
+        };
+        take(openInput, format, "avformat_open_input");
+        take(findStreamInfo, format, "avformat_find_stream_info");
+        take(findBestStream, format, "av_find_best_stream");
+        take(closeInput, format, "avformat_close_input");
+        take(strerror, util, "av_strerror");
+        take(logSetLevel, util, "av_log_set_level");
+    }
+};
+
+const AvLibrary& Av() {
+    static const AvLibrary library;
+    return library;
+}
+
 struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { Av().closeInput(&context); }
 };
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().strerror(code, text, sizeof text);
     return text;
 }
 
@@ -32,16 +77,18 @@ bool MovieFile::IsVideoExtension(const std::filesystem::path& file) {
 }
 
 Expected<MovieFileInfo> MovieFile::Probe(const std::filesystem::path& file) {
-    // The library's own chatter would go to stderr past our log; failures come back as codes.
-    av_log_set_level(AV_LOG_QUIET);
     const std::string where = file.string();
+    const AvLibrary& av = Av();
+    if (!av.error.empty()) return Fail(where + ": cannot be opened as a movie (" + av.error + ")");
+    // The library's own chatter would go to stderr past our log; failures come back as codes.
+    av.logSetLevel(AV_LOG_QUIET);
     AVFormatContext* raw = nullptr;
-    if (const int rc = avformat_open_input(&raw, where.c_str(), nullptr, nullptr); rc < 0)
+    if (const int rc = av.openInput(&raw, where.c_str(), nullptr, nullptr); rc < 0)
         return Fail(where + ": cannot be opened as a movie (" + AvError(rc) + ")");
     const std::unique_ptr<AVFormatContext, InputCloser> input(raw);
-    if (const int rc = avformat_find_stream_info(input.get(), nullptr); rc < 0)
+    if (const int rc = av.findStreamInfo(input.get(), nullptr); rc < 0)
         return Fail(where + ": the streams cannot be read (" + AvError(rc) + ")");
-    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int index = av.findBestStream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return Fail(where + ": has no video stream");
     const AVStream* stream = input->streams[index];
 

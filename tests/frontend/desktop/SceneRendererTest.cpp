@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
@@ -60,6 +61,37 @@ TEST_F(SceneRendererTest, ColourBlocksSitAtTheirRectanglesAndCanvasGroupsFadeThe
     EXPECT_TRUE(Near(PixelFromTop(*frame, 35, 65), 0, 0, 0)) << "left of the block";
     EXPECT_TRUE(Near(PixelFromTop(*frame, 45, 165), 0, 0, 0)) << "below the block";
     EXPECT_TRUE(Near(PixelFromTop(*frame, 350, 110), 128, 128, 128)) << "white at half the group's opacity";
+}
+
+TEST_F(SceneRendererTest, AMaskClipsWhatIsBelowItToItsRectangle) {
+    GameObject& canvas = MakeCanvas();
+    // A 200 × 100 window at (100, 100) holding a red block twice its height (a list taller than it)
+    // and, in a nested mask over its left half, a green one; a blue block beside the window is not
+    // under the mask.
+    GameObject& window = Place(world(), canvas, "Window", 100, 100, 200, 100);
+    window.AddComponent<engine::RectMask>();
+    Place(world(), window, "Tall", 0, -50, 200, 200).AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    GameObject& left = Place(world(), window, "Left", 0, 0, 100, 100);
+    left.AddComponent<engine::RectMask>();
+    Place(world(), left, "Wide", 50, 25, 300, 50).AddComponent<engine::Image>().color = {0, 1, 0, 1};
+    Place(world(), canvas, "Beside", 300, 0, 100, 300).AddComponent<engine::Image>().color = {0, 0, 1, 1};
+
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // Screen y from the top = 360 − y.
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 250, 180), 255, 0, 0)) << "inside the window";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 250, 270), 0, 0, 0)) << "the tall block below the window is cut";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 250, 90), 0, 0, 0)) << "and above it";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 190, 210), 0, 255, 0)) << "inside both masks";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 230, 210), 255, 0, 0)) << "the nested mask cuts the green block at its edge";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 350, 210), 0, 0, 255)) << "what is not under the mask is drawn whole";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 350, 100), 0, 0, 255));
+
+    // Switching the mask off shows the whole block again, and the window draws the change.
+    window.GetComponent<engine::RectMask>()->SetEnabled(false);
+    const auto unmasked = DrawFrame();
+    ASSERT_TRUE(unmasked);
+    EXPECT_TRUE(Near(PixelFromTop(*unmasked, 250, 270), 255, 0, 0));
 }
 
 TEST_F(SceneRendererTest, SlicedSpritesKeepTheirBordersAndRotatedOnesTurn) {
