@@ -3,8 +3,9 @@
 # player keeps: the global save, the cloud records the local game service holds and the
 # achievements it was told about.
 #   cmake -DVEYRA=… -DCONTENT=… -DINPUTS=dir -DWORK=dir -DSCRIPTS=a.txt@@b.txt [-DARGS=x@@y]
-#         [-DLOG=…] [-DEXCLUDES=…] [-DGLOBAL=…] [-DCLOUD=…] [-DREPORTED=…] -P RunJourney.cmake
-# LOG: texts some launch's log must hold; EXCLUDES: texts no log may hold; GLOBAL: texts of Saves/GlobalSave.json after the last
+#         [-DLOG=…] [-DEXCLUDES=…] [-DGLOBAL=…] [-DNOT_GLOBAL=…] [-DCLOUD=…] [-DREPORTED=…] -P RunJourney.cmake
+# LOG: texts some launch's log must hold; EXCLUDES: texts no log may hold; GLOBAL (NOT_GLOBAL): texts
+# Saves/GlobalSave.json holds (does not hold) after the last
 # launch; CLOUD: texts of the cloud package (its records Save_0, Save_1 … joined); REPORTED:
 # game-service achievement ids that cloud/achievements.json must list.
 
@@ -21,6 +22,7 @@ split(args "${ARGS}")
 split(log_wanted "${LOG}")
 split(log_unwanted "${EXCLUDES}")
 split(global_wanted "${GLOBAL}")
+split(global_unwanted "${NOT_GLOBAL}")
 split(cloud_wanted "${CLOUD}")
 split(reported_wanted "${REPORTED}")
 
@@ -70,6 +72,12 @@ if(EXISTS "${WORK}/data/Saves/GlobalSave.json")
 endif()
 foreach(wanted IN LISTS global_wanted)
   require("the global save" "${global}" "${wanted}")
+endforeach()
+foreach(unwanted IN LISTS global_unwanted)
+  string(FIND "${global}" "${unwanted}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the global save holds ${unwanted}, which this journey never reached")
+  endif()
 endforeach()
 
 set(cloud "")
