@@ -56,6 +56,13 @@ def write(path, header, lines):
     with open(path, "w", encoding="utf-8") as f:
         f.write("".join("# " + h + "\n" for h in header.split("\n")) + "\n".join(lines) + "\n")
 dawn, ember = body("journey-dawn.txt"), body("journey-ember.txt")
+# After an ending a movie can be skipped: the third ending's movie is, from the prompt a key shows.
+morning = open("journey-morning.txt", encoding="utf-8").read().split("\n")
+at = [i for i, line in enumerate(morning) if line.startswith('until "Printed: On the water, every paper lantern')][0] + 2
+if not morning[at].startswith("until \"Movie: play 'ED'"):
+    morning[at:at] = ["until \"Movie: play 'ED'\" 3", "key Space", 'until "Skip prompt shown" 1', "key Escape",
+                      'until "SKIP" 1', "until \"Movie: stop 'ED'\" 1"]
+    open("journey-morning.txt", "w", encoding="utf-8").write("\n".join(morning))
 write("branch-wait.txt", "Read the prologue, wait with Morwen, and read on to where both branches meet.\n"
       "The run starts on the title screen; a new game begins the story. Written by record-journeys.sh.",
       upto(dawn, "Printed: Morwen: You stayed"))
