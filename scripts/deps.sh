@@ -11,6 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libvorbis-dev ffmpeg
   fonts-wqy-microhei
+  espeak-ng
   xvfb xauth
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
 )
