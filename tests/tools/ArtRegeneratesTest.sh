@@ -51,6 +51,7 @@ MiniGames/EraseMask|512|288
 MiniGames/EraseSign|512|288
 MiniGames/Lantern|640|360
 MiniGames/Oven|128|128
+MiniGames/Target|180|80
 MiniGames/Good|96|48
 MiniGames/Miss|96|48
 MiniGames/Perfect|96|48"

@@ -168,6 +168,15 @@ void QteLantern(Canvas& c) {
     c.Line({cx, cy - 62}, {cx, cy - 46}, 3, pal::Sepia);
 }
 
+// A word on a drifting lantern, to be tapped while it glows: a warm paper plate dark enough for the
+// white word on it.
+void QteTarget(Canvas& c) {
+    c.RoundRect(0, 6, W(c), H(c), 18, A(pal::Amber, 0.9f));
+    c.RoundRect(3, 9, W(c) - 3, H(c) - 3, 15, Mix(pal::Ember, pal::Ink, 0.5f));
+    c.RoundRect(6, 12, W(c) - 6, H(c) * 0.45f, 12, A(pal::Amber, 0.12f));
+    c.RoundRect(W(c) / 2 - 18, 0, W(c) / 2 + 18, 9, 3, pal::Sepia);
+}
+
 // The lantern game's verdicts.
 void Verdict(Canvas& c, const char* word, Rgba fill) {
     Plate(c, A(Mix(fill, pal::Ink, 0.55f), 0.95f), fill, 12, 3);
@@ -200,6 +209,7 @@ void AddInterface(std::vector<Picture>& all) {
     all.push_back({"MiniGames/EraseSign", 512, 288, EraseSign});
     all.push_back({"MiniGames/Lantern", 640, 360, DissolveLantern});
     all.push_back({"MiniGames/Oven", 128, 128, QteLantern});
+    all.push_back({"MiniGames/Target", 180, 80, QteTarget});
     all.push_back({"MiniGames/Good", 96, 48, [](Canvas& c) { Verdict(c, "GOOD", pal::Teal); }});
     all.push_back({"MiniGames/Miss", 96, 48, [](Canvas& c) { Verdict(c, "MISS", pal::Slate); }});
     all.push_back({"MiniGames/Perfect", 96, 48, [](Canvas& c) { Verdict(c, "PERFECT", pal::Amber); }});
