@@ -189,8 +189,8 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
     EXPECT_EQ(BrightPixels(*movie, 0, 0, 1280, 500, 240), 0) << "no title or dialogue over the movie";
 }
 
-// Rows of the rectangle (from the top) holding a run of at least `run` pixels of one bright colour:
-// a filled slider bar, a button's face.
+// Rows of the rectangle (from the top) holding a run of at least `run` pixels of one colour lighter
+// than the panels' dark plates and empty slider tracks: a filled slider bar, a button's face.
 int BarRows(const engine::Texture2D& frame, int x0, int x1, int y0, int y1, int run = 150) {
     int rows = 0;
     for (int y = y0; y < y1; ++y) {
@@ -199,7 +199,7 @@ int BarRows(const engine::Texture2D& frame, int x0, int x1, int y0, int y1, int 
         for (int x = x0; x < x1; ++x) {
             const Rgb p = PixelFromTop(frame, x, y);
             const bool same = std::abs(p.r - last.r) + std::abs(p.g - last.g) + std::abs(p.b - last.b) <= 6;
-            length = same && (p.r + p.g + p.b) / 3 >= 120 ? length + 1 : 0;
+            length = same && (p.r + p.g + p.b) / 3 >= 80 ? length + 1 : 0;
             last = p;
             if (length >= run) {
                 ++rows;
