@@ -174,12 +174,24 @@ bool SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {
 
 void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, std::vector<Item>& out) const {
     if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
+    // One look at each component (the walk runs every frame for the digest, and a failed
+    // dynamic_cast is the walk's main cost): graphics, the first live canvas, a mask.
     const engine::Canvas* canvas = nullptr;
-    for (const auto& c : object.components())
-        if (const auto* cv = dynamic_cast<const engine::Canvas*>(c.get()); cv && !c->IsDestroyPending()) {
+    bool masked = false;
+    bool anyGraphic = false;
+    for (const auto& c : object.components()) {
+        if (c->IsDestroyPending()) continue;
+        if (dynamic_cast<engine::Graphic*>(c.get())) {
+            anyGraphic = true;
+            continue;
+        }
+        if (const auto* cv = dynamic_cast<const engine::Canvas*>(c.get())) {
             if (!cv->enabled()) return;  // a disabled canvas hides its subtree
             if (!canvas) canvas = cv;
+        } else if (const auto* mask = dynamic_cast<const engine::RectMask*>(c.get()); mask && mask->enabled()) {
+            masked = true;
         }
+    }
 
     WalkState here = above;
     if (canvas && !above.underCanvas) {
@@ -195,18 +207,23 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
         if (canvas && canvas->overrideSorting) here.layer = canvas;
     }
     if (here.underCanvas) {
-        if (engine::RectMask::OnObject(object)) {
+        if (masked) {
             const engine::Rect rect = engine::ScreenRect(here.space);
             here.clip = here.clip ? engine::RectMask::Intersect(*here.clip, rect) : rect;
         }
         // A mask squeezed to nothing hides everything below it.
         if (here.clip && (here.clip->width <= 0 || here.clip->height <= 0)) return;
-        for (const auto& c : object.components()) {
-            auto* g = dynamic_cast<engine::Graphic*>(c.get());
-            if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending() || IsScreenEffect(*g)) continue;
-            out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
-                           out.size(), &object, g, here.space, here.canvasScale, here.clip});
-        }
+        if (anyGraphic)
+            for (const auto& c : object.components()) {
+                auto* g = dynamic_cast<engine::Graphic*>(c.get());
+                if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending()) continue;
+                if (IsScreenEffect(*g)) {
+                    screenEffects_.push_back(g);
+                    continue;
+                }
+                out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
+                               out.size(), &object, g, here.space, here.canvasScale, here.clip});
+            }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.GetChild(i), here, out);
 }
@@ -222,7 +239,9 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
 
     DrawStage(world);
 
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
+    screenEffects_.clear();
     for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     // Camera canvases first (by depth), overlays last; within a layer by sorting order, then tree order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -234,7 +253,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
     }
     SetClip(std::nullopt);
 
-    DrawEffects(effects ? *effects : ReadEffects(world));
+    DrawEffects(effects ? *effects : ReadEffects(world, &screenEffects_));
     Sweep();
 }
 
@@ -250,7 +269,9 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
             h = Mix(h, static_cast<std::uint64_t>(c.visible));
         }
     }
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
+    screenEffects_.clear();
     for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     for (const Item& item : items) {
         h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.graphic)));
@@ -275,7 +296,7 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
                 h = Mix(h, static_cast<std::uint64_t>(reveal->RevealedCount()));
         }
     }
-    return Mix(h, DigestOf(effects ? *effects : ReadEffects(world)));
+    return Mix(h, DigestOf(effects ? *effects : ReadEffects(world, &screenEffects_)));
 }
 
 // --- the stage -------------------------------------------------------------------------------------

@@ -140,6 +140,9 @@ private:
     int frameCopyHeight_ = 0;
     std::optional<engine::Rect> clip_;
     bool clipOpen_ = true;
+    // The last walk's graphics and screen-effect images, kept to reuse their storage.
+    mutable std::vector<Item> items_;
+    mutable std::vector<const engine::Graphic*> screenEffects_;
 };
 
 }  // namespace veyra::desktop
