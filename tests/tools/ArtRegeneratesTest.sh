@@ -29,11 +29,12 @@ Backgrounds/MainBackground/diary4|960|540
 Localization/en/Backgrounds/MainBackground/diary4|960|540
 Localization/ja/Backgrounds/MainBackground/diary4|960|540
 Localization/zh-HK/Backgrounds/MainBackground/diary4|960|540
-UI/Button|400|48
-UI/ButtonWarm|400|48
+UI/Button|300|80
+UI/ButtonWide|400|48
+UI/ButtonSmall|100|60
 UI/DialoguePanel|960|160
 UI/NamePlate|200|32
-UI/Panel|480|270
+UI/Settings/Background|960|540
 UI/Slider/Background|320|24
 UI/Slider/Fill|320|24
 UI/Slider/Handle|48|48

@@ -241,6 +241,7 @@ void Cg11(Canvas& c, int v) {
     const Rgba mid = Mix(Hex(0x5b3a6b), Hex(0x7fb8c8), t);
     const Rgba low = Mix(Hex(0xd9624a), Hex(0xf6e6c0), t);
     c.VerticalGradient({top, mid, low}, 18, 0, 380);
+    c.FillRect(0, 379, kWf, kHf, low);
     if (v <= 2) Stars(c, 0xC6B0, 60 - 25 * (v - 1), 200, pal::Moon);
     const float sunY = 400 - 260 * t;
     c.Glow(620, sunY, 220, A(Hex(0xffd9a0), 0.4f + 0.2f * t));
@@ -256,6 +257,7 @@ void Cg11(Canvas& c, int v) {
 void Cg12(Canvas& c, int v) {
     const float life = 1.0f - static_cast<float>(v - 1) / 3.0f;
     c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 16, 0, 400);
+    c.FillRect(0, 399, kWf, kHf, Mix(Hex(0x3a1420), pal::Ember, life));
     Clouds(c, 90, 40, A(Hex(0x2a0c16), 0.8f), 0xC6C0, 10);
     Hills(c, 420, 26, 0.005f, 2.4f, Hex(0x3a1420));
     c.FillRect(0, 440, kW, kH, Hex(0x12080e));

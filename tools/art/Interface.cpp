@@ -21,8 +21,10 @@ void Plate(Canvas& c, Rgba fill, Rgba rim, float radius, float rimWidth) {
     c.RoundRect(rimWidth + 2, rimWidth + 2, W(c) - rimWidth - 2, H(c) * 0.5f, std::max(1.0f, radius - rimWidth - 2), A(pal::Moon, 0.05f));
 }
 
-void Button(Canvas& c) { Plate(c, A(Mix(pal::Night, pal::Slate, 0.5f), 0.92f), A(pal::Mist, 0.55f), 18, 2); }
-void ButtonWarm(Canvas& c) { Plate(c, A(Mix(pal::Sepia, pal::Ink, 0.3f), 0.92f), A(pal::Amber, 0.8f), 18, 2); }
+void Button(Canvas& c) { Plate(c, A(Mix(pal::Night, pal::Slate, 0.5f), 0.92f), A(pal::Mist, 0.55f), 16, 2); }
+// The choices: a little lighter, so they stand out of the dark scenes behind them.
+void ButtonWide(Canvas& c) { Plate(c, A(Mix(pal::Night, pal::Slate, 0.8f), 0.94f), A(pal::Mist, 0.6f), 14, 1.5f); }
+void ButtonSmall(Canvas& c) { Plate(c, A(Mix(pal::Night, pal::Slate, 0.5f), 0.92f), A(pal::Mist, 0.55f), 12, 2); }
 
 // The dialogue box: dark glass, fading out at the top, a thin lantern-coloured line along its edge.
 void DialoguePanel(Canvas& c) {
@@ -37,7 +39,15 @@ void DialoguePanel(Canvas& c) {
 
 void NamePlate(Canvas& c) { Plate(c, A(Mix(pal::Plum, pal::Ink, 0.35f), 0.95f), A(pal::Amber, 0.7f), 14, 2); }
 
-void Panel(Canvas& c) { Plate(c, A(pal::Ink, 0.94f), A(pal::Slate, 1.0f), 24, 3); }
+// Behind the settings: the pines in mist, faint (the panel shows it at a third of its strength).
+void SettingsBackdrop(Canvas& c) {
+    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 12);
+    Rng rng(0x5E77);
+    TreeRow(c, rng, 420, 160, 260, 70, Mix(pal::Slate, pal::Pine, 0.5f));
+    c.FillRect(0, 340, W(c), 440, A(pal::Mist, 0.1f));
+    TreeRow(c, rng, 500, 260, 380, 130, Mix(pal::Ink, pal::Pine, 0.3f));
+    Lantern(c, 820, 360, 0.7f);
+}
 
 void SliderBackground(Canvas& c) { c.RoundRect(0, 0, W(c), H(c), H(c) / 2, A(pal::Ink, 0.85f)); c.RoundRect(2, 2, W(c) - 2, H(c) - 2, H(c) / 2 - 2, A(pal::Slate, 0.9f)); }
 void SliderFill(Canvas& c) {
@@ -119,11 +129,12 @@ void EraseMask(Canvas& c) {
 }  // namespace
 
 void AddInterface(std::vector<Picture>& all) {
-    all.push_back({"UI/Button", 400, 48, Button});
-    all.push_back({"UI/ButtonWarm", 400, 48, ButtonWarm});
+    all.push_back({"UI/Button", 300, 80, Button});
+    all.push_back({"UI/ButtonWide", 400, 48, ButtonWide});
+    all.push_back({"UI/ButtonSmall", 100, 60, ButtonSmall});
     all.push_back({"UI/DialoguePanel", 960, 160, DialoguePanel});
     all.push_back({"UI/NamePlate", 200, 32, NamePlate});
-    all.push_back({"UI/Panel", 480, 270, Panel});
+    all.push_back({"UI/Settings/Background", 960, 540, SettingsBackdrop});
     all.push_back({"UI/Slider/Background", 320, 24, SliderBackground});
     all.push_back({"UI/Slider/Fill", 320, 24, SliderFill});
     all.push_back({"UI/Slider/Handle", 48, 48, SliderHandle});

@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/desktop/EffectState.h"
 #include "platform/core/Expected.h"
+#include "platform/core/Input.h"
 #include "platform/core/KeyCode.h"
 
 namespace engine {
@@ -91,6 +93,13 @@ private:
     void Handle(const SDL_Event& event);
     void ApplyScreenRequest(int width, int height, int mode);
     void SyncSize();
+    void HandleFinger(const SDL_TouchFingerEvent& finger, engine::TouchPhase phase);
+
+    // Fingers on the screen as the engine's touches, with this frame's phases.
+    struct Finger {
+        SDL_FingerID sdl = 0;
+        engine::Touch touch;
+    };
 
     engine::World& world_;
     frontend::GameControls& game_;
@@ -109,6 +118,8 @@ private:
     bool dirty_ = true;
     std::uint64_t framesDrawn_ = 0;
     std::optional<SDL_Event> pending_;
+    std::vector<Finger> fingers_;
+    bool fingersMoved_ = false;
 };
 
 }  // namespace veyra::desktop

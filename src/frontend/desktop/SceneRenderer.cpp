@@ -27,6 +27,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/Png.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask.h"
@@ -105,11 +106,41 @@ engine::Vec2 EdgePoint(engine::Rect r, engine::Vec2 centre, float angle) {
 
 }  // namespace
 
+// A dissolve's noise: soft blobs of about eight pixels with a little grain on top, one value per
+// pixel of the picture (0–255), the same for every frame so the picture is eaten away steadily.
+std::vector<std::uint8_t> DissolveNoise(int w, int h) {
+    const auto hash = [](std::uint32_t x, std::uint32_t y) {
+        std::uint32_t v = x * 0x8da6b343u ^ y * 0xd8163841u;
+        v ^= v >> 13;
+        v *= 0x85ebca6bu;
+        v ^= v >> 16;
+        return static_cast<float>(v & 0xffffu) / 65535.0f;
+    };
+    constexpr int kCell = 8;
+    std::vector<std::uint8_t> noise(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cx = x / kCell, cy = y / kCell;
+            const float fx = static_cast<float>(x % kCell) / kCell, fy = static_cast<float>(y % kCell) / kCell;
+            const auto at = [&](int i, int j) { return hash(static_cast<std::uint32_t>(cx + i), static_cast<std::uint32_t>(cy + j)); };
+            const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+            const float top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
+            const float bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
+            const float blob = top + (bottom - top) * sy;
+            const float grain = hash(static_cast<std::uint32_t>(x) + 7919u, static_cast<std::uint32_t>(y) + 104729u);
+            const float v = std::clamp(blob * 0.8f + grain * 0.2f, 0.0f, 1.0f);
+            noise[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(std::lround(v * 255));
+        }
+    return noise;
+}
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, std::string contentPath)
     : renderer_(renderer), fonts_(fonts), contentPath_(std::move(contentPath)) {}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.sdl);
+    for (auto& [key, entry] : dissolved_) SDL_DestroyTexture(entry.sdl);
     for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
     if (bloom_) SDL_DestroyTexture(bloom_);
     if (frameCopy_) SDL_DestroyTexture(frameCopy_);
@@ -226,6 +257,8 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
         h = Mix(h, ColorOf(*item.graphic));
         h = Mix(h, item.object->transform().localEulerAngles.z);
         if (item.clip) h = Mix(h, *item.clip);
+        if (item.graphic->material)
+            for (const auto& [name, value] : item.graphic->material->floats()) h = Mix(Mix(h, std::string_view(name)), value);
         if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
             h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image->sprite.get())));
             if (image->sprite && image->sprite->texture()) h = Mix(h, image->sprite->texture()->updateCount());
@@ -335,8 +368,23 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
     SDL_Texture* sdl = nullptr;
     engine::Rect src{0, 0, 1, 1};
     float texHeight = 1;
-    if (image.sprite && image.sprite->texture()) {
-        sdl = Upload(image.sprite->texture());
+    // A dissolve material eats the picture (or the colour block) away by its value.
+    const bool dissolving = image.material && image.material->shaderName() == engine::shaders::kDissolve;
+    const float dissolve = dissolving ? image.material->GetFloat(engine::shaders::kDissolveValue) : 0;
+    if (dissolving && dissolve >= 1) return;
+    if (dissolving && dissolve > 0 && !(image.sprite && image.sprite->texture())) {
+        if (!blank_) {
+            auto blank = std::make_shared<engine::Texture2D>(128, 128);
+            blank->SetPixels32(std::vector<engine::Color32>(128 * 128, engine::Color32{255, 255, 255, 255}));
+            blank->Apply();
+            blank_ = blank;
+        }
+        sdl = UploadDissolved(blank_, dissolve);
+        if (!sdl) return;
+        src = {0, 0, 128, 128};
+        texHeight = 128;
+    } else if (image.sprite && image.sprite->texture()) {
+        sdl = dissolving && dissolve > 0 ? UploadDissolved(image.sprite->texture(), dissolve) : Upload(image.sprite->texture());
         if (!sdl) return;
         src = image.sprite->rect();
         texHeight = static_cast<float>(image.sprite->texture()->height());
@@ -778,7 +826,73 @@ SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& textu
     return entry.sdl;
 }
 
+SDL_Texture* SceneRenderer::UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+    const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get());
+    const std::vector<engine::Color32>* pixels = t2d ? &t2d->RawPixels() : nullptr;
+    if (const auto* rt = dynamic_cast<const engine::RenderTexture*>(texture.get())) pixels = &rt->pixels();
+    const int w = texture->width(), h = texture->height();
+    if (!pixels || pixels->size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return nullptr;
+    Dissolved& entry = dissolved_[texture.get()];
+    if (entry.sdl && entry.texture.lock() != texture) {
+        SDL_DestroyTexture(entry.sdl);
+        entry = {};
+    }
+    entry.lastUsed = frame_;
+    const int step = std::clamp(static_cast<int>(std::lround(value * 256)), 0, 256);
+    if (entry.sdl && entry.updateCount == texture->updateCount() && entry.step == step) return entry.sdl;
+    if (!entry.sdl) {
+        entry.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!entry.sdl) {
+            dissolved_.erase(texture.get());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.sdl, SDL_ScaleModeLinear);
+        entry.texture = texture;
+        entry.noise = DissolveNoise(w, h);
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.sdl, nullptr, &out, &pitch) == 0) {
+        // A pixel whose noise is at or under the threshold is gone; just above it, a thin glowing
+        // rim where the picture is burning away.
+        const int threshold = step;  // noise 0–255 against 0–256
+        constexpr int kRim = 14;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<engine::Color32*>(static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h - 1 - y));
+            const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+            for (int x = 0; x < w; ++x) {
+                engine::Color32 p = (*pixels)[base + static_cast<std::size_t>(x)];
+                const int n = entry.noise[base + static_cast<std::size_t>(x)];
+                if (threshold > 0 && n < threshold) {
+                    p.a = 0;
+                } else if (threshold > 0 && n < threshold + kRim) {
+                    const int k = (threshold + kRim - n) * 255 / kRim;  // 255 at the edge
+                    p.r = static_cast<std::uint8_t>((p.r * (255 - k) + 255 * k) / 255);
+                    p.g = static_cast<std::uint8_t>((p.g * (255 - k) + 176 * k) / 255);
+                    p.b = static_cast<std::uint8_t>((p.b * (255 - k) + 72 * k) / 255);
+                }
+                row[x] = p;
+            }
+        }
+        SDL_UnlockTexture(entry.sdl);
+        ++uploads_;
+    }
+    entry.updateCount = texture->updateCount();
+    entry.step = step;
+    return entry.sdl;
+}
+
 void SceneRenderer::Sweep() {
+    for (auto it = dissolved_.begin(); it != dissolved_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames || it->second.texture.expired()) {
+            SDL_DestroyTexture(it->second.sdl);
+            it = dissolved_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames || it->second.texture.expired()) {
             SDL_DestroyTexture(it->second.sdl);

@@ -73,6 +73,16 @@ private:
         std::uint64_t updateCount = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A picture with a dissolve material: its pixels with those whose noise is under the value
+    // taken out, remade when the value or the picture changes.
+    struct Dissolved {
+        std::weak_ptr<engine::Texture> texture;
+        SDL_Texture* sdl = nullptr;
+        std::uint64_t updateCount = 0;
+        int step = -1;  // the value in 1/256ths the texture was made for
+        std::vector<std::uint8_t> noise;
+        std::uint64_t lastUsed = 0;
+    };
     struct TextRun {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -94,6 +104,7 @@ private:
     // false when the clip leaves no pixel to draw.
     bool SetClip(const std::optional<engine::Rect>& clip);
     [[nodiscard]] SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+    [[nodiscard]] SDL_Texture* UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value);
     [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath, const std::string& locale);
     [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);
     void Sweep();
@@ -106,6 +117,8 @@ private:
     std::uint64_t frame_ = 0;
     std::size_t uploads_ = 0;
     std::unordered_map<const engine::Texture*, Uploaded> textures_;
+    std::unordered_map<const engine::Texture*, Dissolved> dissolved_;
+    std::shared_ptr<engine::Texture> blank_;  // what a dissolving colour block dissolves
     std::unordered_map<std::string, std::shared_ptr<engine::Texture>> pictures_;
     std::unordered_map<std::string, TextRun> runs_;
     SDL_Texture* bloom_ = nullptr;

@@ -4,12 +4,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "frontend/desktop/DisplayFixture.h"
 #include "frontend/desktop/SceneRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Sprite.h"
@@ -92,6 +95,55 @@ TEST_F(SceneRendererTest, AMaskClipsWhatIsBelowItToItsRectangle) {
     const auto unmasked = DrawFrame();
     ASSERT_TRUE(unmasked);
     EXPECT_TRUE(Near(PixelFromTop(*unmasked, 250, 270), 255, 0, 0));
+}
+
+TEST_F(SceneRendererTest, ADissolveMaterialEatsThePictureAwayByItsValue) {
+    GameObject& canvas = MakeCanvas();
+    // A white picture over a blue floor: what dissolves shows the floor.
+    Place(world(), canvas, "Floor", 0, 0, 640, 360).AddComponent<engine::Image>().color = {0, 0, 1, 1};
+    auto& picture = Place(world(), canvas, "Picture", 100, 100, 160, 160).AddComponent<engine::Image>();
+    picture.sprite = engine::Sprite::Create(Solid(80, 80, {255, 255, 255, 255}), {0, 0, 80, 80}, {0.5f, 0.5f}, 100, {});
+    picture.material = std::make_shared<engine::Material>(std::string(engine::shaders::kDissolve));
+    // A colour block dissolves too.
+    auto& block = Place(world(), canvas, "Block", 400, 100, 160, 160).AddComponent<engine::Image>();
+    block.color = {1, 0, 0, 1};
+    block.material = picture.material;
+
+    // Which pixels of each square (from the top: x from 100 / 400, y from 100) still show it.
+    const auto shown = [&](const engine::Texture2D& frame, int left, bool red) {
+        std::vector<bool> out;
+        for (int y = 104; y < 256; y += 3)
+            for (int x = left + 4; x < left + 156; x += 3) {
+                const Rgb p = PixelFromTop(frame, x, y);
+                out.push_back(red ? p.r > 128 : p.g > 128);  // neither the floor nor the rim's blend keeps a channel high
+            }
+        return out;
+    };
+    const auto fraction = [](const std::vector<bool>& v) {
+        return static_cast<double>(std::count(v.begin(), v.end(), true)) / static_cast<double>(v.size());
+    };
+    std::vector<bool> before;
+    for (const float value : {0.0f, 0.3f, 0.6f, 1.0f}) {
+        picture.material->SetFloat(engine::shaders::kDissolveValue, value);
+        const auto frame = DrawFrame();
+        ASSERT_TRUE(frame);
+        const auto now = shown(*frame, 100, false);
+        SCOPED_TRACE(value);
+        if (value == 0) {
+            EXPECT_EQ(fraction(now), 1.0) << "0 shows the picture whole";
+        }
+        if (value == 1) {
+            EXPECT_EQ(fraction(now), 0.0) << "1 has dissolved it completely";
+        }
+        if (value > 0 && value < 1) {
+            EXPECT_NEAR(fraction(now), 1 - value, 0.2) << "about as much gone as the value says";
+            EXPECT_NEAR(fraction(shown(*frame, 400, true)), 1 - value, 0.2) << "the colour block alike";
+        }
+        std::size_t returned = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) returned += !before[i] && now[i];
+        EXPECT_EQ(returned, 0u) << "a pixel once gone stays gone as the value rises";
+        before = now;
+    }
 }
 
 TEST_F(SceneRendererTest, SlicedSpritesKeepTheirBordersAndRotatedOnesTurn) {
