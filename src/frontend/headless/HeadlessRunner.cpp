@@ -262,9 +262,10 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
             return 3;
         }
     } else if (stdinKind == StdinKind::Terminal) {
-        RunTerminalPlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested});
+        RunTerminalPlay(world, bridge,
+                        {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = stepFrameOf, .stopRequested = stopRequested});
     } else if (stdinKind == StdinKind::Lines) {
-        RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested},
+        RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
                     std::cin);
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
