@@ -109,3 +109,17 @@ rec $here/journey-chinese.txt --args "--device-language ChineseSimplified" 1 "$c
     'until "ReLoadEngine" 10;until "Orvo注册Android返回键委托" 10;until "当前结局：G_END1" 10'
 header $here/journey-chinese.txt "The whole game in Simplified Chinese (the device language picks it on the first launch): wait
 with Morwen, take her hand, ring the bell. Recorded by record-journeys.sh."
+
+# The save fixtures hold the first night's save as the game writes it, so that continuing from them
+# resumes at the line after it: one broken off inside its picture, one with no game state at all.
+work=$(mktemp -d)
+build/release/veyra --content content --data "$work" --log "$work/log" --input $here/quit-mid-story.txt >/dev/null 2>&1
+python3 - "$work/Saves/1.json" <<'PY'
+import re, sys
+slot = open(sys.argv[1]).read()
+key = '"thumbnailBase64":"'
+open("tests/e2e/saves/damaged-after-picture.json", "w").write(slot[:slot.index(key) + len(key)] + "iVBORw0KGgoAAAANSUhEUgAA")
+spot = re.search(r'"playbackSpot":\{[^}]*\}', slot).group(0)
+open("tests/e2e/saves/unrepairable.json", "w").write('{"customStates":{},' + spot + "}")
+PY
+rm -rf "$work"

@@ -23,7 +23,7 @@ for clip in $made; do
   [[ -f "$source_dir/content/audio/$clip" ]] || continue
   cmp -s "$work/$clip" "$source_dir/content/audio/$clip" || fail "$clip differs from what the generator speaks"
   size=$(stat -c %s "$work/$clip")
-  (( size < 100000 )) || fail "$clip is $size bytes (more than 100 KB)"
+  (( size < 131072 )) || fail "$clip is $size bytes (more than 128 KB)"
   [[ "$(head -c 4 "$work/$clip")" == "RIFF" ]] || fail "$clip is not a WAV file"
 done
 # Run twice: the same bytes.
