@@ -61,6 +61,15 @@ while IFS='|' read -r file seconds; do
   [[ "$length" == "$seconds" ]] || fail "$file: $length s, expected $seconds s"
   bytes=$(stat -c %s "$committed")
   (( bytes < 100000 )) || fail "$file: $bytes bytes, keep each clip under 100 KB"
+  # Heard, not silent: the synthesiser normalises every clip to a peak between half and nine tenths
+  # of full scale. Ogg needs a decoder; without ffmpeg only the WAVs are checked.
+  peak=""
+  if [[ "$file" == *.wav ]]; then
+    peak=$(od -An -v -td2 -w2 -j44 "$committed" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > p) p = v } END { print p + 0 }')
+  elif command -v ffmpeg >/dev/null; then
+    peak=$(ffmpeg -nostdin -hide_banner -loglevel error -i "$committed" -f s16le -ac 1 - | od -An -v -td2 -w2 | awk '{ v = $1 < 0 ? -$1 : $1; if (v > p) p = v } END { print p + 0 }')
+  fi
+  [[ -z "$peak" ]] || (( peak > 12000 && peak < 32000 )) || fail "$file: peak $peak of 32767, expected a normalised clip (silent or clipping?)"
   # A stand-in beside a real clip would never be read (the real one is found first) and misleads.
   [[ ! -f "$audio/${file%.*}.json" ]] || fail "${file%.*}.json: a stand-in beside the real clip"
 done <<<"$expected"

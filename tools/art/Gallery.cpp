@@ -62,8 +62,13 @@ void Cg02(Canvas& c, int v) {
     c.Glow(480, 300, lightR * 2, A(pal::Mist, 0.4f - 0.2f * depth));
     c.FillCircle(480, 300, lightR * 0.18f, A(pal::Amber, 0.8f - 0.4f * depth));
     c.FillRect(0, 318, kWf, kHf, Mix(pal::Pine, pal::Ink, 0.6f));
-    // The path: a faint band narrowing to the light, the trees drawn over it.
-    c.FillPolygon({{360 - 40 * depth, 540}, {600 + 40 * depth, 540}, {500, 330}, {460, 330}}, A(Mix(pal::Slate, pal::Mist, 0.2f), 0.22f));
+    // The path: stepping stones narrowing to the light, the trees drawn over them.
+    for (int k = 0; k < 10; ++k) {
+        const float t = static_cast<float>(k) / 9.0f;
+        const float y = 530 - 200 * std::pow(t, 0.7f), x = 480 + 28 * std::sin(t * 3.2f + depth * 2);
+        const float rx = 52 * (1 - t) + 5;
+        c.FillEllipse(x, y, rx, rx * 0.32f, A(Mix(pal::Slate, pal::Mist, 0.25f), 0.55f - 0.3f * t));
+    }
     Rng rng(0xC620 + static_cast<std::uint32_t>(v));
     const int rows = 3 + v;
     for (int r = 0; r < rows; ++r) {
@@ -150,6 +155,13 @@ void Hand(Canvas& c, float x, float y, float dir, float curl, Rgba sleeve, Rgba 
         c.Line({x + dir * 50, fy}, {x + dir * (50 + len), fy + 6 * curl}, 15, skin);
         c.FillCircle(x + dir * (50 + len), fy + 6 * curl, 7.5f, skin);
     }
+    // The creases between the fingers and across the palm.
+    const Rgba crease = Mix(skin, pal::Sepia, 0.35f);
+    for (int f = 0; f < 3; ++f) {
+        const float fy = y - 27 + 18 * static_cast<float>(f) + 9;
+        c.Line({x + dir * 54, fy}, {x + dir * (62 + 30 * (1 - curl)), fy + 6 * curl}, 1.6f, crease);
+    }
+    c.Line({x + dir * 4, y + 16}, {x + dir * 40, y + 6}, 1.6f, crease);
     c.Line({x + dir * 10, y - 34}, {x + dir * 60, y - 62 + 30 * curl}, 15, Mix(skin, pal::Sepia, 0.12f));
 }
 
@@ -159,12 +171,15 @@ void Cg06(Canvas& c, int v) {
     Rain(c, 0xC660, 160, pal::Mist);
     const Rgba skinKai = Mix(pal::Skin, pal::Sepia, 0.15f), skinMorwen = pal::Skin;
     if (v == 1) {
-        Hand(c, 300, 300, 1, 0.1f, pal::Teal, skinKai);
-        Hand(c, 700, 250, -1, 0.4f, Hex(0x3b2c4f), skinMorwen);
+        Hand(c, 340, 300, 1, 0.1f, pal::Teal, skinKai);
+        Hand(c, 660, 262, -1, 0.35f, Hex(0x3b2c4f), skinMorwen);
     } else {
-        Hand(c, 700, 262, -1, 0.6f, Hex(0x3b2c4f), skinMorwen);
-        Hand(c, 400, 290, 1, 0.75f, pal::Teal, skinKai);
-        c.Glow(560, 280, 140, A(pal::Amber, 0.3f));
+        // Clasped: her fingers close over his palm, his thumb over the back of her hand.
+        c.Glow(490, 282, 160, A(pal::Amber, 0.3f));
+        Hand(c, 430, 290, 1, 0.7f, pal::Teal, skinKai);
+        Hand(c, 552, 272, -1, 0.75f, Hex(0x3b2c4f), skinMorwen);
+        c.Line({440, 262}, {500, 246}, 16, Mix(skinKai, pal::Sepia, 0.12f));
+        c.FillCircle(500, 246, 8, Mix(skinKai, pal::Sepia, 0.12f));
     }
 }
 

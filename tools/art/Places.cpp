@@ -165,13 +165,12 @@ void VillageScene(Canvas& c, int litOf10, std::uint32_t seed) {
     c.FillRect(0, 360, W(c), H(c), Mix(pal::Slate, pal::Ink, 0.55f));
     for (int i = 0; i < 4; ++i) {
         const float x = 10 + 250.0f * static_cast<float>(i);
-        House(c, x, 470, 190, 110, nearWall, Mix(pal::Ember, pal::Ink, 0.55f), 3, lit-- > 0 ? 3 - i % 2 : 0);
+        House(c, x, 450, 190, 130, nearWall, Mix(pal::Ember, pal::Ink, 0.55f), 3, lit-- > 0 ? 3 - i % 2 : 0);
     }
     // The lane between them, wet from the rain.
-    c.FillPolygon({{380, 540}, {580, 540}, {520, 470}, {440, 470}}, Mix(pal::Slate, pal::Mist, 0.15f));
-    c.FillRect(0, 470, W(c), 480, A(pal::Ink, 0.5f));
-    c.FillRect(0, 480, 380, H(c), Mix(pal::Ink, pal::Slate, 0.3f));
-    c.FillRect(580, 480, W(c), H(c), Mix(pal::Ink, pal::Slate, 0.3f));
+    c.FillRect(0, 450, W(c), H(c), Mix(pal::Ink, pal::Slate, 0.3f));
+    c.FillPolygon({{380, 540}, {580, 540}, {520, 450}, {440, 450}}, Mix(pal::Slate, pal::Mist, 0.12f));
+    c.FillRect(0, 450, W(c), 458, A(pal::Ink, 0.5f));
 }
 
 void Village(Canvas& c) {
@@ -214,8 +213,8 @@ void Dawn(Canvas& c) {
     c.Glow(480, 330, 240, A(Hex(0xffd9a0), 0.6f));
     c.FillCircle(480, 330, 60, Hex(0xffe6b8));
     Hills(c, 320, 26, 0.006f, 1.2f, Hex(0x4a3a5a));
-    Water(c, 330, Hex(0xc7888a), Hex(0x2b2440), 0xDA2);
-    Reflection(c, 480, 334, 190, 50, A(Hex(0xffe0b0), 0.9f), 0xDA3);
+    Water(c, 330, Hex(0x9a6478), Hex(0x1a1628), 0xDA2);
+    Reflection(c, 480, 334, 80, 50, A(Hex(0xffe0b0), 0.9f), 0xDA3);
     c.FillPolygon({{0, 430}, {300, 470}, {360, 540}, {0, 540}}, Hex(0x1f1a30));
     PineTree(c, 90, 470, 300, Hex(0x1f1a30));
     Lantern(c, 250, 400, 0.55f);
@@ -228,7 +227,7 @@ void Ember(Canvas& c) {
     Clouds(c, 80, 40, A(Hex(0x2a0c16), 0.8f), 0xE1, 10);
     c.Glow(640, 360, 220, A(Hex(0xff8a5a), 0.45f));
     c.FillCircle(640, 370, 50, Hex(0xff8a5a));
-    Hills(c, 380, 30, 0.005f, 2.4f, Hex(0x3a1420));
+    Hills(c, 372, 26, 0.005f, 2.4f, Hex(0x3a1420));
     Rng rng(0xE2);
     TreeRow(c, rng, 440, 140, 240, 90, Hex(0x1c0a12));
     c.FillRect(0, 440, W(c), H(c), Hex(0x12080e));
@@ -255,7 +254,7 @@ void Morning(Canvas& c) {
     c.FillCircle(760, 90, 40, Hex(0xfff6dc));
     Hills(c, 330, 30, 0.005f, 0.3f, Hex(0x5f8f7a));
     for (int i = 0; i < 7; ++i) House(c, 300 + 62.0f * static_cast<float>(i), 360, 46, 28, Hex(0xd8cbb0), Hex(0x9a4a3a), 1, 0);
-    Hills(c, 400, 26, 0.004f, 2.0f, Hex(0x3f6a5a));
+    Hills(c, 382, 20, 0.004f, 2.0f, Hex(0x34584a));
     Hills(c, 470, 20, 0.006f, 4.0f, Hex(0x24463f));
     PineTree(c, 120, 480, 320, Hex(0x1d3b45));
     PineTree(c, 860, 490, 260, Hex(0x1d3b45));

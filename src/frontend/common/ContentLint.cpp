@@ -10,6 +10,7 @@
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/lint/ScriptLinter.h"
 #include "platform/script/player/ScriptPlayer.h"
+#include "platform/ui/Png.h"
 
 namespace veyra::frontend {
 
@@ -30,8 +31,15 @@ LintReport LintContent(const std::string& contentPath) {
 
     // Scene files name engine components, which the boot code registers; do the same here.
     engine::ConfigureScriptEngine();
-    engine::SceneLoader scenes(contentPath);
-    for (const auto& d : scenes.CheckAllScenes()) report.problems.push_back(d.ToString());
+    {
+        // Pictures are checked whole (header, size, every chunk and its CRC) without decoding their
+        // pixels, which is nine tenths of the time the check would otherwise take.
+        const engine::PictureDecoding before = engine::ContentPictureDecoding();
+        engine::SetContentPictureDecoding(engine::PictureDecoding::OnFirstUse);
+        engine::SceneLoader scenes(contentPath);
+        for (const auto& d : scenes.CheckAllScenes()) report.problems.push_back(d.ToString());
+        engine::SetContentPictureDecoding(before);
+    }
 
     report.scripts = engine::ResourceLoader(contentPath, "scripts", {".txt"}).Locate("").size();
     report.scenes = engine::ResourceLoader(contentPath, "scenes", {".json"}).Locate("").size();

@@ -251,9 +251,12 @@ void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
 }
 
 double DesktopWindow::FrameSeconds(double fixedSeconds) const {
+    // Half a second without a change: 20 frames a second; two seconds: 10. Input wakes the loop
+    // at once whatever the step, and any change goes back to the fixed frame time.
     constexpr int kIdleAfterFrames = 30;
-    constexpr double kIdleFrameSeconds = 0.05;
-    return unchangedFrames_ >= kIdleAfterFrames && !pending_ ? std::max(fixedSeconds, kIdleFrameSeconds) : fixedSeconds;
+    constexpr int kDeepIdleAfterFrames = kIdleAfterFrames + 30;
+    if (pending_ || unchangedFrames_ < kIdleAfterFrames) return fixedSeconds;
+    return std::max(fixedSeconds, unchangedFrames_ >= kDeepIdleAfterFrames ? 0.1 : 0.05);
 }
 
 bool DesktopWindow::Present() {

@@ -70,9 +70,10 @@ public:
     // Sleeps until `deadline`, waking early for a window event (which is then handled on the next
     // PollEvents).
     void WaitUntil(std::chrono::steady_clock::time_point deadline);
-    // The length of the next paced frame: the fixed one, or a twentieth of a second once the
-    // picture has stayed the same for half a second with no input (an idle game wakes 20 times a
-    // second instead of 60; anything that changes the picture or any input goes back at once).
+    // The length of the next paced frame: the fixed one, a twentieth of a second once the picture
+    // has stayed the same for half a second with no input, a tenth after two seconds (an idle game
+    // wakes 10 times a second instead of 60; anything that changes the picture or any input goes
+    // back at once).
     [[nodiscard]] double FrameSeconds(double fixedSeconds) const;
 
     // The frame as the player sees it now (drawn first if the pacing skipped it), pixel (0, 0) at

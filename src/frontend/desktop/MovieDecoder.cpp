@@ -1,15 +1,9 @@
 #include "frontend/desktop/MovieDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <deque>
 #include <filesystem>
 
+#include "frontend/desktop/LibAv.h"
 #include "frontend/desktop/MovieSound.h"
 #include "platform/core/Log.h"
 #include "platform/script/ScriptEngine.h"
@@ -37,12 +31,12 @@ struct MovieDecoder::State {
 
     ~State() {
         sound.reset();
-        for (AVPacket* p : pictures) av_packet_free(&p);
-        if (scaler) sws_freeContext(scaler);
-        if (frame) av_frame_free(&frame);
-        if (packet) av_packet_free(&packet);
-        if (codec) avcodec_free_context(&codec);
-        if (format) avformat_close_input(&format);
+        for (AVPacket* p : pictures) Av().av_packet_free(&p);
+        if (scaler) Av().sws_freeContext(scaler);
+        if (frame) Av().av_frame_free(&frame);
+        if (packet) Av().av_packet_free(&packet);
+        if (codec) Av().avcodec_free_context(&codec);
+        if (format) Av().avformat_close_input(&format);
     }
 };
 
@@ -50,7 +44,7 @@ namespace {
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -94,26 +88,31 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
         }
     }
     if (file.empty()) return fallback_.Start(movie);
+    std::string missing;
+    if (!LibAv::Get(&missing)) {
+        engine::Log::Error("Movie: '" + file.string() + "' cannot be played without libav (" + missing + "); showing a stand-in picture");
+        return fallback_.Start(movie);
+    }
 
     auto state = std::make_unique<State>();
     const auto fail = [&](const std::string& why) {
         engine::Log::Error("Movie: '" + file.string() + "' cannot be played: " + why + "; showing a stand-in picture");
         return fallback_.Start(movie);
     };
-    if (int e = avformat_open_input(&state->format, file.c_str(), nullptr, nullptr); e < 0) return fail(AvError(e));
-    if (int e = avformat_find_stream_info(state->format, nullptr); e < 0) return fail(AvError(e));
+    if (int e = Av().avformat_open_input(&state->format, file.c_str(), nullptr, nullptr); e < 0) return fail(AvError(e));
+    if (int e = Av().avformat_find_stream_info(state->format, nullptr); e < 0) return fail(AvError(e));
     const AVCodec* decoder = nullptr;
-    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    state->stream = Av().av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (state->stream < 0 || !decoder) return fail("no video stream");
     AVStream* stream = state->format->streams[state->stream];
-    state->codec = avcodec_alloc_context3(decoder);
+    state->codec = Av().avcodec_alloc_context3(decoder);
     if (!state->codec) return fail("out of memory");
-    if (int e = avcodec_parameters_to_context(state->codec, stream->codecpar); e < 0) return fail(AvError(e));
+    if (int e = Av().avcodec_parameters_to_context(state->codec, stream->codecpar); e < 0) return fail(AvError(e));
     state->codec->thread_count = 1;  // the game's one thread decodes; a frame of a small movie is cheap
-    if (int e = avcodec_open2(state->codec, decoder, nullptr); e < 0) return fail(AvError(e));
+    if (int e = Av().avcodec_open2(state->codec, decoder, nullptr); e < 0) return fail(AvError(e));
     state->timeBase = av_q2d(stream->time_base);
-    state->packet = av_packet_alloc();
-    state->frame = av_frame_alloc();
+    state->packet = Av().av_packet_alloc();
+    state->frame = Av().av_frame_alloc();
     state->target = std::make_shared<engine::RenderTexture>(movie.width, movie.height);
     if (!state->packet || !state->frame || state->target->width() == 0) return fail("no picture to decode into");
     state->target->name = movie.name;
@@ -129,17 +128,17 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
 bool MovieDecoder::ReadPacket() {
     State& s = *state_;
     if (s.demuxEnded) return false;
-    if (av_read_frame(s.format, s.packet) < 0) {
+    if (Av().av_read_frame(s.format, s.packet) < 0) {
         s.demuxEnded = true;
         if (s.sound) s.sound->Feed(nullptr);
         return false;
     }
     if (s.packet->stream_index == s.stream && !s.ended) {
-        if (AVPacket* copy = av_packet_clone(s.packet)) s.pictures.push_back(copy);
+        if (AVPacket* copy = Av().av_packet_clone(s.packet)) s.pictures.push_back(copy);
     } else if (s.sound && s.packet->stream_index == s.sound->stream()) {
         s.sound->Feed(s.packet);
     }
-    av_packet_unref(s.packet);
+    Av().av_packet_unref(s.packet);
     return true;
 }
 
@@ -159,7 +158,7 @@ bool MovieDecoder::Advance() {
             if (s.nextPts > position_ + 1e-6 && shown_ > 0) break;
             // Show it: scale into the texture, bottom row first (the target keeps row 0 at the bottom).
             AVFrame* f = s.frame;
-            s.scaler = sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
+            s.scaler = Av().sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
                                             s.target->width(), s.target->height(), AV_PIX_FMT_RGBA, SWS_BILINEAR,
                                             nullptr, nullptr, nullptr);
             if (s.scaler) {
@@ -167,15 +166,15 @@ bool MovieDecoder::Advance() {
                 auto* base = reinterpret_cast<std::uint8_t*>(s.target->pixels().data());
                 std::uint8_t* dst[4] = {base + static_cast<std::ptrdiff_t>(stride) * (s.target->height() - 1), nullptr, nullptr, nullptr};
                 const int dstStride[4] = {-stride, 0, 0, 0};
-                sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+                Av().sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
                 wrote = true;
                 ++shown_;
             }
             s.pictureWaiting = false;
-            av_frame_unref(f);
+            Av().av_frame_unref(f);
             continue;
         }
-        const int received = avcodec_receive_frame(s.codec, s.frame);
+        const int received = Av().avcodec_receive_frame(s.codec, s.frame);
         if (received == 0) {
             const std::int64_t pts = s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp : s.frame->pts;
             s.nextPts = pts == AV_NOPTS_VALUE ? position_ : static_cast<double>(pts) * s.timeBase;
@@ -190,13 +189,13 @@ bool MovieDecoder::Advance() {
         while (s.pictures.empty() && ReadPacket()) {
         }
         if (s.pictures.empty()) {
-            avcodec_send_packet(s.codec, nullptr);  // drain what it holds
+            Av().avcodec_send_packet(s.codec, nullptr);  // drain what it holds
             continue;
         }
         AVPacket* next = s.pictures.front();
         s.pictures.pop_front();
-        avcodec_send_packet(s.codec, next);
-        av_packet_free(&next);
+        Av().avcodec_send_packet(s.codec, next);
+        Av().av_packet_free(&next);
     }
     if (wrote) s.target->MarkFrameWritten();
     return !s.ended;

@@ -1,12 +1,5 @@
 #include "frontend/desktop/MovieSound.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -14,6 +7,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 
+#include "frontend/desktop/LibAv.h"
 #include "frontend/desktop/MixerAudioOutput.h"
 #include "platform/core/Log.h"
 
@@ -32,7 +26,7 @@ constexpr double kMaxLeadingSilence = 10;
 
 std::unique_ptr<MovieSound> MovieSound::Open(AVFormatContext* format, const std::string& name) {
     const AVCodec* decoder = nullptr;
-    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    const int stream = Av().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder) return nullptr;  // a silent movie
     if (!MixerAudioOutput::OpenDevice()) return nullptr;
     int rate = 0, channels = 0;
@@ -51,28 +45,28 @@ std::unique_ptr<MovieSound> MovieSound::Open(AVFormatContext* format, const std:
     sound->rate_ = rate;
     sound->channels_ = channels;
     sound->floatSamples_ = outFormat == AV_SAMPLE_FMT_FLT;
-    sound->bytesPerFrame_ = channels * av_get_bytes_per_sample(outFormat);
+    sound->bytesPerFrame_ = channels * Av().av_get_bytes_per_sample(outFormat);
 
-    sound->codec_ = avcodec_alloc_context3(decoder);
+    sound->codec_ = Av().avcodec_alloc_context3(decoder);
     if (!sound->codec_) return fail("out of memory");
-    if (avcodec_parameters_to_context(sound->codec_, format->streams[stream]->codecpar) < 0) return fail("bad stream parameters");
+    if (Av().avcodec_parameters_to_context(sound->codec_, format->streams[stream]->codecpar) < 0) return fail("bad stream parameters");
     sound->codec_->thread_count = 1;
     sound->codec_->pkt_timebase = format->streams[stream]->time_base;
-    if (avcodec_open2(sound->codec_, decoder, nullptr) < 0) return fail("no decoder");
+    if (Av().avcodec_open2(sound->codec_, decoder, nullptr) < 0) return fail("no decoder");
 
     AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, channels);
+    Av().av_channel_layout_default(&outLayout, channels);
     AVChannelLayout inLayout;
     if (sound->codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || sound->codec_->ch_layout.nb_channels <= 0)
-        av_channel_layout_default(&inLayout, std::max(1, sound->codec_->ch_layout.nb_channels));
+        Av().av_channel_layout_default(&inLayout, std::max(1, sound->codec_->ch_layout.nb_channels));
     else
-        av_channel_layout_copy(&inLayout, &sound->codec_->ch_layout);
-    const int made = swr_alloc_set_opts2(&sound->resampler_, &outLayout, outFormat, rate, &inLayout,
+        Av().av_channel_layout_copy(&inLayout, &sound->codec_->ch_layout);
+    const int made = Av().swr_alloc_set_opts2(&sound->resampler_, &outLayout, outFormat, rate, &inLayout,
                                          sound->codec_->sample_fmt, sound->codec_->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
-    av_channel_layout_uninit(&outLayout);
-    if (made < 0 || !sound->resampler_ || swr_init(sound->resampler_) < 0) return fail("no resampler");
-    sound->frame_ = av_frame_alloc();
+    Av().av_channel_layout_uninit(&inLayout);
+    Av().av_channel_layout_uninit(&outLayout);
+    if (made < 0 || !sound->resampler_ || Av().swr_init(sound->resampler_) < 0) return fail("no resampler");
+    sound->frame_ = Av().av_frame_alloc();
     // A silent looped chunk carries the channel; Fill writes the movie's samples over it, and the
     // mixer then applies the channel's volume as for any clip.
     sound->silence_.assign(static_cast<std::size_t>(sound->bytesPerFrame_) * 1024, 0);
@@ -84,9 +78,9 @@ std::unique_ptr<MovieSound> MovieSound::Open(AVFormatContext* format, const std:
 MovieSound::~MovieSound() {
     Stop();
     if (carrier_) Mix_FreeChunk(carrier_);
-    if (resampler_) swr_free(&resampler_);
-    if (frame_) av_frame_free(&frame_);
-    if (codec_) avcodec_free_context(&codec_);
+    if (resampler_) Av().swr_free(&resampler_);
+    if (frame_) Av().av_frame_free(&frame_);
+    if (codec_) Av().avcodec_free_context(&codec_);
 }
 
 bool MovieSound::Hungry(double position) const {
@@ -97,11 +91,11 @@ bool MovieSound::Hungry(double position) const {
 
 void MovieSound::Feed(const AVPacket* packet) {
     if (drained_ || stopped_) return;
-    if (avcodec_send_packet(codec_, packet) < 0 && packet) return;  // a damaged packet is skipped
+    if (Av().avcodec_send_packet(codec_, packet) < 0 && packet) return;  // a damaged packet is skipped
     if (!packet) drained_ = true;
-    while (avcodec_receive_frame(codec_, frame_) == 0) {
+    while (Av().avcodec_receive_frame(codec_, frame_) == 0) {
         Append(*frame_);
-        av_frame_unref(frame_);
+        Av().av_frame_unref(frame_);
     }
 }
 
@@ -118,11 +112,11 @@ void MovieSound::Append(const AVFrame& frame) {
             decodedFrames_ += frames;
         }
     }
-    const int room = swr_get_out_samples(resampler_, frame.nb_samples);
+    const int room = Av().swr_get_out_samples(resampler_, frame.nb_samples);
     if (room <= 0) return;
     converted_.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(bytesPerFrame_));
     std::uint8_t* out = converted_.data();
-    const int got = swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+    const int got = Av().swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
     if (got <= 0) return;
     const std::lock_guard guard(lock_);
     // What was heard is let go now and then, so the buffer stays about a lead long.

@@ -141,6 +141,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, std::st
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.sdl);
     for (auto& [key, entry] : dissolved_) SDL_DestroyTexture(entry.sdl);
+    for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.sdl);
     for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
     if (bloom_) SDL_DestroyTexture(bloom_);
     if (frameCopy_) SDL_DestroyTexture(frameCopy_);
@@ -173,12 +174,24 @@ bool SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {
 
 void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, std::vector<Item>& out) const {
     if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
+    // One look at each component (the walk runs every frame for the digest, and a failed
+    // dynamic_cast is the walk's main cost): graphics, the first live canvas, a mask.
     const engine::Canvas* canvas = nullptr;
-    for (const auto& c : object.components())
-        if (const auto* cv = dynamic_cast<const engine::Canvas*>(c.get()); cv && !c->IsDestroyPending()) {
+    bool masked = false;
+    bool anyGraphic = false;
+    for (const auto& c : object.components()) {
+        if (c->IsDestroyPending()) continue;
+        if (dynamic_cast<engine::Graphic*>(c.get())) {
+            anyGraphic = true;
+            continue;
+        }
+        if (const auto* cv = dynamic_cast<const engine::Canvas*>(c.get())) {
             if (!cv->enabled()) return;  // a disabled canvas hides its subtree
             if (!canvas) canvas = cv;
+        } else if (const auto* mask = dynamic_cast<const engine::RectMask*>(c.get()); mask && mask->enabled()) {
+            masked = true;
         }
+    }
 
     WalkState here = above;
     if (canvas && !above.underCanvas) {
@@ -194,18 +207,23 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
         if (canvas && canvas->overrideSorting) here.layer = canvas;
     }
     if (here.underCanvas) {
-        if (engine::RectMask::OnObject(object)) {
+        if (masked) {
             const engine::Rect rect = engine::ScreenRect(here.space);
             here.clip = here.clip ? engine::RectMask::Intersect(*here.clip, rect) : rect;
         }
         // A mask squeezed to nothing hides everything below it.
         if (here.clip && (here.clip->width <= 0 || here.clip->height <= 0)) return;
-        for (const auto& c : object.components()) {
-            auto* g = dynamic_cast<engine::Graphic*>(c.get());
-            if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending() || IsScreenEffect(*g)) continue;
-            out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
-                           out.size(), &object, g, here.space, here.canvasScale, here.clip});
-        }
+        if (anyGraphic)
+            for (const auto& c : object.components()) {
+                auto* g = dynamic_cast<engine::Graphic*>(c.get());
+                if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending()) continue;
+                if (IsScreenEffect(*g)) {
+                    screenEffects_.push_back(g);
+                    continue;
+                }
+                out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
+                               out.size(), &object, g, here.space, here.canvasScale, here.clip});
+            }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.GetChild(i), here, out);
 }
@@ -221,7 +239,9 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
 
     DrawStage(world);
 
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
+    screenEffects_.clear();
     for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     // Camera canvases first (by depth), overlays last; within a layer by sorting order, then tree order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -233,7 +253,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
     }
     SetClip(std::nullopt);
 
-    DrawEffects(effects ? *effects : ReadEffects(world));
+    DrawEffects(effects ? *effects : ReadEffects(world, &screenEffects_));
     Sweep();
 }
 
@@ -249,7 +269,9 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
             h = Mix(h, static_cast<std::uint64_t>(c.visible));
         }
     }
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
+    screenEffects_.clear();
     for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     for (const Item& item : items) {
         h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.graphic)));
@@ -274,7 +296,7 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
                 h = Mix(h, static_cast<std::uint64_t>(reveal->RevealedCount()));
         }
     }
-    return Mix(h, DigestOf(effects ? *effects : ReadEffects(world)));
+    return Mix(h, DigestOf(effects ? *effects : ReadEffects(world, &screenEffects_)));
 }
 
 // --- the stage -------------------------------------------------------------------------------------
@@ -330,7 +352,7 @@ void SceneRenderer::DrawStage(engine::World& world) {
             if (SDL_Texture* sdl = Upload(texture)) {
                 SetMod(sdl, engine::Color::White());
                 const SDL_FRect dst = ToSdl(stageRect);
-                SDL_RenderCopyF(renderer_, sdl, nullptr, &dst);
+                Copy(texture, sdl, nullptr, dst);
             }
     for (const auto& character : stage.characters) {
         if (!character.visible || character.picture.empty()) continue;
@@ -344,7 +366,7 @@ void SceneRenderer::DrawStage(engine::World& world) {
         const engine::Rect rect{stageRect.x + stageRect.width * character.position - w / 2, stageRect.y, w, h};
         SetMod(sdl, engine::Color::White());
         const SDL_FRect dst = ToSdl(rect);
-        SDL_RenderCopyF(renderer_, sdl, nullptr, &dst);
+        Copy(texture, sdl, nullptr, dst);
     }
 }
 
@@ -564,6 +586,11 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
         SDL_RenderCopyExF(renderer_, sdl, &sr, &dst, -static_cast<double>(angle), nullptr, SDL_FLIP_NONE);
         return;
     }
+    if (sdl && !dissolving && rect.width > 0 && rect.height > 0 && src.width > 0 && src.height > 0) {
+        const SDL_Rect sr = srcRect(src);
+        Copy(image.sprite->texture(), sdl, &sr, ToSdl(rect));
+        return;
+    }
     blit(src, rect);
 }
 
@@ -584,7 +611,7 @@ void SceneRenderer::DrawRawImage(const Item& item, engine::RawImage& raw) {
     const engine::Rect uv = raw.uvRect;
     const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
                        static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
-    SDL_RenderCopyF(renderer_, sdl, &src, &dst);
+    Copy(raw.texture, sdl, &src, dst);
 }
 
 SceneRenderer::TextRun* SceneRenderer::Run(const std::string& utf8, int pixels) {
@@ -826,6 +853,74 @@ SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& textu
     return entry.sdl;
 }
 
+void SceneRenderer::Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst) {
+    const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get());
+    const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    const int sw = src ? src->w : texture->width(), sh = src ? src->h : texture->height();
+    // Only still pictures big enough for scaling to cost, drawn at another size; a movie's pictures
+    // change every frame and gain nothing.
+    if (!t2d || w * h < 256 * 256 || (w == sw && h == sh) || w > 8192 || h > 8192) {
+        SDL_RenderCopyF(renderer_, sdl, src, &dst);
+        return;
+    }
+    const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(texture.get())) + "|" +
+                            (src ? std::to_string(src->x) + "," + std::to_string(src->y) + "," + std::to_string(sw) + "," +
+                                       std::to_string(sh)
+                                 : std::string("all")) +
+                            "|" + std::to_string(w) + "x" + std::to_string(h);
+    Scaled& entry = scaled_[key];
+    if (entry.sdl && (entry.texture.lock() != texture || entry.updateCount != texture->updateCount())) {
+        SDL_DestroyTexture(entry.sdl);
+        entry = {};
+    }
+    entry.lastUsed = frame_;
+    if (!entry.sdl) {
+        entry.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!entry.sdl) {
+            scaled_.erase(key);
+            SDL_RenderCopyF(renderer_, sdl, src, &dst);
+            return;
+        }
+        entry.texture = texture;
+        entry.updateCount = texture->updateCount();
+        const auto& pixels = t2d->RawPixels();
+        entry.opaque = std::all_of(pixels.begin(), pixels.end(), [](const engine::Color32& p) { return p.a == 255; });
+        // Scaled once, with the picture's own colours: the colour and alpha of each draw apply to the copy.
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureColorMod(sdl, &r, &g, &b);
+        SDL_GetTextureAlphaMod(sdl, &a);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(sdl, &mode);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_SetRenderTarget(renderer_, entry.sdl);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureColorMod(sdl, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdl, 255);
+        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, sdl, src, nullptr);
+        SDL_SetTextureColorMod(sdl, r, g, b);
+        SDL_SetTextureAlphaMod(sdl, a);
+        SDL_SetTextureBlendMode(sdl, mode);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(sdl, &r, &g, &b);
+    SDL_GetTextureAlphaMod(sdl, &a);
+    SDL_SetTextureColorMod(entry.sdl, r, g, b);
+    SDL_SetTextureAlphaMod(entry.sdl, a);
+    // An opaque picture drawn at full opacity covers what is below: a plain copy, no blending.
+    SDL_SetTextureBlendMode(entry.sdl, entry.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
+    SDL_RenderCopy(renderer_, entry.sdl, nullptr, &at);
+}
+
 SDL_Texture* SceneRenderer::UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
     const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get());
@@ -885,6 +980,14 @@ SDL_Texture* SceneRenderer::UploadDissolved(const std::shared_ptr<engine::Textur
 }
 
 void SceneRenderer::Sweep() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames || it->second.texture.expired()) {
+            SDL_DestroyTexture(it->second.sdl);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = dissolved_.begin(); it != dissolved_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames || it->second.texture.expired()) {
             SDL_DestroyTexture(it->second.sdl);

@@ -83,6 +83,16 @@ private:
         std::vector<std::uint8_t> noise;
         std::uint64_t lastUsed = 0;
     };
+    // A big picture drawn at another size than its own, scaled once into a texture of the drawn
+    // size, so each frame copies it instead of filtering every pixel again (the software renderer
+    // spends most of a frame scaling the background otherwise).
+    struct Scaled {
+        std::weak_ptr<engine::Texture> texture;
+        SDL_Texture* sdl = nullptr;
+        std::uint64_t updateCount = 0;
+        std::uint64_t lastUsed = 0;
+        bool opaque = false;
+    };
     struct TextRun {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -104,6 +114,8 @@ private:
     // false when the clip leaves no pixel to draw.
     bool SetClip(const std::optional<engine::Rect>& clip);
     [[nodiscard]] SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+    // Draws the texture's `src` (SDL's rows) over `dst` with the colour and alpha set on `sdl`.
+    void Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst);
     [[nodiscard]] SDL_Texture* UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value);
     [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath, const std::string& locale);
     [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);
@@ -118,6 +130,7 @@ private:
     std::size_t uploads_ = 0;
     std::unordered_map<const engine::Texture*, Uploaded> textures_;
     std::unordered_map<const engine::Texture*, Dissolved> dissolved_;
+    std::unordered_map<std::string, Scaled> scaled_;
     std::shared_ptr<engine::Texture> blank_;  // what a dissolving colour block dissolves
     std::unordered_map<std::string, std::shared_ptr<engine::Texture>> pictures_;
     std::unordered_map<std::string, TextRun> runs_;
@@ -127,6 +140,9 @@ private:
     int frameCopyHeight_ = 0;
     std::optional<engine::Rect> clip_;
     bool clipOpen_ = true;
+    // The last walk's graphics and screen-effect images, kept to reuse their storage.
+    mutable std::vector<Item> items_;
+    mutable std::vector<const engine::Graphic*> screenEffects_;
 };
 
 }  // namespace veyra::desktop

@@ -29,6 +29,7 @@
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/HeadlessTextMeasurer.h"
+#include "platform/ui/Png.h"
 
 namespace veyra::frontend {
 
@@ -116,6 +117,14 @@ struct EngineShutdown {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    // Nothing headless draws most pictures (a screenshot or the stage underlay decodes what it
+    // shows), so a picture's pixels are decoded when first asked for, not at load.
+    struct DecodingScope {
+        DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::OnFirstUse); }
+        ~DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::AtOnce); }
+        DecodingScope(const DecodingScope&) = delete;
+        DecodingScope& operator=(const DecodingScope&) = delete;
+    } const decoding;
     FrontEndHooks hooks;
     return RunGame(options, hooks);
 }
@@ -262,9 +271,10 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
             return 3;
         }
     } else if (stdinKind == StdinKind::Terminal) {
-        RunTerminalPlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested});
+        RunTerminalPlay(world, bridge,
+                        {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = stepFrameOf, .stopRequested = stopRequested});
     } else if (stdinKind == StdinKind::Lines) {
-        RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stopRequested = stopRequested},
+        RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
                     std::cin);
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.

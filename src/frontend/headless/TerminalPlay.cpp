@@ -1,10 +1,12 @@
 #include "frontend/headless/TerminalPlay.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -207,17 +209,55 @@ private:
 }  // namespace
 
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options) {
+    using Clock = std::chrono::steady_clock;
     const RawTerminal terminal;
     Session session(world, bridge, options);
     PanelCommandLine commandLine;  // ':' lines for the panel in front, collected across reads
 
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(options.fixedDt));
-    auto nextFrame = std::chrono::steady_clock::now();
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.fixedDt));
+    const auto step = [&](int frames) {
+        if (frames > 1 && options.stepFrameOf)
+            options.stepFrameOf(frames * options.fixedDt);
+        else
+            for (int i = 0; i < frames; ++i) options.stepFrame();
+    };
+    // The frame slot the next frame belongs to; frames are whole slots of fixedDt of real time.
+    auto nextFrame = Clock::now() + frame;
+    double still = 0;  // game time since something was typed, printed or animated
+    unsigned long printed = session.printed();
+    bool inputEnded = false;
     auto& app = world.application();
     while (!app.quitRequested() && !(options.stopRequested && options.stopRequested())) {
+        // How long to wait: the next frame slot, or while idle until the game's next timed thing.
+        const double due = world.SecondsUntilNextEvent();
+        const bool idle = still >= kIdleSettleSeconds - 1e-9 && due > options.fixedDt;
+        auto wakeAt = nextFrame;
+        if (idle) {
+            const double sleep = std::min(due, kMaxIdleSleep);
+            // Woken at the start of the slot in which the event is due, never later.
+            const auto slots = std::max(1.0, std::floor(sleep / options.fixedDt + 1e-9));
+            wakeAt = nextFrame + frame * (static_cast<long>(slots) - 1);
+        }
+        // Waits for a key or the wake time, whichever comes first.
+        for (;;) {
+            const auto now = Clock::now();
+            if (now >= wakeAt) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wakeAt - now).count() + 1;
+            if (inputEnded) {
+                std::this_thread::sleep_until(wakeAt);
+                break;
+            }
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&in, 1, static_cast<int>(std::min<long long>(left, 1000)));
+            if (ready > 0) break;
+        }
         char buffer[64];
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        const ssize_t n = inputEnded ? 0 : read(STDIN_FILENO, buffer, sizeof buffer);
+        // A terminal that went away reads as ready and empty for ever: from then on only sleep.
+        if (n == 0) {
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            inputEnded = ::poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        }
         // A mini-game on screen takes the typed numbers first; what it leaves is panel commands and keys.
         const std::string rest = session.TakeTyped(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0));
         std::vector<std::string> panelLines;
@@ -225,12 +265,27 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
         for (const auto& line : panelLines) session.PanelCommand(line);
         for (const auto& command : DecodeTerminalInput(keys)) session.Apply(command);
         if (app.quitRequested()) break;
-        options.stepFrame();
+
+        // Every slot of real time since the last frame is game time this frame gets.
+        auto now = Clock::now();
+        // After a stall (the process was suspended) go on from now: the stall is not game time.
+        const bool stalled = now - wakeAt > std::chrono::milliseconds(250);
+        if (stalled) now = wakeAt;
+        int frames = 1;
+        while (nextFrame + frame <= now && frames < 1000) {
+            nextFrame += frame;
+            ++frames;
+        }
+        nextFrame = stalled ? Clock::now() + frame : nextFrame + frame;
+        step(frames);
         session.AfterFrame();
-        nextFrame += frame;
-        // After a stall (the process was suspended) go on from now instead of racing to catch up.
-        if (const auto now = std::chrono::steady_clock::now(); now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;
-        std::this_thread::sleep_until(nextFrame);
+
+        if (n > 0 || session.printed() != printed || world.SecondsUntilNextEvent() <= 0) {
+            printed = session.printed();
+            still = 0;
+        } else {
+            still += frames * options.fixedDt;
+        }
     }
 }
 

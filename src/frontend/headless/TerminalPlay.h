@@ -6,7 +6,10 @@
 //   1 … 9         pick that choice          s  skip mode on/off      a  auto-play on/off
 //   b             the phone's back key      q  quit                  h  this help
 //   arrows, Esc   delivered as those keys; capital A and B as the letter keys
-// Frames run at the pace of real time.
+// Frames run at the pace of real time. Once the screen has been still for a moment (nothing typed or
+// printed, nothing animating: World::SecondsUntilNextEvent), the loop sleeps until a key comes, the
+// next timed thing in the game is due, or at most kMaxIdleSleep, and then runs one frame as long as
+// the frames it slept through: game time keeps following real time in whole frames.
 //
 // Piped play (standard input a pipe or a file) prints the same, and reads one line each time the
 // game waits for the player: after something new has shown and the screen has been still for a
@@ -55,6 +58,8 @@ struct TerminalCommand {
 struct TerminalPlayOptions {
     double fixedDt = 1.0 / 60.0;
     std::function<void()> stepFrame;
+    // A frame of the given length (a whole number of fixedDt); stepFrame when unset.
+    std::function<void(double)> stepFrameOf;
     std::function<bool()> stopRequested;
     std::FILE* out = stdout;
     // Piped play: game time the screen must stay still before the next line is read, and the most
@@ -62,6 +67,11 @@ struct TerminalPlayOptions {
     double settleSeconds = 0.5;
     double lineLimitSeconds = 10;
 };
+
+// Terminal play's idle sleep: the game time the screen stays still before it begins, and its
+// longest sleep (what a component animating in its own Update waits at most for a frame).
+inline constexpr double kIdleSettleSeconds = 0.5;
+inline constexpr double kMaxIdleSleep = 0.5;
 
 // Plays until the game quits, `q`, or a stop is requested.
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options);

@@ -1,5 +1,6 @@
 #include "platform/async/FrameWait.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -45,7 +46,10 @@ FrameWait::FrameWait(Kind kind, CancellationToken token, const char* name, Delay
       kind_(kind),
       delayType_(delayType),
       seconds_(seconds) {
-    if (kind == Kind::Delay) poll = &FrameWait::PollDelay;
+    if (kind == Kind::Delay) {
+        poll = &FrameWait::PollDelay;
+        due = &FrameWait::DueDelay;
+    }
 }
 
 void FrameWait::Suspend(std::coroutine_handle<> awaiting) {
@@ -81,6 +85,19 @@ bool FrameWait::PollDelay(detail::SchedulerWait& wait, const Time& time) {
             return time.realtimeSinceStartup() + kTimeTolerance >= self.deadline_;
     }
     return true;
+}
+
+double FrameWait::DueDelay(const detail::SchedulerWait& wait, const Time& time) {
+    const auto& self = static_cast<const FrameWait&>(wait);
+    switch (self.delayType_) {
+        case DelayType::DeltaTime:
+            // Frozen while the clock is stopped: then only a change of scale (from outside) moves it.
+            if (time.timeScale() <= 0) return std::numeric_limits<double>::infinity();
+            return (self.seconds_ - self.elapsed_) / time.timeScale();
+        case DelayType::UnscaledDeltaTime: return self.seconds_ - self.elapsed_;
+        case DelayType::Realtime: return self.deadline_ - time.realtimeSinceStartup();
+    }
+    return 0;
 }
 
 FrameWait NextFrame(CancellationToken token) {

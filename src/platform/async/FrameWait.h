@@ -16,6 +16,12 @@
 //   WaitWhile(predicate)  is tested once per frame from the next frame on, even when it already
 //                         holds: when a wait ends never depends on the order of calls within a frame.
 //                         A predicate that throws ends the wait with its exception.
+//   WaitUntilWoken(predicate, secondsUntilTime)
+//                         WaitUntil for a condition that only something from outside the frames
+//                         (input, a call from the game) or the clock can make true; the second
+//                         function says in how many seconds of unscaled time the clock alone could
+//                         (infinity: never). Tested every frame like WaitUntil, but it lets a front
+//                         end sleep past frames while it waits (World::SecondsUntilNextEvent).
 //
 // Every wait takes a CancellationToken. Cancelled while waiting, the coroutine resumes at the next
 // scheduler phase (4 or 8) and the co_await throws OperationCanceledException; awaited with a token
@@ -66,6 +72,8 @@ private:
     friend FrameWait Delay(int milliseconds, DelayType type, CancellationToken token);
     template <typename F>
     friend class ConditionWait;
+    template <typename F, typename D>
+    friend class WokenConditionWait;
 
     struct CancelHook : detail::CancellationCallback {
         explicit CancelHook(FrameWait& owner);
@@ -74,6 +82,7 @@ private:
 
     void Suspend(std::coroutine_handle<> awaiting);
     static bool PollDelay(detail::SchedulerWait& wait, const Time& time);
+    static double DueDelay(const detail::SchedulerWait& wait, const Time& time);
 
     Scheduler& scheduler_;
     CancellationToken token_;
@@ -111,6 +120,43 @@ private:
     bool until_;
 };
 
+template <typename F, typename D>
+class WokenConditionWait final : public FrameWait {
+public:
+    WokenConditionWait(F predicate, D secondsUntilTime, CancellationToken token)
+        : FrameWait(Kind::Condition, std::move(token), "WaitUntilWoken"),
+          predicate_(std::move(predicate)),
+          secondsUntilTime_(std::move(secondsUntilTime)) {
+        poll = &WokenConditionWait::Poll;
+        due = &WokenConditionWait::Due;
+    }
+
+private:
+    static WokenConditionWait& Self(detail::SchedulerWait& wait) {
+        return static_cast<WokenConditionWait&>(static_cast<FrameWait&>(wait));
+    }
+    static bool Poll(detail::SchedulerWait& wait, const Time&) {
+        auto& self = Self(wait);
+        try {
+            return static_cast<bool>(self.predicate_());
+        } catch (...) {
+            self.error_ = std::current_exception();
+            return true;
+        }
+    }
+    static double Due(const detail::SchedulerWait& wait, const Time&) {
+        auto& self = Self(const_cast<detail::SchedulerWait&>(wait));
+        try {
+            return static_cast<double>(self.secondsUntilTime_());
+        } catch (...) {
+            return 0;  // the next poll reports it
+        }
+    }
+
+    F predicate_;
+    D secondsUntilTime_;
+};
+
 [[nodiscard]] FrameWait NextFrame(CancellationToken token = {});
 [[nodiscard]] FrameWait EndOfFrame(CancellationToken token = {});
 // Whole milliseconds: rounding a fractional time is the caller's choice.
@@ -120,6 +166,14 @@ template <typename F>
     requires std::is_invocable_r_v<bool, std::decay_t<F>&>
 [[nodiscard]] ConditionWait<std::decay_t<F>> WaitUntil(F&& predicate, CancellationToken token = {}) {
     return ConditionWait<std::decay_t<F>>(std::forward<F>(predicate), true, std::move(token));
+}
+
+template <typename F, typename D>
+    requires std::is_invocable_r_v<bool, std::decay_t<F>&> && std::is_invocable_r_v<double, std::decay_t<D>&>
+[[nodiscard]] WokenConditionWait<std::decay_t<F>, std::decay_t<D>> WaitUntilWoken(F&& predicate, D&& secondsUntilTime,
+                                                                                  CancellationToken token = {}) {
+    return WokenConditionWait<std::decay_t<F>, std::decay_t<D>>(std::forward<F>(predicate), std::forward<D>(secondsUntilTime),
+                                                                 std::move(token));
 }
 
 template <typename F>

@@ -1,5 +1,8 @@
 #include "platform/async/Scheduler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/async/Task.h"
 
 namespace engine {
@@ -84,6 +87,18 @@ void Scheduler::RunEndOfFramePhase() {
     detail::IntrusiveList due;
     endOfFrame_.MoveAllTo(due);
     while (detail::ListNode* node = due.PopFront()) detail::ResumeTask(AsWait(*node).handle);
+}
+
+double Scheduler::SecondsUntilDue() const {
+    if (!woken_.Empty() || !endOfFrame_.Empty()) return 0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const detail::ListNode* node = update_.Front(); node; node = update_.Next(*node)) {
+        const auto& wait = static_cast<const detail::SchedulerWait&>(*node);
+        if (!wait.due) return 0;
+        soonest = std::min(soonest, std::max(0.0, wait.due(wait, time_)));
+        if (soonest <= 0) return 0;
+    }
+    return soonest;
 }
 
 std::size_t Scheduler::WaitingCount() const { return update_.Size() + endOfFrame_.Size() + woken_.Size(); }

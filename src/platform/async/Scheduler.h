@@ -28,10 +28,15 @@ namespace detail {
 // One suspended coroutine in a scheduler queue; lives in its awaiter.
 struct SchedulerWait : ListNode {
     using Poll = bool (*)(SchedulerWait&, const Time&);
+    // Seconds of unscaled time until the wait can be ready by the clock alone; 0 or less: the next
+    // frame; infinity: only something from outside the frame (input, a call) can end it.
+    using Due = double (*)(const SchedulerWait&, const Time&);
 
     std::coroutine_handle<> handle;
     // Tested once per update phase; null means "ready as soon as the frame comes".
     Poll poll = nullptr;
+    // Null means "due the next frame" (next-frame waits, conditions tested every frame).
+    Due due = nullptr;
     // The frame it was registered in (or last polled in): it is due only in a later one.
     std::uint64_t frame = 0;
     bool woken = false;  // interrupted by cancellation
@@ -54,6 +59,10 @@ public:
     // Ends every waiting coroutine without resuming it. Idempotent; the destructor calls it.
     void Shutdown();
     [[nodiscard]] bool IsShutDown() const { return shutDown_; }
+
+    // Seconds of unscaled time until the first wait is due (0: the next frame, infinity: none is due
+    // by the clock). Walks the waits; meant for a front end deciding how long it may sleep.
+    [[nodiscard]] double SecondsUntilDue() const;
 
     // Coroutines waiting here right now (walks the queues; for tests and diagnostics).
     [[nodiscard]] std::size_t WaitingCount() const;

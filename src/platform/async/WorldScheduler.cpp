@@ -12,6 +12,7 @@ public:
     void AfterUpdate() override { scheduler.RunUpdatePhase(); }
     void AfterPresent() override { scheduler.RunEndOfFramePhase(); }
     void Shutdown() override { scheduler.Shutdown(); }
+    [[nodiscard]] double SecondsUntilDue() const override { return scheduler.SecondsUntilDue(); }
 
     Scheduler scheduler;
 };

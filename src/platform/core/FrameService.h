@@ -19,6 +19,9 @@ public:
     virtual void AfterPresent() {}
     // At the world's end, after its objects are gone and before any service is freed.
     virtual void Shutdown() {}
+    // Seconds of unscaled time until the service has work in a frame: 0 the next frame, infinity
+    // none by the clock (World::SecondsUntilNextEvent).
+    [[nodiscard]] virtual double SecondsUntilDue() const { return 0; }
 };
 
 }  // namespace engine

@@ -88,15 +88,21 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     return defaultValue;
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+// Setting the value a key already holds is no change: nothing is written for it (the engine sets
+// several keys to what they hold on every start, and each write flushes the file and its folder).
+void Preferences::Assign(std::string_view key, Value value) {
+    if (const auto it = values_.find(key); it != values_.end()) {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
     dirty_ = true;
 }
 
-void Preferences::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), Value(value));
-    dirty_ = true;
-}
+void Preferences::SetString(std::string_view key, std::string_view value) { Assign(key, Value(std::string(value))); }
+
+void Preferences::SetInt(std::string_view key, int value) { Assign(key, Value(value)); }
 
 void Preferences::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -104,8 +110,7 @@ void Preferences::SetFloat(std::string_view key, float value) {
         Log::Warning("Preferences: \"" + std::string(key) + "\" cannot hold a value that is not finite; it is left as it was");
         return;
     }
-    values_.insert_or_assign(std::string(key), Value(value));
-    dirty_ = true;
+    Assign(key, Value(value));
 }
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

@@ -35,6 +35,7 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    void Assign(std::string_view key, Value value);
     void Load();
 
     std::string filePath_;

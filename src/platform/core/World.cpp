@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
@@ -299,6 +300,14 @@ void World::Tick(double frameSeconds) {
     inTick_ = false;
     if (scenePending_) DoLoadScene();
     preferences_->FlushIfDirty();
+}
+
+double World::SecondsUntilNextEvent() const {
+    if (!startQueue_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() || scenePending_) return 0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const FrameService* service : {scheduler_.get(), tweens_.get()})
+        if (service) soonest = std::min(soonest, service->SecondsUntilDue());
+    return std::max(0.0, soonest);
 }
 
 void World::RunStartPhase() {

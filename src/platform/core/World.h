@@ -104,6 +104,14 @@ public:
     // --- the frame -----------------------------------------------------------------------------
     void Tick(double frameSeconds);
     [[nodiscard]] bool InTick() const { return inTick_; }
+    // When the next frame with timed work is: seconds of unscaled game time from now until the
+    // soonest of the coroutine waits and tweens (FrameService::SecondsUntilDue). 0: the next frame
+    // has work (a coroutine waiting for it or for a condition tested every frame, a live tween,
+    // components to start or destroy, a scene to load); infinity: nothing is due by the clock, only
+    // something from outside (input, a call) can change what the game does. A front end may sleep
+    // that long and then run one longer frame. Components' Update is not counted: it runs in the
+    // frames that happen.
+    [[nodiscard]] double SecondsUntilNextEvent() const;
     void SetPresenter(std::function<void(World&)> presenter) { presenter_ = std::move(presenter); }
 
     // --- services ------------------------------------------------------------------------------

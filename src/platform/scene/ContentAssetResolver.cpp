@@ -20,7 +20,7 @@ Expected<std::shared_ptr<Texture2D>> ContentAssetResolver::LoadTexture(std::stri
     const auto bytes = images_.LoadBytes(resourcePath);
     if (!bytes) return Fail("cannot read image '" + key + "'");
     std::string decodeError;
-    std::unique_ptr<Texture2D> decoded = LoadPNG(std::span<const std::uint8_t>(*bytes), &decodeError);
+    std::unique_ptr<Texture2D> decoded = LoadContentPNG(bytes, &decodeError);
     if (!decoded) return Fail("image '" + key + "' is not a usable PNG: " + decodeError);
     decoded->name = key;
     std::shared_ptr<Texture2D> texture(std::move(decoded));

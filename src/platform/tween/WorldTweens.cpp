@@ -1,5 +1,7 @@
 // The world's tweens live with the tweens: core drives them through FrameService.
 
+#include <limits>
+
 #include "platform/core/World.h"
 #include "platform/tween/TweenManager.h"
 
@@ -10,6 +12,10 @@ class TweenService final : public FrameService {
 public:
     explicit TweenService(const Time& time) : tweens(time) {}
     void AfterUpdate() override { tweens.Step(); }
+    // A live tween moves every frame.
+    [[nodiscard]] double SecondsUntilDue() const override {
+        return tweens.liveCount() > 0 ? 0 : std::numeric_limits<double>::infinity();
+    }
 
     TweenManager tweens;
 };

@@ -1,7 +1,10 @@
 #include "platform/ui/Png.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -66,6 +69,81 @@ std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture) {
     }
     out.resize(size);
     return out;
+}
+
+std::string CheckPngStructure(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return "not a PNG";
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+               std::uint32_t{bytes[at + 3]};
+    };
+    std::size_t at = 8;
+    bool first = true;
+    for (;;) {
+        if (bytes.size() - at < 12) return "the file ends inside a chunk";
+        const std::uint32_t length = word(at);
+        if (length > 0x7fffffffu || bytes.size() - at - 12 < length) return "the file ends inside a chunk";
+        const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        if (first && type != "IHDR") return "the first chunk is not IHDR";
+        first = false;
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data() + at + 4, static_cast<uInt>(length + 4));
+        if (crc != word(at + 8 + length)) return "chunk " + type + " is damaged (CRC mismatch)";
+        at += 12 + std::size_t{length};
+        if (type == "IEND") return at == bytes.size() ? std::string() : std::string("data after the IEND chunk");
+    }
+}
+
+std::unique_ptr<Texture2D> LoadPNGOnFirstUse(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string* error) {
+    if (!bytes || bytes->empty()) return Fail("no data", error);
+    png_uint_32 w = 0;
+    png_uint_32 h = 0;
+    {
+        ImageGuard guard;
+        if (!png_image_begin_read_from_memory(&guard.image, bytes->data(), bytes->size()))
+            return Fail(Reason(guard.image, "not a PNG"), error);
+        w = guard.image.width;
+        h = guard.image.height;
+    }
+    if (w == 0 || h == 0 || w > static_cast<png_uint_32>(Texture2D::kMaxSize) ||
+        h > static_cast<png_uint_32>(Texture2D::kMaxSize) || std::uint64_t{w} * h > kMaxPngPixels)
+        return Fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", error);
+    if (std::string damage = CheckPngStructure(*bytes); !damage.empty()) return Fail(damage, error);
+    auto texture = Texture2D::WithPixelsOnFirstUse(static_cast<int>(w), static_cast<int>(h), [bytes](std::span<Color32> pixels) {
+        ImageGuard guard;
+        if (!png_image_begin_read_from_memory(&guard.image, bytes->data(), bytes->size())) {
+            Fail(Reason(guard.image, "not a PNG"), nullptr);
+            return;
+        }
+        guard.image.format = PNG_FORMAT_RGBA;
+        if (pixels.size() != std::size_t{guard.image.width} * guard.image.height) return;
+        const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(guard.image));
+        if (!png_image_finish_read(&guard.image, nullptr, pixels.data(), stride, nullptr)) {
+            Fail(Reason(guard.image, "damaged picture data"), nullptr);
+            std::fill(pixels.begin(), pixels.end(), Color32{});
+        }
+    });
+    texture->Apply();
+    return texture;
+}
+
+namespace {
+std::atomic<PictureDecoding> g_contentDecoding{PictureDecoding::AtOnce};
+}  // namespace
+
+void SetContentPictureDecoding(PictureDecoding decoding) { g_contentDecoding = decoding; }
+
+PictureDecoding ContentPictureDecoding() { return g_contentDecoding; }
+
+std::unique_ptr<Texture2D> LoadContentPNG(std::vector<std::uint8_t> bytes, std::string* error) {
+    if (ContentPictureDecoding() == PictureDecoding::AtOnce) return LoadPNG(bytes, error);
+    return LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), error);
+}
+
+std::unique_ptr<Texture2D> LoadContentPNG(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string* error) {
+    if (ContentPictureDecoding() == PictureDecoding::OnFirstUse) return LoadPNGOnFirstUse(std::move(bytes), error);
+    if (!bytes) return Fail("no data", error);
+    return LoadPNG(*bytes, error);
 }
 
 std::unique_ptr<Texture2D> LoadPNG(std::span<const std::uint8_t> bytes, std::string* error) {

@@ -28,4 +28,23 @@ inline constexpr std::uint64_t kMaxPngPixels = 8192ull * 8192ull;
 // the reason is also stored in *error when given.
 [[nodiscard]] std::unique_ptr<Texture2D> LoadPNG(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// The file's structure without its pixels: the signature, a first IHDR chunk, every chunk whole
+// and matching its CRC, an IEND at the end. Empty when it holds; otherwise why not.
+[[nodiscard]] std::string CheckPngStructure(std::span<const std::uint8_t> bytes);
+
+// Like LoadPNG, but the pixels are decoded the first time they are asked for: the header, size
+// and structure (CheckPngStructure) are checked now, and a file that still fails to decode then
+// logs why and shows transparent black. The texture keeps the file's bytes until then.
+[[nodiscard]] std::unique_ptr<Texture2D> LoadPNGOnFirstUse(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                           std::string* error = nullptr);
+
+// How content pictures are decoded in this process: at once (the default), or on first use, for
+// runs that never look at most pixels (headless play, lint). LoadContentPNG follows it.
+enum class PictureDecoding { AtOnce, OnFirstUse };
+void SetContentPictureDecoding(PictureDecoding decoding);
+[[nodiscard]] PictureDecoding ContentPictureDecoding();
+[[nodiscard]] std::unique_ptr<Texture2D> LoadContentPNG(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+[[nodiscard]] std::unique_ptr<Texture2D> LoadContentPNG(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                        std::string* error = nullptr);
+
 }  // namespace engine

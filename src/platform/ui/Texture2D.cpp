@@ -31,7 +31,24 @@ Texture2D::Texture2D(int width, int height) {
     pixels_.assign(Index(0, height, width), Color32{});
 }
 
+Texture2D::Texture2D(int width, int height, Deferred) : width_(width), height_(height) {}
+
+std::unique_ptr<Texture2D> Texture2D::WithPixelsOnFirstUse(int width, int height, PixelSource source) {
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || !source) return std::make_unique<Texture2D>(width, height);
+    std::unique_ptr<Texture2D> texture(new Texture2D(width, height, Deferred{}));
+    texture->source_ = std::move(source);
+    return texture;
+}
+
+void Texture2D::MaterializeNow() const {
+    PixelSource source = std::move(source_);
+    source_ = nullptr;
+    pixels_.assign(Index(0, height_, width_), Color32{});
+    source(pixels_);
+}
+
 void Texture2D::RequireReadable(const char* operation) const {
+    Materialize();
     if (isReadable) return;
     throw std::runtime_error(std::string(operation) + " on " + Describe(*this) +
                              ", which is not readable: its pixels are for display only");

@@ -10,6 +10,8 @@
 // Apply(true)) refuses every pixel access through these methods with std::runtime_error; the pixels
 // are still there for the front end to draw (RawPixels).
 
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -24,6 +26,14 @@ public:
 
     // Every pixel starts transparent black.
     Texture2D(int width, int height);
+
+    // Fills the pixels (already sized, transparent black) the first time any are asked for; a
+    // decoder that fails leaves them transparent black (it says why itself). For pictures whose
+    // pixels most runs never look at (a headless run shows none of them).
+    using PixelSource = std::function<void(std::span<Color32> pixels)>;
+    [[nodiscard]] static std::unique_ptr<Texture2D> WithPixelsOnFirstUse(int width, int height, PixelSource source);
+    // Whether the pixels are still waiting for their first use.
+    [[nodiscard]] bool PixelsPending() const { return static_cast<bool>(source_); }
 
     [[nodiscard]] int width() const override { return width_; }
     [[nodiscard]] int height() const override { return height_; }
@@ -57,15 +67,26 @@ public:
 
     // The pixels as stored, for front ends and back ends that upload them. Not for game code:
     // it ignores isReadable.
-    [[nodiscard]] const std::vector<Color32>& RawPixels() const { return pixels_; }
+    [[nodiscard]] const std::vector<Color32>& RawPixels() const {
+        Materialize();
+        return pixels_;
+    }
 
 private:
+    struct Deferred {};
+    Texture2D(int width, int height, Deferred);
+    void Materialize() const {
+        if (source_) MaterializeNow();
+    }
+    void MaterializeNow() const;
+
     void RequireReadable(const char* operation) const;
     [[nodiscard]] bool BlockInside(int x, int y, int w, int h) const;
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable PixelSource source_;
 };
 
 }  // namespace engine

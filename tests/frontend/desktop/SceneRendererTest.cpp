@@ -146,6 +146,36 @@ TEST_F(SceneRendererTest, ADissolveMaterialEatsThePictureAwayByItsValue) {
     }
 }
 
+TEST_F(SceneRendererTest, BigScaledPicturesKeepTheirColourAlphaAndChanges) {
+    // Drawn from a copy scaled once: the copy must still take the image's colour and opacity, show
+    // through where the picture is transparent, and follow a change of the picture.
+    GameObject& canvas = MakeCanvas();
+    Place(world(), canvas, "Floor", 0, 0, 640, 360).AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    auto texture = std::make_shared<engine::Texture2D>(64, 64);
+    std::vector<engine::Color32> pixels(64 * 64, engine::Color32{255, 255, 255, 255});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x) pixels[static_cast<std::size_t>(y * 64 + x)] = {0, 0, 0, 0};  // right half clear
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    auto& picture = Place(world(), canvas, "Picture", 0, 0, 640, 360).AddComponent<engine::Image>();
+    picture.sprite = engine::Sprite::Create(texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 100, {});
+    picture.color = {0, 1, 0, 0.5f};
+
+    auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 100, 180), 128, 128, 0, 16)) << "green at half opacity over red";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 500, 180), 255, 0, 0)) << "the clear half shows the floor";
+
+    picture.color = Color::White();
+    std::fill(pixels.begin(), pixels.end(), engine::Color32{0, 0, 255, 255});
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 100, 180), 0, 0, 255)) << "the changed picture";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 500, 180), 0, 0, 255));
+}
+
 TEST_F(SceneRendererTest, SlicedSpritesKeepTheirBordersAndRotatedOnesTurn) {
     // 30 × 30: a 10-pixel red frame around a blue middle.
     auto texture = std::make_shared<engine::Texture2D>(30, 30);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -211,6 +213,65 @@ TEST(FrameWaitWithoutWorld, FailsLoudlyWithAClearMessage) {
     Task<> task = AwaitNextFrame();
     EXPECT_TRUE(task.IsFaulted());
     EXPECT_THROW(task.Result(), std::logic_error);
+}
+
+
+Task<> WaitForever(bool& flag, double& secondsUntilTime, CancellationToken token) {
+    co_await WaitUntilWoken([&] { return flag; }, [&] { return secondsUntilTime; }, token);
+}
+Task<> WaitNothing() { co_return; }
+Task<> WaitNextFrame() { co_await NextFrame(); }
+Task<> WaitForFlag(bool& flag) { co_await WaitUntil([&] { return flag; }); }
+Task<> WaitDelay(int ms, DelayType type) { co_await Delay(ms, type); }
+
+// What the world says about the next timed thing, for each kind of wait (a front end sleeps that long).
+TEST_F(FrameWaitTest, TheNextEventIsTheSoonestWaitThatTheClockCanEnd) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::function<Task<>()> start;
+        double expected;  // right after the frame in which the wait began
+    };
+    bool flag = false;
+    double hint = kNever;
+    const std::vector<Case> cases = {
+        {"nothing waits", [] { return WaitNothing(); }, kNever},
+        {"next frame", [] { return WaitNextFrame(); }, 0},
+        {"a condition tested every frame", [&] { return WaitForFlag(flag); }, 0},
+        {"a 1 s delay of game time", [] { return WaitDelay(1000, DelayType::DeltaTime); }, 1.0},
+        {"a 2 s delay of unscaled time", [] { return WaitDelay(2000, DelayType::UnscaledDeltaTime); }, 2.0},
+        {"a condition only an outside event ends", [&] { return WaitForever(flag, hint, {}); }, kNever},
+    };
+    for (const Case& c : cases) {
+        RestartWorld();
+        Task<> task = c.start();
+        EXPECT_EQ(world().SecondsUntilNextEvent(), c.expected) << c.what;
+        Tick();
+        if (c.expected > 0 && c.expected != kNever) {
+            EXPECT_NEAR(world().SecondsUntilNextEvent(), c.expected - kFrame, 1e-9) << c.what;
+        }
+        flag = true;
+        Tick();
+        flag = false;
+    }
+}
+
+// A front end that sleeps runs one long frame: the delay ends in it, the outside condition when it holds.
+TEST_F(FrameWaitTest, ALongFrameEndsTheDelayItCoversAndAHintedConditionWaitsForItsEvent) {
+    bool flag = false;
+    double hint = std::numeric_limits<double>::infinity();
+    Task<> delay = WaitDelay(1000, DelayType::DeltaTime);
+    Task<> woken = WaitForever(flag, hint, {});
+    Tick();
+    world().Tick(world().SecondsUntilNextEvent());
+    EXPECT_TRUE(delay.IsSucceeded());
+    EXPECT_FALSE(woken.IsCompleted());
+    EXPECT_EQ(world().SecondsUntilNextEvent(), std::numeric_limits<double>::infinity());
+    hint = 0.25;  // the clock could end it now (auto-play): the front end must not sleep past it
+    EXPECT_EQ(world().SecondsUntilNextEvent(), 0.25);
+    flag = true;
+    Tick();
+    EXPECT_TRUE(woken.IsSucceeded());
 }
 
 }  // namespace

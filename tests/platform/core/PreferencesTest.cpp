@@ -50,6 +50,26 @@ TEST_F(PreferencesTest, WrongTypeOrMissingKeyGivesTheDefault) {
     EXPECT_TRUE(prefs.HasKey("i"));
 }
 
+// Setting what a key already holds writes nothing; a new value or a new type of value does.
+TEST_F(PreferencesTest, OnlyAChangedValueIsWritten) {
+    auto& prefs = world().preferences();
+    prefs.SetString("s", "a");
+    prefs.SetInt("i", 1);
+    prefs.SetFloat("f", 0.5f);
+    Step();
+    fs::remove(PrefsFile());  // a write would bring it back
+    prefs.SetString("s", "a");
+    prefs.SetInt("i", 1);
+    prefs.SetFloat("f", 0.5f);
+    Step();
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    prefs.SetString("i", "1");  // same text, other type: a change
+    Step();
+    ASSERT_TRUE(fs::exists(PrefsFile()));
+    RestartWorld();
+    EXPECT_EQ(world().preferences().GetString("i"), "1");
+}
+
 TEST_F(PreferencesTest, DeletionIsPersistedToo) {
     world().preferences().SetString("k", "v");
     Step();

@@ -95,7 +95,63 @@ TEST(Png, DamagedDataGivesAnErrorNotACrash) {
         EXPECT_EQ(LoadPNG(c.bytes, &error), nullptr) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(log.Contains("LoadPNG: ")) << c.name;
+        // Decoding on first use refuses the same files at load: their header or structure is broken.
+        error.clear();
+        EXPECT_EQ(LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(c.bytes), &error), nullptr) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        if (c.bytes.size() > 8) {
+            EXPECT_FALSE(CheckPngStructure(c.bytes).empty()) << c.name;
+        }
     }
+    EXPECT_EQ(CheckPngStructure(good), "");
+    std::vector<std::uint8_t> trailing = good;
+    trailing.push_back(0);
+    EXPECT_EQ(CheckPngStructure(trailing), "data after the IEND chunk");
+}
+
+// The pixels come when first asked for, the same as a decode at once; until then only the file is kept.
+TEST(Png, DecodingOnFirstUseGivesTheSamePixelsWhenTheyAreAskedFor) {
+    const auto original = MakePattern();
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(EncodeToPNG(*original));
+    std::string error;
+    const auto later = LoadPNGOnFirstUse(bytes, &error);
+    ASSERT_TRUE(later) << error;
+    EXPECT_EQ(later->width(), 5);
+    EXPECT_EQ(later->height(), 3);
+    EXPECT_TRUE(later->PixelsPending());
+    EXPECT_EQ(later->GetPixel(4, 2), original->GetPixel(4, 2));
+    EXPECT_FALSE(later->PixelsPending());
+    EXPECT_EQ(later->GetPixels32(), original->GetPixels32());
+    // A front end's upload reads the raw pixels, which decodes them too.
+    const auto shown = LoadPNGOnFirstUse(bytes, &error);
+    EXPECT_EQ(shown->RawPixels(), original->GetPixels32());
+}
+
+// Image data whose deflate stream is broken but whose chunk CRCs were made to match passes the
+// structure check; its first use says why in the log and shows transparent black.
+TEST(Png, APictureThatFailsItsLateDecodeIsTransparentAndLogged) {
+    std::vector<std::uint8_t> bytes = EncodeToPNG(*MakePattern());
+    // Find the IDAT chunk, garble its data after the zlib header and recompute its CRC.
+    const auto lengthAt = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    std::size_t idat = 8;
+    while (idat + 8 < bytes.size() && std::string(bytes.begin() + static_cast<std::ptrdiff_t>(idat + 4),
+                                                  bytes.begin() + static_cast<std::ptrdiff_t>(idat + 8)) != "IDAT")
+        idat += 12 + lengthAt(idat);
+    ASSERT_LT(idat + 8, bytes.size());
+    const std::uint32_t length = lengthAt(idat);
+    for (std::size_t i = idat + 8 + 2; i < idat + 8 + length; ++i) bytes[i] = 0xFF;
+    const auto crc = crc32(0, bytes.data() + idat + 4, static_cast<uInt>(length + 4));
+    for (int k = 0; k < 4; ++k) bytes[idat + 8 + length + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    ASSERT_EQ(CheckPngStructure(bytes), "");
+
+    std::string error;
+    const auto later = LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(bytes), &error);
+    ASSERT_TRUE(later) << error;
+    LogCapture log;
+    EXPECT_EQ(later->GetPixel(0, 0), Color::Clear());
+    EXPECT_TRUE(log.Contains("LoadPNG: "));
 }
 
 TEST(Texture2DAccess, NotReadableTextureRefusesPixelAccess) {

@@ -1,6 +1,7 @@
 #include "platform/script/player/ScriptPlayer.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/async/FrameWait.h"
@@ -636,7 +637,15 @@ Task<> ScriptPlayer::WaitForContinueAsync(float delay, CancellationToken token) 
         if (!*alive) return true;
         return continueRequested_ || skip_ || (autoPlay_ && world_.time().time() - start + 1e-9 >= delay);
     };
-    co_await WaitUntil(done, token);
+    // Only the player's input, a mode switched by the game or auto-play's delay ends the wait, so a
+    // front end may sleep until one of them.
+    const auto secondsUntilTime = [alive = alive_, this, start, delay]() -> double {
+        if (!*alive || !autoPlay_) return *alive ? std::numeric_limits<double>::infinity() : 0.0;
+        const double scale = world_.time().timeScale();
+        if (scale <= 0) return std::numeric_limits<double>::infinity();
+        return (start + delay - world_.time().time()) / scale;
+    };
+    co_await WaitUntilWoken(done, secondsUntilTime, token);
     if (*alive_) continueRequested_ = false;
 }
 

@@ -72,9 +72,9 @@ Expected<std::shared_ptr<Texture2D>> TextureLoader::Load(const std::string& path
     std::string error;
     Entry& entry = entries_[path];
     if (!entry.texture || entry.file != file->string()) {
-        const auto bytes = FileIO::ReadBytes(*file);
+        auto bytes = FileIO::ReadBytes(*file);
         std::shared_ptr<Texture2D> texture;
-        if (bytes) texture = LoadPNG(*bytes, &error);
+        if (bytes) texture = LoadContentPNG(std::move(*bytes), &error);
         else error = "cannot read " + file->string();
         if (!texture) {
             if (!entry.texture) entries_.erase(path);
