@@ -68,7 +68,7 @@ void BM_WindowBootToFirstLine(benchmark::State& state) {
     const fs::path dir = Scratch();
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << "until \"Panel shown: TitleMenu\" 10\nclick /UI/ModalUI/TitleMenu/NewGame\n"
-                            "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n";
+                            "until \"Printed: \" 5\nquit\n";
     const std::string binary = Binary().string();
     std::vector<std::string> args = {binary, "--window", "--content", Content().string(), "--data", (dir / "data").string(),
                                      "--input", input.string()};

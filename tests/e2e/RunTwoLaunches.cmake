@@ -19,7 +19,7 @@ function(launch label input)
   set(log "${log}" PARENT_SCOPE)
 endfunction()
 
-launch(first first-launch-ending.txt)
+launch(first journey-ember.txt)
 foreach(wanted "G_END2 Passed!!!" "解锁成就：G_Achievement_10" "SaveGlobalAsync Suc!!!" "LocalGameService: achievement")
   string(FIND "${log}" "${wanted}" at)
   if(at EQUAL -1)

@@ -46,6 +46,7 @@ protected:
         const fs::path demo = DemoContentPath();
         fs::copy(demo / "scenes" / "Panels", content_ / "scenes" / "Panels", fs::copy_options::recursive);
         fs::copy(demo / "images" / "Title", content_ / "images" / "Title", fs::copy_options::recursive);
+        fs::copy(demo / "images" / "UI", content_ / "images" / "UI", fs::copy_options::recursive);  // the panels' buttons
         std::ofstream(content_ / "audio" / "Music" / "Title.json") << R"({"seconds": 30})";
         game_ = {
             {"title", "Test"},

@@ -25,12 +25,40 @@ Title/eye0|640|320
 Title/eye1|640|320
 Title/eye2|640|320
 Title/eye3|640|320
-Characters/Kai|480|960
-Characters/Morwen|480|960
 Backgrounds/MainBackground/diary4|960|540
 Localization/en/Backgrounds/MainBackground/diary4|960|540
 Localization/ja/Backgrounds/MainBackground/diary4|960|540
-Localization/zh-HK/Backgrounds/MainBackground/diary4|960|540"
+Localization/zh-HK/Backgrounds/MainBackground/diary4|960|540
+UI/Button|300|80
+UI/ButtonWide|400|48
+UI/ButtonSmall|100|60
+UI/DialoguePanel|960|160
+UI/NamePlate|200|32
+UI/Settings/Background|960|540
+UI/Slider/Background|320|24
+UI/Slider/Fill|320|24
+UI/Slider/Handle|48|48
+UI/Toggle/Background|48|48
+UI/Toggle/Checkmark|48|48
+UI/Gallery/Locked|384|216
+UI/Gallery/Loading|384|216
+UI/Gallery/MovieLock|384|216
+UI/Gallery/Movie_ED|384|216
+UI/Gallery/Movie_FakeED|384|216
+UI/Gallery/Movie_VocalConcert_CN|384|216
+UI/Gallery/Movie_VocalConcert_JA|384|216
+MiniGames/EraseMask|512|288"
+for place in Cabin Shrine Lake Village BellTower Dawn Ember Morning; do expected+=$'\n'"Backgrounds/$place|960|540"; done
+# The busts and their faces (the story names exactly these).
+for who in Kai Morwen Sela; do
+  for face in "" _Smile _Sad _Surprised; do expected+=$'\n'"Characters/$who$face|480|960"; done
+done
+# The gallery's CGs: id and number of variants; the endings' two live with the backgrounds.
+for cg in cg01:2 cg02:5 cg03:1 cg04:9 cg05:2 cg06:2 cg07:4 cg08:1 cg09:7 cg10:3 cg11:6 cg12:4; do
+  id="${cg%%:*}"; folder=Unlockables/CG
+  [[ "$id" == cg11 || "$id" == cg12 ]] && folder=Backgrounds/MainBackground/CG
+  for ((v = 1; v <= ${cg##*:}; v++)); do expected+=$'\n'"$folder/${id}_$v|960|540"; done
+done
 
 # Width and height from the IHDR chunk: big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d|%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }

@@ -27,7 +27,13 @@ float Rng::Uniform(float lo, float hi) {
 }
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : width_(width), height_(height), px_(static_cast<std::size_t>(width * height), fill) {}
+    : width_(width), height_(height), logicalWidth_(width), logicalHeight_(height), px_(static_cast<std::size_t>(width * height), fill) {}
+
+void Canvas::SetScale(float scale) {
+    scale_ = scale > 0 ? scale : 1;
+    logicalWidth_ = static_cast<int>(std::lround(static_cast<float>(width_) / scale_));
+    logicalHeight_ = static_cast<int>(std::lround(static_cast<float>(height_) / scale_));
+}
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -44,7 +50,8 @@ void Canvas::Blend(int x, int y, Rgba c, float coverage) {
 
 void Canvas::VerticalGradient(const std::vector<Rgba>& stops, int bands, float y0, float y1) {
     if (stops.empty()) return;
-    if (y1 < 0) y1 = static_cast<float>(height_);
+    if (y1 < 0) y1 = static_cast<float>(logicalHeight_);
+    if (scale_ != 1) y0 *= scale_, y1 *= scale_;
     const int top = std::max(0, static_cast<int>(y0));
     const int bottom = std::min(height_, static_cast<int>(y1));
     for (int y = top; y < bottom; ++y) {
@@ -64,6 +71,7 @@ void Canvas::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
 void Canvas::FillCircle(float cx, float cy, float r, Rgba c) { FillEllipse(cx, cy, r, r, c); }
 
 void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Rgba c) {
+    if (scale_ != 1) cx *= scale_, cy *= scale_, rx *= scale_, ry *= scale_;
     const int x0 = std::max(0, static_cast<int>(cx - rx - 1)), x1 = std::min(width_ - 1, static_cast<int>(cx + rx + 1));
     const int y0 = std::max(0, static_cast<int>(cy - ry - 1)), y1 = std::min(height_ - 1, static_cast<int>(cy + ry + 1));
     const float scale = std::min(rx, ry);
@@ -76,6 +84,7 @@ void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Rgba c) {
 }
 
 void Canvas::Glow(float cx, float cy, float r, Rgba c) {
+    if (scale_ != 1) cx *= scale_, cy *= scale_, r *= scale_;
     const int x0 = std::max(0, static_cast<int>(cx - r)), x1 = std::min(width_ - 1, static_cast<int>(cx + r));
     const int y0 = std::max(0, static_cast<int>(cy - r)), y1 = std::min(height_ - 1, static_cast<int>(cy + r));
     for (int y = y0; y <= y1; ++y)
@@ -88,8 +97,14 @@ void Canvas::Glow(float cx, float cy, float r, Rgba c) {
         }
 }
 
-void Canvas::FillPolygon(const std::vector<Pt>& points, Rgba c) {
-    if (points.size() < 3) return;
+void Canvas::FillPolygon(const std::vector<Pt>& given, Rgba c) {
+    if (given.size() < 3) return;
+    std::vector<Pt> scaled;
+    if (scale_ != 1) {
+        scaled = given;
+        for (Pt& p : scaled) p.x *= scale_, p.y *= scale_;
+    }
+    const std::vector<Pt>& points = scale_ != 1 ? scaled : given;
     float minY = points[0].y, maxY = points[0].y;
     for (const Pt& p : points) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     const int top = std::max(0, static_cast<int>(std::floor(minY)));

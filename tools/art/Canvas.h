@@ -36,8 +36,12 @@ class Canvas {
 public:
     Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
 
-    [[nodiscard]] int width() const { return width_; }
-    [[nodiscard]] int height() const { return height_; }
+    // The size drawing code works in: the pixel size divided by the scale.
+    [[nodiscard]] int width() const { return logicalWidth_; }
+    [[nodiscard]] int height() const { return logicalHeight_; }
+    // Draws at `scale` pixels a unit from here on (a movie frame drawn with a 960×540 picture's code).
+    // Blend and At stay in pixels.
+    void SetScale(float scale);
     [[nodiscard]] Rgba At(int x, int y) const { return px_[static_cast<std::size_t>(y * width_ + x)]; }
 
     // Source-over blend of one pixel with a coverage in [0, 1].
@@ -64,6 +68,8 @@ public:
 
 private:
     int width_, height_;
+    int logicalWidth_, logicalHeight_;
+    float scale_ = 1;
     std::vector<Rgba> px_;
 };
 

@@ -1,96 +1,13 @@
 #include "Pictures.h"
 
+#include "Scenery.h"
+
 #include <cmath>
+#include <utility>
 #include <string_view>
 
 namespace art {
 namespace {
-
-// The demo's palette: a rainy night forest lit by one lantern. Every picture draws from it.
-namespace pal {
-const Rgba Ink = Hex(0x0b1020);
-const Rgba Night = Hex(0x16213e);
-const Rgba Slate = Hex(0x23345a);
-const Rgba Teal = Hex(0x2f6f7a);
-const Rgba Pine = Hex(0x1d3b45);
-const Rgba Mist = Hex(0x8fb3c9);
-const Rgba Moon = Hex(0xe6eef2);
-const Rgba Amber = Hex(0xf2b45a);
-const Rgba Ember = Hex(0xd9624a);
-const Rgba Plum = Hex(0x5b3a6b);
-const Rgba Parchment = Hex(0xe8dcc0);
-const Rgba Sepia = Hex(0x4a3b2a);
-const Rgba Skin = Hex(0xe6c4a2);
-}  // namespace pal
-
-constexpr float kPi = 3.14159265f;
-
-Rgba A(Rgba c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-
-void PineTree(Canvas& c, float x, float base, float h, Rgba col) {
-    const float w = h * 0.42f;
-    c.FillRect(x - h * 0.025f, base - h * 0.2f, x + h * 0.025f, base, col);
-    for (int tier = 0; tier < 4; ++tier) {
-        const float top = base - h + static_cast<float>(tier) * h * 0.2f;
-        const float bottom = top + h * 0.38f;
-        const float half = w * (0.35f + 0.22f * static_cast<float>(tier)) / 2;
-        c.FillPolygon({{x, top}, {x + half, bottom}, {x + half * 0.3f, bottom - h * 0.03f},
-                       {x - half * 0.3f, bottom - h * 0.03f}, {x - half, bottom}},
-                      col);
-    }
-}
-
-void TreeRow(Canvas& c, Rng& rng, float base, float hMin, float hMax, float spacing, Rgba col) {
-    for (float x = rng.Uniform(-spacing, 0); x < static_cast<float>(c.width()) + spacing; x += spacing * rng.Uniform(0.6f, 1.3f))
-        PineTree(c, x, base + rng.Uniform(-6, 6), rng.Uniform(hMin, hMax), col);
-    c.FillRect(0, base, static_cast<float>(c.width()), static_cast<float>(c.height()), col);
-}
-
-void Hills(Canvas& c, float base, float amp, float freq, float phase, Rgba col) {
-    std::vector<Pt> pts{{0, static_cast<float>(c.height())}};
-    for (int x = 0; x <= c.width(); x += 8) {
-        const float fx = static_cast<float>(x);
-        pts.push_back({fx, base - amp * (0.6f * std::sin(fx * freq + phase) + 0.4f * std::sin(fx * freq * 2.3f + phase * 1.7f))});
-    }
-    pts.push_back({static_cast<float>(c.width()), static_cast<float>(c.height())});
-    c.FillPolygon(pts, col);
-}
-
-void Rain(Canvas& c, std::uint32_t seed, int drops, Rgba col) {
-    Rng rng(seed);
-    for (int i = 0; i < drops; ++i) {
-        const float x = rng.Uniform(-40, static_cast<float>(c.width()));
-        const float y = rng.Uniform(-30, static_cast<float>(c.height()));
-        const float len = rng.Uniform(14, 30);
-        c.Line({x, y}, {x + len * 0.25f, y + len}, 1.3f, A(col, rng.Uniform(0.18f, 0.4f)));
-    }
-}
-
-void Stars(Canvas& c, std::uint32_t seed, int count, float maxY, Rgba col) {
-    Rng rng(seed);
-    for (int i = 0; i < count; ++i) {
-        const float x = rng.Uniform(0, static_cast<float>(c.width())), y = rng.Uniform(0, maxY);
-        c.FillCircle(x, y, rng.Uniform(0.7f, 1.7f), A(col, rng.Uniform(0.4f, 0.95f)));
-    }
-}
-
-void Lantern(Canvas& c, float x, float y, float scale) {
-    c.Glow(x, y, 120 * scale, A(pal::Amber, 0.55f));
-    c.Line({x, y - 60 * scale}, {x, y + 140 * scale}, 4 * scale, pal::Ink);
-    c.Line({x - 14 * scale, y - 60 * scale}, {x + 14 * scale, y - 60 * scale}, 4 * scale, pal::Ink);
-    c.RoundRect(x - 12 * scale, y - 16 * scale, x + 12 * scale, y + 16 * scale, 4 * scale, pal::Amber);
-    c.FillRect(x - 14 * scale, y - 20 * scale, x + 14 * scale, y - 15 * scale, pal::Ink);
-    c.FillRect(x - 14 * scale, y + 15 * scale, x + 14 * scale, y + 20 * scale, pal::Ink);
-}
-
-// Darkens the right third, where the title menu's buttons sit, so white labels keep their contrast.
-void MenuShade(Canvas& c) {
-    const int from = c.width() * 3 / 5;
-    for (int x = from; x < c.width(); ++x) {
-        const float t = static_cast<float>(x - from) / static_cast<float>(c.width() - from);
-        for (int y = 0; y < c.height(); ++y) c.Blend(x, y, pal::Ink, 0.45f * t * t * (3 - 2 * t));
-    }
-}
 
 void Forest(Canvas& c) {
     c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 14, 0, 380);
@@ -188,15 +105,83 @@ void Eye(Canvas& c, Rgba iris, float open) {
 struct Person {
     Rgba hair, coat, trim, eyes;
     bool longHair;
+    bool old = false;  // grey bun, a shawl, lines at the eyes
 };
 
-void Bust(Canvas& c, const Person& p) {
+enum class Face { Neutral, Smile, Sad, Surprised };
+
+// A mouth as a curve through three points, bowed by `bow` (positive: the corners rise, a smile).
+void Mouth(Canvas& c, float cx, float y, float half, float bow, Rgba col) {
+    Pt last{cx - half, y - bow};
+    for (int i = 1; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8.0f * 2 - 1;
+        const Pt p{cx + half * t, y - bow * t * t};
+        c.Line(last, p, 5, col);
+        last = p;
+    }
+}
+
+void Expression(Canvas& c, const Person& p, Face face) {
+    const float cx = 240;
+    const Rgba lips = Mix(pal::Ember, pal::Sepia, 0.5f);
+    for (int side = -1; side <= 1; side += 2) {
+        const float s = static_cast<float>(side), ex = cx + 42.0f * s;
+        switch (face) {
+            case Face::Surprised:
+                c.FillEllipse(ex, 348, 19, 25, pal::Moon);
+                c.FillEllipse(ex, 350, 12, 15, p.eyes);
+                c.FillCircle(ex + 4, 344, 4, pal::Moon);
+                c.Line({ex - 22, 302}, {ex + 20, 298}, 6, p.hair);
+                break;
+            case Face::Smile:
+                // Eyes narrowed into arcs, brows relaxed.
+                c.FillEllipse(ex, 352, 16, 14, p.eyes);
+                c.FillEllipse(ex, 362, 20, 9, pal::Skin);
+                c.FillCircle(ex + 5, 346, 4, pal::Moon);
+                c.Line({ex - 22, 320}, {ex + 20, 318}, 6, p.hair);
+                c.FillEllipse(ex + 8 * s, 392, 16, 8, A(pal::Ember, 0.22f));
+                break;
+            case Face::Sad:
+                c.FillEllipse(ex, 354, 15, 17, p.eyes);
+                c.FillRect(ex - 18, 334, ex + 18, 346, pal::Skin);
+                c.Line({ex - 18, 346}, {ex + 18, 346}, 3, Mix(pal::Skin, pal::Sepia, 0.5f));
+                c.FillCircle(ex + 5, 352, 3, pal::Moon);
+                // Brows rise towards the middle.
+                c.Line({ex - 22 * s, 322}, {ex + 18 * s, 310}, 6, p.hair);
+                break;
+            case Face::Neutral:
+                c.FillEllipse(ex, 350, 16, 20, p.eyes);
+                c.FillCircle(ex + 5, 343, 5, pal::Moon);
+                c.Line({ex - 22, 318}, {ex + 20, 314 - 4.0f * s}, 6, p.hair);
+                break;
+        }
+        if (p.old) c.Line({ex - 18 * s, 378}, {ex + 4 * s, 384}, 2, A(pal::Sepia, 0.45f));
+    }
+    switch (face) {
+        case Face::Smile: Mouth(c, cx, 418, 24, 8, lips); break;
+        case Face::Sad: Mouth(c, cx, 422, 18, -6, lips); break;
+        case Face::Surprised:
+            c.FillEllipse(cx, 422, 13, 17, Mix(pal::Ink, pal::Ember, 0.35f));
+            break;
+        case Face::Neutral: c.Line({cx - 18, 418}, {cx + 18, 418}, 5, lips); break;
+    }
+}
+
+void Bust(Canvas& c, const Person& p, Face face = Face::Neutral) {
     const float cx = 240;
     if (p.longHair) c.RoundRect(cx - 140, 220, cx + 140, 680, 120, p.hair);
+    if (p.old) c.FillCircle(cx, 190, 62, p.hair);
     // Shoulders and coat.
     c.FillPolygon({{cx - 210, 960}, {cx - 190, 660}, {cx - 90, 560}, {cx + 90, 560}, {cx + 190, 660}, {cx + 210, 960}}, p.coat);
     c.FillPolygon({{cx - 90, 560}, {cx, 720}, {cx + 90, 560}, {cx + 50, 560}, {cx, 650}, {cx - 50, 560}}, p.trim);
     c.FillPolygon({{cx - 38, 440}, {cx + 38, 440}, {cx + 38, 565}, {cx, 640}, {cx - 38, 565}}, Mix(pal::Skin, pal::Sepia, 0.25f));
+    if (p.old) {
+        // The keeper's shawl over the shoulders, knotted at the front, with a small lantern pin.
+        c.FillPolygon({{cx - 215, 760}, {cx - 180, 630}, {cx - 70, 560}, {cx, 640}, {cx + 70, 560}, {cx + 180, 630}, {cx + 215, 760}, {cx, 820}},
+                      Mix(pal::Amber, pal::Sepia, 0.55f));
+        c.FillCircle(cx, 720, 22, Mix(pal::Amber, pal::Sepia, 0.3f));
+        c.RoundRect(cx - 9, 700, cx + 9, 736, 3, pal::Amber);
+    }
     // Head, with the far side in shadow.
     c.FillEllipse(cx, 340, 112, 138, pal::Skin);
     for (int y = 200; y < 480; ++y)
@@ -205,16 +190,14 @@ void Bust(Canvas& c, const Person& p) {
             const float sx = (static_cast<float>(x) + 0.5f - cx - 55) / 54, sy = (static_cast<float>(y) + 0.5f - 352) / 118;
             if (hx * hx + hy * hy < 1 && sx * sx + sy * sy < 1) c.Blend(x, y, A(pal::Sepia, 0.16f));
         }
-    // Eyes and mouth.
-    for (int side = -1; side <= 1; side += 2) {
-        const float ex = cx + 42.0f * static_cast<float>(side);
-        c.FillEllipse(ex, 350, 16, 20, p.eyes);
-        c.FillCircle(ex + 5, 343, 5, pal::Moon);
-        c.Line({ex - 22, 318}, {ex + 20, 314 - 4.0f * static_cast<float>(side)}, 6, p.hair);
-    }
-    c.Line({cx - 18, 418}, {cx + 18, 418}, 5, Mix(pal::Ember, pal::Sepia, 0.5f));
+    Expression(c, p, face);
     // Hair over the forehead.
-    if (p.longHair) {
+    if (p.old) {
+        c.FillPolygon({{cx - 116, 320}, {cx - 104, 240}, {cx - 40, 204}, {cx + 50, 206}, {cx + 112, 244}, {cx + 118, 320},
+                       {cx + 70, 262}, {cx, 250}, {cx - 70, 262}},
+                      p.hair);
+        c.Line({cx - 60, 236}, {cx + 30, 226}, 3, A(pal::Moon, 0.5f));
+    } else if (p.longHair) {
         c.FillPolygon({{cx - 120, 330}, {cx - 110, 230}, {cx - 40, 195}, {cx + 60, 200}, {cx + 120, 250}, {cx + 124, 340},
                        {cx + 80, 270}, {cx + 10, 300}, {cx - 60, 260}},
                       p.hair);
@@ -288,13 +271,25 @@ std::vector<Picture> AllPictures() {
     const float openness[] = {1.0f, 0.85f, 1.0f, 0.55f};
     for (int i = 0; i < 4; ++i)
         all.push_back({"Title/eye" + std::to_string(i), 640, 320, [i, irises, openness](Canvas& c) { Eye(c, irises[i], openness[i]); }});
-    all.push_back({"Characters/Kai", 480, 960, [](Canvas& c) { Bust(c, {Hex(0x2a2f45), pal::Teal, pal::Mist, Hex(0x2a3a5a), false}); }});
-    all.push_back({"Characters/Morwen", 480, 960, [](Canvas& c) { Bust(c, {Hex(0x3b2440), Hex(0x3b2c4f), pal::Amber, pal::Plum, true}); }});
+    const std::pair<const char*, Person> people[] = {
+        {"Kai", {Hex(0x2a2f45), pal::Teal, pal::Mist, Hex(0x2a3a5a), false}},
+        {"Morwen", {Hex(0x3b2440), Hex(0x3b2c4f), pal::Amber, pal::Plum, true}},
+        {"Sela", {Hex(0xb8bcc4), Mix(pal::Slate, pal::Sepia, 0.5f), pal::Parchment, Hex(0x4a5a4a), false, true}},
+    };
+    const std::pair<const char*, Face> faces[] = {{"", Face::Neutral}, {"_Smile", Face::Smile}, {"_Sad", Face::Sad}, {"_Surprised", Face::Surprised}};
+    for (const auto& [id, person] : people)
+        for (const auto& [suffix, face] : faces)
+            all.push_back({std::string("Characters/") + id + suffix, 480, 960, [person, face](Canvas& c) { Bust(c, person, face); }});
     all.push_back({"Backgrounds/MainBackground/diary4", 960, 540, [](Canvas& c) { Diary(c, "zh-CN"); }});
     for (const char* locale : {"en", "ja", "zh-HK"})
         all.push_back({std::string("Localization/") + locale + "/Backgrounds/MainBackground/diary4", 960, 540,
                        [locale](Canvas& c) { Diary(c, locale); }});
+    AddPlaces(all);
+    AddGallery(all);
+    AddInterface(all);
     return all;
 }
+
+void DrawForest(Canvas& c) { Forest(c); }
 
 }  // namespace art

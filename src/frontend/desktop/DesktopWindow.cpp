@@ -162,6 +162,16 @@ void DesktopWindow::Handle(const SDL_Event& event) {
                     input.QueuePointerUp();
             }
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            // Every finger is a touch as well (a mini-game may read them all); the first one also
+            // drives the primary pointer through the mouse events SDL makes from it.
+            if (options_.playerInput)
+                HandleFinger(event.tfinger, event.type == SDL_FINGERDOWN   ? engine::TouchPhase::Began
+                                      : event.type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                                   : engine::TouchPhase::Moved);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (!options_.playerInput || event.key.repeat) break;
@@ -190,6 +200,25 @@ void DesktopWindow::Handle(const SDL_Event& event) {
     }
 }
 
+void DesktopWindow::HandleFinger(const SDL_TouchFingerEvent& finger, engine::TouchPhase phase) {
+    // Finger positions come as fractions of the window; the touch is in drawn pixels, origin at the bottom.
+    const engine::Vec2 position{finger.x * static_cast<float>(world_.screen().width()),
+                                (1 - finger.y) * static_cast<float>(world_.screen().height())};
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdl == finger.fingerId; });
+    if (it == fingers_.end()) {
+        if (phase != engine::TouchPhase::Began) return;  // a finger that came down before the window saw it
+        // Ids are small and reused, as a phone numbers the fingers on its glass.
+        int id = 0;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touch.fingerId == id; })) ++id;
+        fingers_.push_back({finger.fingerId, {id, position, phase}});
+    } else {
+        it->touch.position = position;
+        // A finger that came down and moved or lifted within one frame keeps its stronger phase.
+        if (!(phase == engine::TouchPhase::Moved && it->touch.phase == engine::TouchPhase::Began)) it->touch.phase = phase;
+    }
+    fingersMoved_ = true;
+}
+
 void DesktopWindow::PollEvents() {
     if (pending_) {
         const SDL_Event event = *pending_;
@@ -198,6 +227,16 @@ void DesktopWindow::PollEvents() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
+    if (fingersMoved_) {
+        std::vector<engine::Touch> touches;
+        touches.reserve(fingers_.size());
+        for (const Finger& f : fingers_) touches.push_back(f.touch);
+        world_.input().QueueTouches(std::move(touches));
+        // From the next frame on: lifted fingers are gone, the others stand still until they move.
+        std::erase_if(fingers_, [](const Finger& f) { return f.touch.phase == engine::TouchPhase::Ended; });
+        for (Finger& f : fingers_) f.touch.phase = engine::TouchPhase::Stationary;
+        fingersMoved_ = false;
+    }
 }
 
 void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
@@ -212,9 +251,12 @@ void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
 }
 
 double DesktopWindow::FrameSeconds(double fixedSeconds) const {
+    // Half a second without a change: 20 frames a second; two seconds: 10. Input wakes the loop
+    // at once whatever the step, and any change goes back to the fixed frame time.
     constexpr int kIdleAfterFrames = 30;
-    constexpr double kIdleFrameSeconds = 0.05;
-    return unchangedFrames_ >= kIdleAfterFrames && !pending_ ? std::max(fixedSeconds, kIdleFrameSeconds) : fixedSeconds;
+    constexpr int kDeepIdleAfterFrames = kIdleAfterFrames + 30;
+    if (pending_ || unchangedFrames_ < kIdleAfterFrames) return fixedSeconds;
+    return std::max(fixedSeconds, unchangedFrames_ >= kDeepIdleAfterFrames ? 0.1 : 0.05);
 }
 
 bool DesktopWindow::Present() {

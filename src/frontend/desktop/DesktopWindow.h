@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/desktop/EffectState.h"
 #include "platform/core/Expected.h"
+#include "platform/core/Input.h"
 #include "platform/core/KeyCode.h"
 
 namespace engine {
@@ -68,9 +70,10 @@ public:
     // Sleeps until `deadline`, waking early for a window event (which is then handled on the next
     // PollEvents).
     void WaitUntil(std::chrono::steady_clock::time_point deadline);
-    // The length of the next paced frame: the fixed one, or a twentieth of a second once the
-    // picture has stayed the same for half a second with no input (an idle game wakes 20 times a
-    // second instead of 60; anything that changes the picture or any input goes back at once).
+    // The length of the next paced frame: the fixed one, a twentieth of a second once the picture
+    // has stayed the same for half a second with no input, a tenth after two seconds (an idle game
+    // wakes 10 times a second instead of 60; anything that changes the picture or any input goes
+    // back at once).
     [[nodiscard]] double FrameSeconds(double fixedSeconds) const;
 
     // The frame as the player sees it now (drawn first if the pacing skipped it), pixel (0, 0) at
@@ -91,6 +94,13 @@ private:
     void Handle(const SDL_Event& event);
     void ApplyScreenRequest(int width, int height, int mode);
     void SyncSize();
+    void HandleFinger(const SDL_TouchFingerEvent& finger, engine::TouchPhase phase);
+
+    // Fingers on the screen as the engine's touches, with this frame's phases.
+    struct Finger {
+        SDL_FingerID sdl = 0;
+        engine::Touch touch;
+    };
 
     engine::World& world_;
     frontend::GameControls& game_;
@@ -109,6 +119,8 @@ private:
     bool dirty_ = true;
     std::uint64_t framesDrawn_ = 0;
     std::optional<SDL_Event> pending_;
+    std::vector<Finger> fingers_;
+    bool fingersMoved_ = false;
 };
 
 }  // namespace veyra::desktop

@@ -16,13 +16,18 @@ bool IsScreenEffect(const engine::Graphic& graphic) {
     return graphic.material && graphic.material->shaderName() == kRgbShiftShader;
 }
 
-EffectState ReadEffects(engine::World& world) {
+EffectState ReadEffects(engine::World& world, const std::vector<const engine::Graphic*>* screenEffects) {
     EffectState effects;
-    for (engine::Image* image : world.FindObjectsOfType<engine::Image>())
-        if (image->isActiveAndEnabled() && IsScreenEffect(*image)) {
-            effects.redOffset = image->material->GetFloat("_R_Offset_X");
-            effects.blueOffset = image->material->GetFloat("_B_Offset_X");
-        }
+    const auto shift = [&](const engine::Graphic& graphic) {
+        effects.redOffset = graphic.material->GetFloat("_R_Offset_X");
+        effects.blueOffset = graphic.material->GetFloat("_B_Offset_X");
+    };
+    if (screenEffects) {
+        for (const engine::Graphic* graphic : *screenEffects) shift(*graphic);
+    } else {
+        for (engine::Image* image : world.FindObjectsOfType<engine::Image>())
+            if (image->isActiveAndEnabled() && IsScreenEffect(*image)) shift(*image);
+    }
     auto* cameras = engine::ScriptEngine::GetService<engine::CameraManager>();
     if (!cameras) return effects;
     engine::PostProcessVolume* volume = cameras->Volume();

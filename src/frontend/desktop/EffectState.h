@@ -8,6 +8,7 @@
 // A flash or a fade is an image over the frame and is drawn as one.
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 class Graphic;
@@ -25,7 +26,9 @@ struct EffectState {
     friend bool operator==(const EffectState&, const EffectState&) = default;
 };
 
-[[nodiscard]] EffectState ReadEffects(engine::World& world);
+// `screenEffects`, when given, are the live screen-effect graphics already found by a walk of the
+// canvases (so the world is not searched again).
+[[nodiscard]] EffectState ReadEffects(engine::World& world, const std::vector<const engine::Graphic*>* screenEffects = nullptr);
 // Whether a graphic is a screen effect rather than a picture.
 [[nodiscard]] bool IsScreenEffect(const engine::Graphic& graphic);
 inline constexpr const char* kRgbShiftShader = "Veyra/RGBShift";

@@ -18,6 +18,17 @@ int MixerVolume(float volume) {
 
 enum class Device { Closed, Open, Failed };
 Device g_device = Device::Closed;
+// The mixer opens its device by SDL's newer call, so the legacy SDL_PauseAudio (device 1) does not
+// reach it: pausing needs the id, which the mixer does not tell.
+SDL_AudioDeviceID g_deviceId = 0;
+bool g_paused = false;
+
+SDL_AudioDeviceID FindMixerDevice() {
+    // Ids count up from 2 for devices opened this way; the mixer's is the only one this program opens.
+    for (SDL_AudioDeviceID id = 2; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
 
 }  // namespace
 
@@ -25,7 +36,10 @@ bool MixerAudioOutput::OpenDevice() {
     if (g_device == Device::Closed) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
             Mix_AllocateChannels(32);
+            Mix_ReserveChannels(kMovieChannel + 1);  // clips never take the movie's channel
             g_device = Device::Open;
+            g_deviceId = FindMixerDevice();
+            g_paused = false;
         } else {
             engine::Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game plays silent");
             g_device = Device::Failed;
@@ -34,12 +48,34 @@ bool MixerAudioOutput::OpenDevice() {
     return g_device == Device::Open;
 }
 
+bool MixerAudioOutput::DeviceOpen() { return g_device == Device::Open; }
+
 void MixerAudioOutput::CloseDevice() {
     if (g_device == Device::Open) Mix_CloseAudio();
     g_device = Device::Closed;
+    g_deviceId = 0;
+    g_paused = false;
 }
 
-MixerAudioOutput::MixerAudioOutput() : paused_(SDL_GetAudioStatus() == SDL_AUDIO_PAUSED) {}
+void MixerAudioOutput::Resume() {
+    if (g_device == Device::Open && g_paused) {
+        if (g_deviceId) SDL_PauseAudioDevice(g_deviceId, 0);
+        g_paused = false;
+    }
+}
+
+void MixerAudioOutput::PauseWhenSilent() {
+    if (g_device == Device::Open && !g_paused && Mix_Playing(-1) == 0 && g_deviceId) {
+        SDL_PauseAudioDevice(g_deviceId, 1);
+        g_paused = true;
+    }
+}
+
+bool MixerAudioOutput::DevicePaused() {
+    return g_device == Device::Open && g_deviceId && SDL_GetAudioDeviceStatus(g_deviceId) == SDL_AUDIO_PAUSED;
+}
+
+MixerAudioOutput::MixerAudioOutput() = default;
 
 MixerAudioOutput::~MixerAudioOutput() {
     if (g_device != Device::Open) return;
@@ -70,10 +106,7 @@ bool MixerAudioOutput::StillOurs(const Voice& voice) const {
 engine::SoundId MixerAudioOutput::Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume, bool loop) {
     const engine::SoundId id = book_.Start(clip, channel, volume, loop);
     if (Mix_Chunk* chunk = ChunkFor(clip)) {
-        if (paused_) {
-            SDL_PauseAudio(0);
-            paused_ = false;
-        }
+        Resume();
         const int playing = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (playing >= 0) {
             // A channel taken over from an older sound leaves that sound without a channel.
@@ -116,10 +149,7 @@ void MixerAudioOutput::Update(double seconds) {
             ++it;
     }
     // Silence costs nothing: with no channel playing the device stops waking the mixer's thread.
-    if (g_device == Device::Open && !paused_ && voices_.empty() && Mix_Playing(-1) == 0) {
-        SDL_PauseAudio(1);
-        paused_ = true;
-    }
+    if (voices_.empty()) PauseWhenSilent();
 }
 
 int MixerAudioOutput::MixerChannelOf(engine::SoundId id) const {

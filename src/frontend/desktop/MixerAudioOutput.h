@@ -40,6 +40,15 @@ public:
     static bool OpenDevice();
     // Closes it, if it is open (the window session's end).
     static void CloseDevice();
+    [[nodiscard]] static bool DeviceOpen();
+    // With nothing playing on any channel the device is paused, so the mixer's thread sleeps; a
+    // start wakes it again.
+    static void Resume();
+    static void PauseWhenSilent();
+    [[nodiscard]] static bool DevicePaused();
+
+    // The channel a movie's sound track plays on; clips never take it.
+    static constexpr int kMovieChannel = 0;
 
 private:
     struct Voice {
@@ -52,7 +61,6 @@ private:
     engine::HeadlessAudioOutput book_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // decoded clips by path, nullptr: cannot decode
     std::unordered_map<engine::SoundId, Voice> voices_;
-    bool paused_ = false;
 };
 
 }  // namespace veyra::desktop

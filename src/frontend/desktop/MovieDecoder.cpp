@@ -1,15 +1,13 @@
 #include "frontend/desktop/MovieDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
+#include <deque>
 #include <filesystem>
 
+#include "frontend/desktop/LibAv.h"
+#include "frontend/desktop/MovieSound.h"
 #include "platform/core/Log.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/script/audio/AudioManager.h"
 #include "platform/ui/RenderTexture.h"
 
 namespace veyra::desktop {
@@ -25,14 +23,20 @@ struct MovieDecoder::State {
     double nextPts = -1;  // time of the decoded picture waiting to be shown; -1: none waiting
     bool pictureWaiting = false;
     bool ended = false;
+    bool demuxEnded = false;
     std::shared_ptr<engine::RenderTexture> target;
+    std::unique_ptr<MovieSound> sound;
+    // Picture packets read while the sound needed its own ahead of them.
+    std::deque<AVPacket*> pictures;
 
     ~State() {
-        if (scaler) sws_freeContext(scaler);
-        if (frame) av_frame_free(&frame);
-        if (packet) av_packet_free(&packet);
-        if (codec) avcodec_free_context(&codec);
-        if (format) avformat_close_input(&format);
+        sound.reset();
+        for (AVPacket* p : pictures) Av().av_packet_free(&p);
+        if (scaler) Av().sws_freeContext(scaler);
+        if (frame) Av().av_frame_free(&frame);
+        if (packet) Av().av_packet_free(&packet);
+        if (codec) Av().avcodec_free_context(&codec);
+        if (format) Av().avformat_close_input(&format);
     }
 };
 
@@ -40,13 +44,23 @@ namespace {
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().av_strerror(code, text, sizeof text);
     return text;
 }
 
 }  // namespace
 
-MovieDecoder::MovieDecoder(std::string contentPath) : contentPath_(std::move(contentPath)) {}
+float MovieDecoder::ServiceVolume() {
+    // Heard like the music: the player's master and music volumes. The service's mute is not
+    // applied: it is what quiets the gallery's music while a movie is replayed over it, and the
+    // movie is what the player then wants to hear.
+    if (const auto* audio = engine::ScriptEngine::GetService<engine::AudioManager>())
+        return audio->MasterVolume() * audio->BgmVolume();
+    return 1;
+}
+
+MovieDecoder::MovieDecoder(std::string contentPath, std::function<float()> volume)
+    : contentPath_(std::move(contentPath)), volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
 MovieDecoder::~MovieDecoder() = default;
 
 void MovieDecoder::Close() { state_.reset(); }
@@ -74,34 +88,65 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
         }
     }
     if (file.empty()) return fallback_.Start(movie);
+    std::string missing;
+    if (!LibAv::Get(&missing)) {
+        engine::Log::Error("Movie: '" + file.string() + "' cannot be played without libav (" + missing + "); showing a stand-in picture");
+        return fallback_.Start(movie);
+    }
 
     auto state = std::make_unique<State>();
     const auto fail = [&](const std::string& why) {
         engine::Log::Error("Movie: '" + file.string() + "' cannot be played: " + why + "; showing a stand-in picture");
         return fallback_.Start(movie);
     };
-    if (int e = avformat_open_input(&state->format, file.c_str(), nullptr, nullptr); e < 0) return fail(AvError(e));
-    if (int e = avformat_find_stream_info(state->format, nullptr); e < 0) return fail(AvError(e));
+    if (int e = Av().avformat_open_input(&state->format, file.c_str(), nullptr, nullptr); e < 0) return fail(AvError(e));
+    if (int e = Av().avformat_find_stream_info(state->format, nullptr); e < 0) return fail(AvError(e));
     const AVCodec* decoder = nullptr;
-    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    state->stream = Av().av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (state->stream < 0 || !decoder) return fail("no video stream");
     AVStream* stream = state->format->streams[state->stream];
-    state->codec = avcodec_alloc_context3(decoder);
+    state->codec = Av().avcodec_alloc_context3(decoder);
     if (!state->codec) return fail("out of memory");
-    if (int e = avcodec_parameters_to_context(state->codec, stream->codecpar); e < 0) return fail(AvError(e));
+    if (int e = Av().avcodec_parameters_to_context(state->codec, stream->codecpar); e < 0) return fail(AvError(e));
     state->codec->thread_count = 1;  // the game's one thread decodes; a frame of a small movie is cheap
-    if (int e = avcodec_open2(state->codec, decoder, nullptr); e < 0) return fail(AvError(e));
+    if (int e = Av().avcodec_open2(state->codec, decoder, nullptr); e < 0) return fail(AvError(e));
     state->timeBase = av_q2d(stream->time_base);
-    state->packet = av_packet_alloc();
-    state->frame = av_frame_alloc();
+    state->packet = Av().av_packet_alloc();
+    state->frame = Av().av_frame_alloc();
     state->target = std::make_shared<engine::RenderTexture>(movie.width, movie.height);
     if (!state->packet || !state->frame || state->target->width() == 0) return fail("no picture to decode into");
     state->target->name = movie.name;
     std::fill(state->target->pixels().begin(), state->target->pixels().end(), engine::Color32{0, 0, 0, 255});
+    state->sound = MovieSound::Open(state->format, movie.name);
     state_ = std::move(state);
     playing_ = true;
     Advance();  // the first picture is there as soon as the movie starts
+    FeedSound();
     return state_ ? std::shared_ptr<engine::Texture>(state_->target) : fallback_.Start(movie);
+}
+
+bool MovieDecoder::ReadPacket() {
+    State& s = *state_;
+    if (s.demuxEnded) return false;
+    if (Av().av_read_frame(s.format, s.packet) < 0) {
+        s.demuxEnded = true;
+        if (s.sound) s.sound->Feed(nullptr);
+        return false;
+    }
+    if (s.packet->stream_index == s.stream && !s.ended) {
+        if (AVPacket* copy = Av().av_packet_clone(s.packet)) s.pictures.push_back(copy);
+    } else if (s.sound && s.packet->stream_index == s.sound->stream()) {
+        s.sound->Feed(s.packet);
+    }
+    Av().av_packet_unref(s.packet);
+    return true;
+}
+
+void MovieDecoder::FeedSound() {
+    if (!state_ || !state_->sound) return;
+    while (state_->sound->Hungry(position_) && ReadPacket()) {
+    }
+    state_->sound->Sync(position_, volume_());
 }
 
 bool MovieDecoder::Advance() {
@@ -113,7 +158,7 @@ bool MovieDecoder::Advance() {
             if (s.nextPts > position_ + 1e-6 && shown_ > 0) break;
             // Show it: scale into the texture, bottom row first (the target keeps row 0 at the bottom).
             AVFrame* f = s.frame;
-            s.scaler = sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
+            s.scaler = Av().sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
                                             s.target->width(), s.target->height(), AV_PIX_FMT_RGBA, SWS_BILINEAR,
                                             nullptr, nullptr, nullptr);
             if (s.scaler) {
@@ -121,15 +166,15 @@ bool MovieDecoder::Advance() {
                 auto* base = reinterpret_cast<std::uint8_t*>(s.target->pixels().data());
                 std::uint8_t* dst[4] = {base + static_cast<std::ptrdiff_t>(stride) * (s.target->height() - 1), nullptr, nullptr, nullptr};
                 const int dstStride[4] = {-stride, 0, 0, 0};
-                sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+                Av().sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
                 wrote = true;
                 ++shown_;
             }
             s.pictureWaiting = false;
-            av_frame_unref(f);
+            Av().av_frame_unref(f);
             continue;
         }
-        const int received = avcodec_receive_frame(s.codec, s.frame);
+        const int received = Av().avcodec_receive_frame(s.codec, s.frame);
         if (received == 0) {
             const std::int64_t pts = s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp : s.frame->pts;
             s.nextPts = pts == AV_NOPTS_VALUE ? position_ : static_cast<double>(pts) * s.timeBase;
@@ -141,13 +186,16 @@ bool MovieDecoder::Advance() {
             break;
         }
         // The decoder wants more: feed it the next packet of the video stream.
-        const int read = av_read_frame(s.format, s.packet);
-        if (read < 0) {
-            avcodec_send_packet(s.codec, nullptr);  // drain what it holds
+        while (s.pictures.empty() && ReadPacket()) {
+        }
+        if (s.pictures.empty()) {
+            Av().avcodec_send_packet(s.codec, nullptr);  // drain what it holds
             continue;
         }
-        if (s.packet->stream_index == s.stream) avcodec_send_packet(s.codec, s.packet);
-        av_packet_unref(s.packet);
+        AVPacket* next = s.pictures.front();
+        s.pictures.pop_front();
+        Av().avcodec_send_packet(s.codec, next);
+        Av().av_packet_free(&next);
     }
     if (wrote) s.target->MarkFrameWritten();
     return !s.ended;
@@ -166,7 +214,10 @@ void MovieDecoder::Update(double seconds) {
     if (position_ + 1e-9 >= movie_.seconds) {
         position_ = movie_.seconds;
         playing_ = false;
+        if (state_->sound) state_->sound->Stop();
+        return;
     }
+    FeedSound();
 }
 
 void MovieDecoder::Stop() {
@@ -175,7 +226,10 @@ void MovieDecoder::Stop() {
         return;
     }
     playing_ = false;
+    if (state_->sound) state_->sound->Stop();
 }
+
+const MovieSound* MovieDecoder::sound() const { return state_ ? state_->sound.get() : nullptr; }
 
 bool MovieDecoder::IsPlaying() const { return state_ ? playing_ : fallback_.IsPlaying(); }
 double MovieDecoder::position() const { return state_ ? position_ : fallback_.position(); }

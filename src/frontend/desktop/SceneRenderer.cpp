@@ -27,8 +27,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/Png.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RenderTexture.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -42,6 +44,7 @@ struct WalkState {
     const engine::Canvas* layer = nullptr;
     engine::Camera* camera = nullptr;
     float canvasScale = 1;
+    std::optional<engine::Rect> clip;
 };
 
 namespace {
@@ -103,11 +106,42 @@ engine::Vec2 EdgePoint(engine::Rect r, engine::Vec2 centre, float angle) {
 
 }  // namespace
 
+// A dissolve's noise: soft blobs of about eight pixels with a little grain on top, one value per
+// pixel of the picture (0–255), the same for every frame so the picture is eaten away steadily.
+std::vector<std::uint8_t> DissolveNoise(int w, int h) {
+    const auto hash = [](std::uint32_t x, std::uint32_t y) {
+        std::uint32_t v = x * 0x8da6b343u ^ y * 0xd8163841u;
+        v ^= v >> 13;
+        v *= 0x85ebca6bu;
+        v ^= v >> 16;
+        return static_cast<float>(v & 0xffffu) / 65535.0f;
+    };
+    constexpr int kCell = 8;
+    std::vector<std::uint8_t> noise(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cx = x / kCell, cy = y / kCell;
+            const float fx = static_cast<float>(x % kCell) / kCell, fy = static_cast<float>(y % kCell) / kCell;
+            const auto at = [&](int i, int j) { return hash(static_cast<std::uint32_t>(cx + i), static_cast<std::uint32_t>(cy + j)); };
+            const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+            const float top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
+            const float bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
+            const float blob = top + (bottom - top) * sy;
+            const float grain = hash(static_cast<std::uint32_t>(x) + 7919u, static_cast<std::uint32_t>(y) + 104729u);
+            const float v = std::clamp(blob * 0.8f + grain * 0.2f, 0.0f, 1.0f);
+            noise[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(std::lround(v * 255));
+        }
+    return noise;
+}
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, std::string contentPath)
     : renderer_(renderer), fonts_(fonts), contentPath_(std::move(contentPath)) {}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.sdl);
+    for (auto& [key, entry] : dissolved_) SDL_DestroyTexture(entry.sdl);
+    for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.sdl);
     for (auto& [key, run] : runs_) SDL_DestroyTexture(run.texture);
     if (bloom_) SDL_DestroyTexture(bloom_);
     if (frameCopy_) SDL_DestroyTexture(frameCopy_);
@@ -117,16 +151,47 @@ SDL_FRect SceneRenderer::ToSdl(engine::Rect r) const {
     return {r.x, static_cast<float>(height_) - (r.y + r.height), r.width, r.height};
 }
 
+bool SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {
+    if (clip == clip_) return clipOpen_;
+    clip_ = clip;
+    clipOpen_ = true;
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+    // Whole pixels that the rectangle covers at least half of, as a filled rectangle would be drawn.
+    const int x0 = static_cast<int>(std::lround(clip->x)), x1 = static_cast<int>(std::lround(clip->x + clip->width));
+    const int top = static_cast<int>(std::lround(static_cast<float>(height_) - (clip->y + clip->height)));
+    const int bottom = static_cast<int>(std::lround(static_cast<float>(height_) - clip->y));
+    const SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    // SDL reads an empty clip as no clip at all; nothing is drawn through it instead.
+    clipOpen_ = r.w > 0 && r.h > 0;
+    if (clipOpen_) SDL_RenderSetClipRect(renderer_, &r);
+    return clipOpen_;
+}
+
 // --- the walk ------------------------------------------------------------------------------------
 
 void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, std::vector<Item>& out) const {
     if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
+    // One look at each component (the walk runs every frame for the digest, and a failed
+    // dynamic_cast is the walk's main cost): graphics, the first live canvas, a mask.
     const engine::Canvas* canvas = nullptr;
-    for (const auto& c : object.components())
-        if (const auto* cv = dynamic_cast<const engine::Canvas*>(c.get()); cv && !c->IsDestroyPending()) {
+    bool masked = false;
+    bool anyGraphic = false;
+    for (const auto& c : object.components()) {
+        if (c->IsDestroyPending()) continue;
+        if (dynamic_cast<engine::Graphic*>(c.get())) {
+            anyGraphic = true;
+            continue;
+        }
+        if (const auto* cv = dynamic_cast<const engine::Canvas*>(c.get())) {
             if (!cv->enabled()) return;  // a disabled canvas hides its subtree
             if (!canvas) canvas = cv;
+        } else if (const auto* mask = dynamic_cast<const engine::RectMask*>(c.get()); mask && mask->enabled()) {
+            masked = true;
         }
+    }
 
     WalkState here = above;
     if (canvas && !above.underCanvas) {
@@ -142,12 +207,23 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
         if (canvas && canvas->overrideSorting) here.layer = canvas;
     }
     if (here.underCanvas) {
-        for (const auto& c : object.components()) {
-            auto* g = dynamic_cast<engine::Graphic*>(c.get());
-            if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending() || IsScreenEffect(*g)) continue;
-            out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
-                           out.size(), &object, g, here.space, here.canvasScale});
+        if (masked) {
+            const engine::Rect rect = engine::ScreenRect(here.space);
+            here.clip = here.clip ? engine::RectMask::Intersect(*here.clip, rect) : rect;
         }
+        // A mask squeezed to nothing hides everything below it.
+        if (here.clip && (here.clip->width <= 0 || here.clip->height <= 0)) return;
+        if (anyGraphic)
+            for (const auto& c : object.components()) {
+                auto* g = dynamic_cast<engine::Graphic*>(c.get());
+                if (!g || !g->isActiveAndEnabled() || g->IsDestroyPending()) continue;
+                if (IsScreenEffect(*g)) {
+                    screenEffects_.push_back(g);
+                    continue;
+                }
+                out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
+                               out.size(), &object, g, here.space, here.canvasScale, here.clip});
+            }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.GetChild(i), here, out);
 }
@@ -163,16 +239,21 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
 
     DrawStage(world);
 
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
+    screenEffects_.clear();
     for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     // Camera canvases first (by depth), overlays last; within a layer by sorting order, then tree order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return std::tie(a.overlay, a.cameraDepth, a.sortingOrder, a.treeIndex) <
                std::tie(b.overlay, b.cameraDepth, b.sortingOrder, b.treeIndex);
     });
-    for (const Item& item : items) DrawItem(item);
+    for (const Item& item : items) {
+        if (SetClip(item.clip)) DrawItem(item);
+    }
+    SetClip(std::nullopt);
 
-    DrawEffects(effects ? *effects : ReadEffects(world));
+    DrawEffects(effects ? *effects : ReadEffects(world, &screenEffects_));
     Sweep();
 }
 
@@ -188,13 +269,18 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
             h = Mix(h, static_cast<std::uint64_t>(c.visible));
         }
     }
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
+    screenEffects_.clear();
     for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     for (const Item& item : items) {
         h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.graphic)));
         h = Mix(h, engine::ScreenRect(item.space));
         h = Mix(h, ColorOf(*item.graphic));
         h = Mix(h, item.object->transform().localEulerAngles.z);
+        if (item.clip) h = Mix(h, *item.clip);
+        if (item.graphic->material)
+            for (const auto& [name, value] : item.graphic->material->floats()) h = Mix(Mix(h, std::string_view(name)), value);
         if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
             h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image->sprite.get())));
             if (image->sprite && image->sprite->texture()) h = Mix(h, image->sprite->texture()->updateCount());
@@ -210,7 +296,7 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
                 h = Mix(h, static_cast<std::uint64_t>(reveal->RevealedCount()));
         }
     }
-    return Mix(h, DigestOf(effects ? *effects : ReadEffects(world)));
+    return Mix(h, DigestOf(effects ? *effects : ReadEffects(world, &screenEffects_)));
 }
 
 // --- the stage -------------------------------------------------------------------------------------
@@ -266,7 +352,7 @@ void SceneRenderer::DrawStage(engine::World& world) {
             if (SDL_Texture* sdl = Upload(texture)) {
                 SetMod(sdl, engine::Color::White());
                 const SDL_FRect dst = ToSdl(stageRect);
-                SDL_RenderCopyF(renderer_, sdl, nullptr, &dst);
+                Copy(texture, sdl, nullptr, dst);
             }
     for (const auto& character : stage.characters) {
         if (!character.visible || character.picture.empty()) continue;
@@ -280,7 +366,7 @@ void SceneRenderer::DrawStage(engine::World& world) {
         const engine::Rect rect{stageRect.x + stageRect.width * character.position - w / 2, stageRect.y, w, h};
         SetMod(sdl, engine::Color::White());
         const SDL_FRect dst = ToSdl(rect);
-        SDL_RenderCopyF(renderer_, sdl, nullptr, &dst);
+        Copy(texture, sdl, nullptr, dst);
     }
 }
 
@@ -304,8 +390,23 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
     SDL_Texture* sdl = nullptr;
     engine::Rect src{0, 0, 1, 1};
     float texHeight = 1;
-    if (image.sprite && image.sprite->texture()) {
-        sdl = Upload(image.sprite->texture());
+    // A dissolve material eats the picture (or the colour block) away by its value.
+    const bool dissolving = image.material && image.material->shaderName() == engine::shaders::kDissolve;
+    const float dissolve = dissolving ? image.material->GetFloat(engine::shaders::kDissolveValue) : 0;
+    if (dissolving && dissolve >= 1) return;
+    if (dissolving && dissolve > 0 && !(image.sprite && image.sprite->texture())) {
+        if (!blank_) {
+            auto blank = std::make_shared<engine::Texture2D>(128, 128);
+            blank->SetPixels32(std::vector<engine::Color32>(128 * 128, engine::Color32{255, 255, 255, 255}));
+            blank->Apply();
+            blank_ = blank;
+        }
+        sdl = UploadDissolved(blank_, dissolve);
+        if (!sdl) return;
+        src = {0, 0, 128, 128};
+        texHeight = 128;
+    } else if (image.sprite && image.sprite->texture()) {
+        sdl = dissolving && dissolve > 0 ? UploadDissolved(image.sprite->texture(), dissolve) : Upload(image.sprite->texture());
         if (!sdl) return;
         src = image.sprite->rect();
         texHeight = static_cast<float>(image.sprite->texture()->height());
@@ -485,6 +586,11 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
         SDL_RenderCopyExF(renderer_, sdl, &sr, &dst, -static_cast<double>(angle), nullptr, SDL_FLIP_NONE);
         return;
     }
+    if (sdl && !dissolving && rect.width > 0 && rect.height > 0 && src.width > 0 && src.height > 0) {
+        const SDL_Rect sr = srcRect(src);
+        Copy(image.sprite->texture(), sdl, &sr, ToSdl(rect));
+        return;
+    }
     blit(src, rect);
 }
 
@@ -505,7 +611,7 @@ void SceneRenderer::DrawRawImage(const Item& item, engine::RawImage& raw) {
     const engine::Rect uv = raw.uvRect;
     const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
                        static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
-    SDL_RenderCopyF(renderer_, sdl, &src, &dst);
+    Copy(raw.texture, sdl, &src, dst);
 }
 
 SceneRenderer::TextRun* SceneRenderer::Run(const std::string& utf8, int pixels) {
@@ -747,7 +853,149 @@ SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& textu
     return entry.sdl;
 }
 
+void SceneRenderer::Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst) {
+    const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get());
+    const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    const int sw = src ? src->w : texture->width(), sh = src ? src->h : texture->height();
+    // Only still pictures big enough for scaling to cost, drawn at another size; a movie's pictures
+    // change every frame and gain nothing.
+    if (!t2d || w * h < 256 * 256 || (w == sw && h == sh) || w > 8192 || h > 8192) {
+        SDL_RenderCopyF(renderer_, sdl, src, &dst);
+        return;
+    }
+    const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(texture.get())) + "|" +
+                            (src ? std::to_string(src->x) + "," + std::to_string(src->y) + "," + std::to_string(sw) + "," +
+                                       std::to_string(sh)
+                                 : std::string("all")) +
+                            "|" + std::to_string(w) + "x" + std::to_string(h);
+    Scaled& entry = scaled_[key];
+    if (entry.sdl && (entry.texture.lock() != texture || entry.updateCount != texture->updateCount())) {
+        SDL_DestroyTexture(entry.sdl);
+        entry = {};
+    }
+    entry.lastUsed = frame_;
+    if (!entry.sdl) {
+        entry.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!entry.sdl) {
+            scaled_.erase(key);
+            SDL_RenderCopyF(renderer_, sdl, src, &dst);
+            return;
+        }
+        entry.texture = texture;
+        entry.updateCount = texture->updateCount();
+        const auto& pixels = t2d->RawPixels();
+        entry.opaque = std::all_of(pixels.begin(), pixels.end(), [](const engine::Color32& p) { return p.a == 255; });
+        // Scaled once, with the picture's own colours: the colour and alpha of each draw apply to the copy.
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureColorMod(sdl, &r, &g, &b);
+        SDL_GetTextureAlphaMod(sdl, &a);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(sdl, &mode);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_SetRenderTarget(renderer_, entry.sdl);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureColorMod(sdl, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdl, 255);
+        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, sdl, src, nullptr);
+        SDL_SetTextureColorMod(sdl, r, g, b);
+        SDL_SetTextureAlphaMod(sdl, a);
+        SDL_SetTextureBlendMode(sdl, mode);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(sdl, &r, &g, &b);
+    SDL_GetTextureAlphaMod(sdl, &a);
+    SDL_SetTextureColorMod(entry.sdl, r, g, b);
+    SDL_SetTextureAlphaMod(entry.sdl, a);
+    // An opaque picture drawn at full opacity covers what is below: a plain copy, no blending.
+    SDL_SetTextureBlendMode(entry.sdl, entry.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
+    SDL_RenderCopy(renderer_, entry.sdl, nullptr, &at);
+}
+
+SDL_Texture* SceneRenderer::UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+    const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get());
+    const std::vector<engine::Color32>* pixels = t2d ? &t2d->RawPixels() : nullptr;
+    if (const auto* rt = dynamic_cast<const engine::RenderTexture*>(texture.get())) pixels = &rt->pixels();
+    const int w = texture->width(), h = texture->height();
+    if (!pixels || pixels->size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return nullptr;
+    Dissolved& entry = dissolved_[texture.get()];
+    if (entry.sdl && entry.texture.lock() != texture) {
+        SDL_DestroyTexture(entry.sdl);
+        entry = {};
+    }
+    entry.lastUsed = frame_;
+    const int step = std::clamp(static_cast<int>(std::lround(value * 256)), 0, 256);
+    if (entry.sdl && entry.updateCount == texture->updateCount() && entry.step == step) return entry.sdl;
+    if (!entry.sdl) {
+        entry.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!entry.sdl) {
+            dissolved_.erase(texture.get());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.sdl, SDL_ScaleModeLinear);
+        entry.texture = texture;
+        entry.noise = DissolveNoise(w, h);
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.sdl, nullptr, &out, &pitch) == 0) {
+        // A pixel whose noise is at or under the threshold is gone; just above it, a thin glowing
+        // rim where the picture is burning away.
+        const int threshold = step;  // noise 0–255 against 0–256
+        constexpr int kRim = 14;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<engine::Color32*>(static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h - 1 - y));
+            const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+            for (int x = 0; x < w; ++x) {
+                engine::Color32 p = (*pixels)[base + static_cast<std::size_t>(x)];
+                const int n = entry.noise[base + static_cast<std::size_t>(x)];
+                if (threshold > 0 && n < threshold) {
+                    p.a = 0;
+                } else if (threshold > 0 && n < threshold + kRim) {
+                    const int k = (threshold + kRim - n) * 255 / kRim;  // 255 at the edge
+                    p.r = static_cast<std::uint8_t>((p.r * (255 - k) + 255 * k) / 255);
+                    p.g = static_cast<std::uint8_t>((p.g * (255 - k) + 176 * k) / 255);
+                    p.b = static_cast<std::uint8_t>((p.b * (255 - k) + 72 * k) / 255);
+                }
+                row[x] = p;
+            }
+        }
+        SDL_UnlockTexture(entry.sdl);
+        ++uploads_;
+    }
+    entry.updateCount = texture->updateCount();
+    entry.step = step;
+    return entry.sdl;
+}
+
 void SceneRenderer::Sweep() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames || it->second.texture.expired()) {
+            SDL_DestroyTexture(it->second.sdl);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = dissolved_.begin(); it != dissolved_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames || it->second.texture.expired()) {
+            SDL_DestroyTexture(it->second.sdl);
+            it = dissolved_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames || it->second.texture.expired()) {
             SDL_DestroyTexture(it->second.sdl);

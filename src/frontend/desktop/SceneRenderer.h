@@ -65,12 +65,33 @@ private:
         engine::Graphic* graphic;
         engine::UiSpace space;
         float canvasScale;
+        std::optional<engine::Rect> clip;  // the masks above, screen pixels
     };
     struct Uploaded {
         std::weak_ptr<engine::Texture> texture;
         SDL_Texture* sdl = nullptr;
         std::uint64_t updateCount = 0;
         std::uint64_t lastUsed = 0;
+    };
+    // A picture with a dissolve material: its pixels with those whose noise is under the value
+    // taken out, remade when the value or the picture changes.
+    struct Dissolved {
+        std::weak_ptr<engine::Texture> texture;
+        SDL_Texture* sdl = nullptr;
+        std::uint64_t updateCount = 0;
+        int step = -1;  // the value in 1/256ths the texture was made for
+        std::vector<std::uint8_t> noise;
+        std::uint64_t lastUsed = 0;
+    };
+    // A big picture drawn at another size than its own, scaled once into a texture of the drawn
+    // size, so each frame copies it instead of filtering every pixel again (the software renderer
+    // spends most of a frame scaling the background otherwise).
+    struct Scaled {
+        std::weak_ptr<engine::Texture> texture;
+        SDL_Texture* sdl = nullptr;
+        std::uint64_t updateCount = 0;
+        std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     struct TextRun {
         SDL_Texture* texture = nullptr;
@@ -89,7 +110,13 @@ private:
 
     // The screen rectangle (lower-left origin) as an SDL rectangle (upper-left origin).
     [[nodiscard]] SDL_FRect ToSdl(engine::Rect rect) const;
+    // Limits drawing to a mask's rectangle (or lifts the limit), when it differs from the last;
+    // false when the clip leaves no pixel to draw.
+    bool SetClip(const std::optional<engine::Rect>& clip);
     [[nodiscard]] SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+    // Draws the texture's `src` (SDL's rows) over `dst` with the colour and alpha set on `sdl`.
+    void Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst);
+    [[nodiscard]] SDL_Texture* UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value);
     [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath, const std::string& locale);
     [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);
     void Sweep();
@@ -102,12 +129,20 @@ private:
     std::uint64_t frame_ = 0;
     std::size_t uploads_ = 0;
     std::unordered_map<const engine::Texture*, Uploaded> textures_;
+    std::unordered_map<const engine::Texture*, Dissolved> dissolved_;
+    std::unordered_map<std::string, Scaled> scaled_;
+    std::shared_ptr<engine::Texture> blank_;  // what a dissolving colour block dissolves
     std::unordered_map<std::string, std::shared_ptr<engine::Texture>> pictures_;
     std::unordered_map<std::string, TextRun> runs_;
     SDL_Texture* bloom_ = nullptr;
     SDL_Texture* frameCopy_ = nullptr;
     int frameCopyWidth_ = 0;
     int frameCopyHeight_ = 0;
+    std::optional<engine::Rect> clip_;
+    bool clipOpen_ = true;
+    // The last walk's graphics and screen-effect images, kept to reuse their storage.
+    mutable std::vector<Item> items_;
+    mutable std::vector<const engine::Graphic*> screenEffects_;
 };
 
 }  // namespace veyra::desktop

@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <limits>
 #include <string>
 
 #include "platform/core/Utf8.h"
+#include "platform/ui/LineBreaking.h"
 #include "platform/ui/TextMeasurer.h"
 
 namespace veyra::desktop {
 
 namespace {
 
-bool IsSpace(const StyledUnit& u) { return !u.sprite && u.codePoint == U' '; }
-bool IsLineFeed(const StyledUnit& u) { return !u.sprite && u.codePoint == U'\n'; }
-bool IsInvisible(const StyledUnit& u) { return !u.sprite && u.codePoint == U'\r'; }
-bool IsWide(const StyledUnit& u) { return u.sprite || engine::IsWideCodePoint(u.codePoint); }
+bool IsSpace(const StyledUnit& u) { return engine::line_breaking::IsSpace(u); }
+bool IsLineFeed(const StyledUnit& u) { return engine::line_breaking::IsLineFeed(u); }
+bool IsInvisible(const StyledUnit& u) { return engine::line_breaking::IsInvisible(u); }
 
 std::optional<int> HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -111,77 +110,14 @@ std::vector<LaidLine> LayoutLines(const std::vector<StyledUnit>& units, float fo
                                   const AdvanceFn& advance) {
     std::vector<LaidLine> lines;
     if (!(fontSize > 0) || units.empty()) return lines;
-    const float limit = wrapWidth && *wrapWidth > 0 ? *wrapWidth : std::numeric_limits<float>::infinity();
-    // A wrap width read from a layout may be a hair short of a sum of advances.
-    const float slack = fontSize * 1e-4f;
-    const auto widthOf = [&](const StyledUnit& u) { return UnitWidth(u, fontSize, advance); };
-
-    LaidLine line;
-    float pen = 0;
-    float tallest = 0;
-    bool hasGlyph = false;
-    const auto breakLine = [&](std::size_t next) {
-        line.height = kLineHeight * fontSize * std::max(tallest, 1.0f);
-        lines.push_back(line);
-        line = {};
-        line.begin = line.end = next;
-        pen = 0;
-        tallest = 0;
-        hasGlyph = false;
-    };
-    const auto place = [&](std::size_t k) {
-        pen += widthOf(units[k]);
-        line.width = pen;
-        line.end = k + 1;
-        tallest = std::max(tallest, units[k].scale);
-        hasGlyph = true;
-    };
-
-    for (std::size_t i = 0; i < units.size();) {
-        const StyledUnit& u = units[i];
-        if (IsLineFeed(u)) {
-            breakLine(i + 1);
-            ++i;
-            continue;
-        }
-        if (IsInvisible(u)) {
-            ++i;
-            continue;
-        }
-        if (IsSpace(u)) {
-            pen += widthOf(u);
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        float segment = widthOf(u);
-        if (!IsWide(u)) {
-            while (end < units.size() && !IsWide(units[end]) && !IsSpace(units[end]) && !IsLineFeed(units[end])) {
-                segment += widthOf(units[end]);
-                ++end;
-            }
-        }
-        if (hasGlyph && pen + segment > limit + slack) breakLine(i);
-        if (!hasGlyph) line.begin = i;
-        if (segment > limit + slack) {
-            for (std::size_t k = i; k < end; ++k) {
-                if (IsInvisible(units[k])) continue;
-                if (hasGlyph && pen + widthOf(units[k]) > limit + slack) breakLine(k);
-                if (!hasGlyph) line.begin = k;
-                place(k);
-            }
-        } else {
-            // Summed as one segment, as the headless measurer sums it, so both round alike.
-            for (std::size_t k = i; k < end; ++k) tallest = std::max(tallest, units[k].scale);
-            pen += segment;
-            line.width = pen;
-            line.end = end;
-            hasGlyph = true;
-        }
-        i = end;
+    // The rule is the headless measurer's; only the widths (the font's, each unit at its own size) differ.
+    for (const engine::BrokenLine& broken :
+         engine::BreakLines(units, fontSize, wrapWidth, [&](const StyledUnit& u) { return UnitWidth(u, fontSize, advance); })) {
+        float tallest = 1;
+        for (std::size_t k = broken.begin; k < broken.end; ++k)
+            if (!IsSpace(units[k])) tallest = std::max(tallest, units[k].scale);
+        lines.push_back({broken.begin, broken.end, broken.width, kLineHeight * fontSize * tallest});
     }
-    line.height = kLineHeight * fontSize * std::max(tallest, 1.0f);
-    lines.push_back(line);
     return lines;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Lays a label's text out in lines the way the window draws it: rich-text colour and size tags
-// parsed into styled units, widths from a font's advances, and the greedy line breaking every
-// measurer of the game shares (breaks at spaces and on either side of a wide character or inline
-// sprite, spaces at a break hang, a word wider than the line breaks between characters).
+// parsed into styled units, widths from a font's advances, and the one line-breaking rule every
+// measurer of the game shares (engine::BreakLines, platform/ui/LineBreaking.h).
 // No SDL here, so the rule can be proved without a window.
 
 #include <cstddef>

@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/ToggleGroup.h"
 
@@ -213,9 +214,12 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 
+    registry.Register<RectMask>("RectMask");
+
     registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup")
         .Field("spacing", &VerticalLayoutGroup::spacing)
-        .Field("paddingTop", &VerticalLayoutGroup::paddingTop);
+        .Field("paddingTop", &VerticalLayoutGroup::paddingTop)
+        .Field("fromBottom", &VerticalLayoutGroup::fromBottom);
 
     registry.Register<Canvas>("Canvas")
         .Field("renderMode", &Canvas::renderMode, kRenderModes)

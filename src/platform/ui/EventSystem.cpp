@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransformUtility.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ struct WalkState {
     Camera* camera = nullptr;
     // A group below may take taps again although one above lets them through.
     bool groupsMayReenable = true;
+    // The masks above: a tap outside this rectangle reaches nothing below.
+    std::optional<Rect> clip;
 };
 
 void CollectHits(GameObject& object, const WalkState& above, Vec2 point, std::vector<Candidate>& out) {
@@ -81,6 +84,12 @@ void CollectHits(GameObject& object, const WalkState& above, Vec2 point, std::ve
     // one unless a group below ignores its parents: a hidden panel's subtree (a full backlog) is
     // not walked at all.
     if (here.underCanvas && (!here.shown || (!here.blocksRaycasts && !here.groupsMayReenable))) return;
+    if (here.underCanvas && RectMask::OnObject(object)) {
+        const Rect rect = ScreenRect(here.space);
+        here.clip = here.clip ? RectMask::Intersect(*here.clip, rect) : rect;
+    }
+    // Masks only narrow: outside the clip nothing below can be hit.
+    if (here.clip && !here.clip->Contains(point)) return;
 
     if (here.underCanvas && here.shown && here.blocksRaycasts && ScreenRect(here.space).Contains(point)) {
         for (const auto& c : object.components()) {

@@ -64,6 +64,54 @@ TEST_F(DesktopWindowTest, TheMouseIsThePointerWithTheOriginAtTheBottom) {
     EXPECT_FLOAT_EQ(world().input().pointerPosition().y, 300) << "360 − 60";
 }
 
+TEST_F(DesktopWindowTest, FingersAreTheEnginesTouchesWithTheirPhases) {
+    const auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    const auto frame = [&] {
+        window().PollEvents();
+        Step();
+        return world().input().touches();
+    };
+    finger(SDL_FINGERDOWN, 501, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 777, 0.75f, 0.25f);
+    auto touches = frame();
+    ASSERT_EQ(touches.size(), 2u) << "two fingers at once";
+    EXPECT_EQ(touches[0].fingerId, 0) << "numbered from 0 as the phone does";
+    EXPECT_EQ(touches[1].fingerId, 1);
+    EXPECT_EQ(touches[0].phase, engine::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(touches[1].position.x, 480) << "0.75 of 640";
+    EXPECT_FLOAT_EQ(touches[1].position.y, 270) << "a quarter down a 360-high window, from the bottom";
+
+    finger(SDL_FINGERMOTION, 777, 0.5f, 0.5f);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, engine::TouchPhase::Stationary);
+    EXPECT_EQ(touches[1].phase, engine::TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(touches[1].position.x, 320);
+
+    finger(SDL_FINGERUP, 501, 0.25f, 0.5f);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, engine::TouchPhase::Ended);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 1u) << "a lifted finger is gone the frame after";
+    EXPECT_EQ(touches[0].fingerId, 1);
+
+    finger(SDL_FINGERDOWN, 900, 0.1f, 0.1f);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[1].fingerId, 0) << "the free id is used again";
+    finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f);
+    finger(SDL_FINGERUP, 12345, 0.1f, 0.1f);
+    EXPECT_EQ(frame().size(), 2u) << "a finger never seen coming down is ignored";
+}
+
 TEST_F(DesktopWindowTest, TheGamesResolutionRequestsResizeTheWindow) {
     world().screen().SetResolution(800, 450, false);
     window().PollEvents();

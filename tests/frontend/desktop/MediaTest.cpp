@@ -8,12 +8,15 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
 #include "frontend/desktop/DisplayFixture.h"
 #include "frontend/desktop/MixerAudioOutput.h"
 #include "frontend/desktop/MovieDecoder.h"
+#include "frontend/desktop/MovieSound.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RenderTexture.h"
 #include "support/TempDir.h"
@@ -86,8 +89,9 @@ TEST_F(MixerAudioOutputTest, StandInsAndUndecodableClipsKeepTheHeadlessLengths) 
     EXPECT_FALSE(output.IsPlaying(broken));
 }
 
-// Writes a Matroska file of MPEG-4 pictures at 10 per second: red for the first half second, then blue.
-void WriteMovie(const fs::path& file, int pictures) {
+// Writes a Matroska file of MPEG-4 pictures at 10 per second: red for the first half second, then
+// blue; with `tone`, a sound track of a 440 Hz tone (mono, 16-bit PCM) as long as the pictures.
+void WriteMovie(const fs::path& file, int pictures, bool tone = false) {
     AVFormatContext* out = nullptr;
     ASSERT_GE(avformat_alloc_output_context2(&out, nullptr, "matroska", file.c_str()), 0);
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
@@ -104,8 +108,33 @@ void WriteMovie(const fs::path& file, int pictures) {
     ASSERT_GE(avcodec_open2(enc, codec, nullptr), 0);
     avcodec_parameters_from_context(stream->codecpar, enc);
     stream->time_base = enc->time_base;
+    AVStream* soundStream = nullptr;
+    AVCodecContext* soundEnc = nullptr;
+    constexpr int kRate = 22050;
+    if (tone) {
+        const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        ASSERT_TRUE(pcm);
+        soundStream = avformat_new_stream(out, nullptr);
+        soundEnc = avcodec_alloc_context3(pcm);
+        soundEnc->sample_rate = kRate;
+        soundEnc->sample_fmt = AV_SAMPLE_FMT_S16;
+        av_channel_layout_default(&soundEnc->ch_layout, 1);
+        soundEnc->time_base = {1, kRate};
+        ASSERT_GE(avcodec_open2(soundEnc, pcm, nullptr), 0);
+        avcodec_parameters_from_context(soundStream->codecpar, soundEnc);
+        soundStream->time_base = soundEnc->time_base;
+    }
     ASSERT_GE(avio_open(&out->pb, file.c_str(), AVIO_FLAG_WRITE), 0);
     ASSERT_GE(avformat_write_header(out, nullptr), 0);
+    AVFrame* samples = nullptr;
+    if (tone) {
+        samples = av_frame_alloc();
+        samples->format = AV_SAMPLE_FMT_S16;
+        samples->sample_rate = kRate;
+        samples->nb_samples = kRate / 10;
+        av_channel_layout_default(&samples->ch_layout, 1);
+        av_frame_get_buffer(samples, 0);
+    }
     AVFrame* frame = av_frame_alloc();
     frame->format = enc->pix_fmt;
     frame->width = enc->width;
@@ -128,10 +157,27 @@ void WriteMovie(const fs::path& file, int pictures) {
         frame->pts = i;
         avcodec_send_frame(enc, frame);
         drain();
+        if (tone) {
+            av_frame_make_writable(samples);
+            auto* pcm = reinterpret_cast<std::int16_t*>(samples->data[0]);
+            for (int k = 0; k < samples->nb_samples; ++k) {
+                const double t = static_cast<double>(i * samples->nb_samples + k) / kRate;
+                pcm[k] = static_cast<std::int16_t>(12000 * std::sin(2 * 3.14159265358979 * 440 * t));
+            }
+            samples->pts = static_cast<std::int64_t>(i) * samples->nb_samples;
+            avcodec_send_frame(soundEnc, samples);
+            while (avcodec_receive_packet(soundEnc, packet) == 0) {
+                av_packet_rescale_ts(packet, soundEnc->time_base, soundStream->time_base);
+                packet->stream_index = soundStream->index;
+                av_interleaved_write_frame(out, packet);
+            }
+        }
     }
     avcodec_send_frame(enc, nullptr);
     drain();
     av_write_trailer(out);
+    if (samples) av_frame_free(&samples);
+    if (soundEnc) avcodec_free_context(&soundEnc);
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&enc);
@@ -203,6 +249,106 @@ TEST_F(MovieDecoderTest, WithoutAPlayableFileTheStandInPicturePlaysForTheStatedL
         EXPECT_FALSE(decoder.IsPlaying()) << c.name;
     }
     EXPECT_TRUE(log_.Contains("Broken.mp4' cannot be played"));
+}
+
+// The sound track, as heard: a post-mix hook sees what the device is given.
+std::atomic<int> g_outputPeak{0};
+void Listen(void*, Uint8* stream, int length) {
+    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+    int peak = 0;
+    for (int i = 0; i < length / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    g_outputPeak = std::max(g_outputPeak.load(), peak);
+}
+
+class MovieSoundTest : public MovieDecoderTest {
+protected:
+    void SetUp() override {
+        MovieDecoderTest::SetUp();
+        (void)EnsureDisplay();  // the silent sound driver, which still runs the mixer in real time
+        WriteMovie(content_ / "movies" / "Tone.mkv", 20, true);
+    }
+    void TearDown() override {
+        if (MixerAudioOutput::DeviceOpen()) Mix_SetPostMix(nullptr, nullptr);
+        MixerAudioOutput::CloseDevice();
+    }
+    // Plays `seconds` of game time in 20 ms frames, each taking its real time.
+    static void Play(MovieDecoder& decoder, double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.02) {
+            decoder.Update(0.02);
+            SDL_Delay(20);
+        }
+    }
+    engine::MovieDescription Tone(double seconds = 2) const {
+        return {.name = "Tone", .file = content_ / "movies" / "Tone.mkv", .seconds = seconds, .width = 64, .height = 48};
+    }
+};
+
+TEST_F(MovieSoundTest, TheSoundTrackReachesTheOutputAtTheVolumeAndStopsWithTheMovie) {
+    float volume = 0.5f;
+    MovieDecoder decoder(content_.path().string(), [&] { return volume; });
+    ASSERT_TRUE(decoder.Start(Tone()));
+    ASSERT_TRUE(decoder.sound()) << "the file's sound track was opened";
+    ASSERT_TRUE(MixerAudioOutput::DeviceOpen());
+    Mix_SetPostMix(&Listen, nullptr);
+    g_outputPeak = 0;
+    Play(decoder, 0.4);
+    EXPECT_TRUE(decoder.sound()->channelPlaying());
+    EXPECT_GT(decoder.sound()->framesHeard(), 0u) << "the mixer took the movie's samples";
+    EXPECT_GT(decoder.sound()->loudest(), 6000) << "the tone (spread over both sides), not silence";
+    EXPECT_GT(g_outputPeak.load(), 3000) << "and the device was given them, at half volume";
+    EXPECT_LT(g_outputPeak.load(), 9000);
+    EXPECT_EQ(Mix_Volume(MixerAudioOutput::kMovieChannel, -1), 64);
+    volume = 0;
+    decoder.Update(0.02);
+    EXPECT_EQ(Mix_Volume(MixerAudioOutput::kMovieChannel, -1), 0) << "a volume change is heard in the next frame";
+
+    decoder.Stop();
+    EXPECT_FALSE(decoder.sound()->channelPlaying());
+    EXPECT_EQ(Mix_Playing(MixerAudioOutput::kMovieChannel), 0) << "a skip silences the sound at once";
+    const auto heard = decoder.sound()->framesHeard();
+    SDL_Delay(100);
+    EXPECT_EQ(decoder.sound()->framesHeard(), heard);
+}
+
+TEST_F(MovieSoundTest, TheSoundEndsWithTheDescribedLengthAndKeepsInStepWithGameTime) {
+    MovieDecoder decoder(content_.path().string(), [] { return 1.0f; });
+    ASSERT_TRUE(decoder.Start(Tone(1.2)));
+    ASSERT_TRUE(decoder.sound());
+    Play(decoder, 0.1);
+    // A frame far longer than real time (a scripted run, a stalled window): what is now past is
+    // dropped rather than heard late.
+    decoder.Update(0.8);
+    EXPECT_GE(decoder.sound()->heardUntil(), 0.75);
+    EXPECT_LE(decoder.sound()->heardUntil(), 0.9 + 0.25) << "never more than a lead ahead of the pictures";
+    Play(decoder, 0.4);  // past the described 1.2 s
+    EXPECT_FALSE(decoder.IsPlaying());
+    EXPECT_EQ(Mix_Playing(MixerAudioOutput::kMovieChannel), 0) << "the sound ends with the movie";
+}
+
+TEST_F(MovieSoundTest, AnotherMovieOrAClipNeverSharesTheMoviesChannel) {
+    MovieDecoder decoder(content_.path().string(), [] { return 1.0f; });
+    ASSERT_TRUE(decoder.Start(Tone()));
+    Play(decoder, 0.1);
+    MixerAudioOutput output;
+    const auto id = output.Start(Clip("Sfx/Tone", Wav(1), 1.0), engine::AudioChannel::Sfx, 1, false);
+    EXPECT_NE(output.MixerChannelOf(id), MixerAudioOutput::kMovieChannel);
+    EXPECT_TRUE(decoder.sound()->channelPlaying()) << "the clip did not cut the movie's sound";
+    // A movie started over the one playing replaces its sound.
+    ASSERT_TRUE(decoder.Start(Tone()));
+    Play(decoder, 0.1);
+    EXPECT_TRUE(decoder.sound()->channelPlaying());
+}
+
+TEST_F(MixerAudioOutputTest, TheDeviceSleepsWhenNothingPlaysAndWakesForTheNextClip) {
+    MixerAudioOutput output;
+    const auto id = output.Start(Clip("Sfx/Tone", Wav(0.05), 0.05), engine::AudioChannel::Sfx, 1, false);
+    ASSERT_TRUE(MixerAudioOutput::DeviceOpen());
+    EXPECT_FALSE(MixerAudioOutput::DevicePaused());
+    output.Stop(id);
+    output.Update(0.1);
+    EXPECT_TRUE(MixerAudioOutput::DevicePaused()) << "silence lets the mixer's thread sleep";
+    (void)output.Start(Clip("Sfx/Tone", Wav(0.05), 0.05), engine::AudioChannel::Sfx, 1, false);
+    EXPECT_FALSE(MixerAudioOutput::DevicePaused());
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "frontend/desktop/DisplayFixture.h"
 #include "frontend/desktop/SceneRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
@@ -60,6 +64,116 @@ TEST_F(SceneRendererTest, ColourBlocksSitAtTheirRectanglesAndCanvasGroupsFadeThe
     EXPECT_TRUE(Near(PixelFromTop(*frame, 35, 65), 0, 0, 0)) << "left of the block";
     EXPECT_TRUE(Near(PixelFromTop(*frame, 45, 165), 0, 0, 0)) << "below the block";
     EXPECT_TRUE(Near(PixelFromTop(*frame, 350, 110), 128, 128, 128)) << "white at half the group's opacity";
+}
+
+TEST_F(SceneRendererTest, AMaskClipsWhatIsBelowItToItsRectangle) {
+    GameObject& canvas = MakeCanvas();
+    // A 200 × 100 window at (100, 100) holding a red block twice its height (a list taller than it)
+    // and, in a nested mask over its left half, a green one; a blue block beside the window is not
+    // under the mask.
+    GameObject& window = Place(world(), canvas, "Window", 100, 100, 200, 100);
+    window.AddComponent<engine::RectMask>();
+    Place(world(), window, "Tall", 0, -50, 200, 200).AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    GameObject& left = Place(world(), window, "Left", 0, 0, 100, 100);
+    left.AddComponent<engine::RectMask>();
+    Place(world(), left, "Wide", 50, 25, 300, 50).AddComponent<engine::Image>().color = {0, 1, 0, 1};
+    Place(world(), canvas, "Beside", 300, 0, 100, 300).AddComponent<engine::Image>().color = {0, 0, 1, 1};
+
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // Screen y from the top = 360 − y.
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 250, 180), 255, 0, 0)) << "inside the window";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 250, 270), 0, 0, 0)) << "the tall block below the window is cut";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 250, 90), 0, 0, 0)) << "and above it";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 190, 210), 0, 255, 0)) << "inside both masks";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 230, 210), 255, 0, 0)) << "the nested mask cuts the green block at its edge";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 350, 210), 0, 0, 255)) << "what is not under the mask is drawn whole";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 350, 100), 0, 0, 255));
+
+    // Switching the mask off shows the whole block again, and the window draws the change.
+    window.GetComponent<engine::RectMask>()->SetEnabled(false);
+    const auto unmasked = DrawFrame();
+    ASSERT_TRUE(unmasked);
+    EXPECT_TRUE(Near(PixelFromTop(*unmasked, 250, 270), 255, 0, 0));
+}
+
+TEST_F(SceneRendererTest, ADissolveMaterialEatsThePictureAwayByItsValue) {
+    GameObject& canvas = MakeCanvas();
+    // A white picture over a blue floor: what dissolves shows the floor.
+    Place(world(), canvas, "Floor", 0, 0, 640, 360).AddComponent<engine::Image>().color = {0, 0, 1, 1};
+    auto& picture = Place(world(), canvas, "Picture", 100, 100, 160, 160).AddComponent<engine::Image>();
+    picture.sprite = engine::Sprite::Create(Solid(80, 80, {255, 255, 255, 255}), {0, 0, 80, 80}, {0.5f, 0.5f}, 100, {});
+    picture.material = std::make_shared<engine::Material>(std::string(engine::shaders::kDissolve));
+    // A colour block dissolves too.
+    auto& block = Place(world(), canvas, "Block", 400, 100, 160, 160).AddComponent<engine::Image>();
+    block.color = {1, 0, 0, 1};
+    block.material = picture.material;
+
+    // Which pixels of each square (from the top: x from 100 / 400, y from 100) still show it.
+    const auto shown = [&](const engine::Texture2D& frame, int left, bool red) {
+        std::vector<bool> out;
+        for (int y = 104; y < 256; y += 3)
+            for (int x = left + 4; x < left + 156; x += 3) {
+                const Rgb p = PixelFromTop(frame, x, y);
+                out.push_back(red ? p.r > 128 : p.g > 128);  // neither the floor nor the rim's blend keeps a channel high
+            }
+        return out;
+    };
+    const auto fraction = [](const std::vector<bool>& v) {
+        return static_cast<double>(std::count(v.begin(), v.end(), true)) / static_cast<double>(v.size());
+    };
+    std::vector<bool> before;
+    for (const float value : {0.0f, 0.3f, 0.6f, 1.0f}) {
+        picture.material->SetFloat(engine::shaders::kDissolveValue, value);
+        const auto frame = DrawFrame();
+        ASSERT_TRUE(frame);
+        const auto now = shown(*frame, 100, false);
+        SCOPED_TRACE(value);
+        if (value == 0) {
+            EXPECT_EQ(fraction(now), 1.0) << "0 shows the picture whole";
+        }
+        if (value == 1) {
+            EXPECT_EQ(fraction(now), 0.0) << "1 has dissolved it completely";
+        }
+        if (value > 0 && value < 1) {
+            EXPECT_NEAR(fraction(now), 1 - value, 0.2) << "about as much gone as the value says";
+            EXPECT_NEAR(fraction(shown(*frame, 400, true)), 1 - value, 0.2) << "the colour block alike";
+        }
+        std::size_t returned = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) returned += !before[i] && now[i];
+        EXPECT_EQ(returned, 0u) << "a pixel once gone stays gone as the value rises";
+        before = now;
+    }
+}
+
+TEST_F(SceneRendererTest, BigScaledPicturesKeepTheirColourAlphaAndChanges) {
+    // Drawn from a copy scaled once: the copy must still take the image's colour and opacity, show
+    // through where the picture is transparent, and follow a change of the picture.
+    GameObject& canvas = MakeCanvas();
+    Place(world(), canvas, "Floor", 0, 0, 640, 360).AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    auto texture = std::make_shared<engine::Texture2D>(64, 64);
+    std::vector<engine::Color32> pixels(64 * 64, engine::Color32{255, 255, 255, 255});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x) pixels[static_cast<std::size_t>(y * 64 + x)] = {0, 0, 0, 0};  // right half clear
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    auto& picture = Place(world(), canvas, "Picture", 0, 0, 640, 360).AddComponent<engine::Image>();
+    picture.sprite = engine::Sprite::Create(texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 100, {});
+    picture.color = {0, 1, 0, 0.5f};
+
+    auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 100, 180), 128, 128, 0, 16)) << "green at half opacity over red";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 500, 180), 255, 0, 0)) << "the clear half shows the floor";
+
+    picture.color = Color::White();
+    std::fill(pixels.begin(), pixels.end(), engine::Color32{0, 0, 255, 255});
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 100, 180), 0, 0, 255)) << "the changed picture";
+    EXPECT_TRUE(Near(PixelFromTop(*frame, 500, 180), 0, 0, 255));
 }
 
 TEST_F(SceneRendererTest, SlicedSpritesKeepTheirBordersAndRotatedOnesTurn) {

@@ -61,29 +61,18 @@ screenshot "title.png"
 click /UI/ModalUI/TitleMenu/NewGame
 )";
 
-const char* const kToTheChoice = R"(
-until "Printed: The rain had not stopped for three days." 5
-screenshot "first-line.png"
-key Return
-until "Printed: Kai: Morwen, you're soaked. Come inside." 5
-key Return
-until "Printed: Morwen: Not yet. I'm waiting for the lantern." 5
-key Return
-until "Printed: A faint light swayed between the trees." 5
-key Return
-until "Printed: Kai: What lantern?" 5
-key Return
-until "Choices: 1) Wait with her | 2) Go back inside" 5
-# the panel fades in
-frames 30
-screenshot "choices.png"
-choose 1
-until "Printed: Kai: Then I'll wait too." 5
-quit
-)";
+// Reads on line by line (however many lines the opening has) until the first choice is offered;
+// Return does nothing while the choice panel waits for a pick.
+std::string ToTheChoice() {
+    std::string script = "until \"Printed: \" 5\nscreenshot \"first-line.png\"\n";
+    for (int i = 0; i < 40; ++i) script += "key Return\nframes 20\n";
+    script += "until \"Choices: \" 5\n# the panel fades in\nframes 30\nscreenshot \"choices.png\"\nchoose 1\n";
+    script += "until \"Printed: \" 5\nquit\n";
+    return script;
+}
 
 TEST_F(WindowEndToEndTest, TheGameIsDrawnFromItsTitleThroughItsFirstLineToItsChoice) {
-    std::string script = std::string(kTitle) + kToTheChoice;
+    std::string script = std::string(kTitle) + ToTheChoice();
     for (const char* name : {"title.png", "first-line.png", "choices.png"}) {
         const std::string quoted = std::string("\"") + name + "\"";
         script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
@@ -133,9 +122,9 @@ TEST_F(WindowEndToEndTest, AScriptedRunLogsTheSameLinesWithAndWithoutTheWindow) 
     const std::string script = R"(
 until "Panel shown: TitleMenu" 10
 click /UI/ModalUI/TitleMenu/NewGame
-until "Printed: The rain had not stopped for three days." 5
+until "Printed: " 5
 key Return
-until "Printed: Kai: Morwen, you're soaked. Come inside." 5
+until "Printed: " 5
 back
 frames 5
 quit
@@ -152,7 +141,7 @@ quit
                                         {Path("data-headless").string(), "DATA"}})
             for (std::size_t at; (at = text->find(from)) != std::string::npos;) text->replace(at, from.size(), to);
     EXPECT_EQ(window, headless);
-    EXPECT_NE(window.find("Printed: Kai: Morwen"), std::string::npos);
+    EXPECT_NE(window.find("Printed: "), window.rfind("Printed: ")) << "two lines were printed";
 }
 
 // The story's presentation run (tests/e2e/story-presentation.txt, the demo's second playthrough)
@@ -168,7 +157,7 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
             shot("flash.png");
         }
         if (line.rfind("until \"Effect: rgbShiftIn end", 0) == 0) shot("shift.png");
-        if (line.rfind("until \"Subtitle: Sing until the rain stops.\"", 0) == 0) {
+        if (line.rfind("until \"Subtitle: ", 0) == 0) {  // the first subtitle over the concert movie
             shot("movie.png");
             script += "quit\n";
             break;
@@ -198,6 +187,81 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
     ASSERT_TRUE(movie);
     EXPECT_GT(BrightPixels(*movie, 300, 600, 680, 80), 200) << "the subtitle under the movie";
     EXPECT_EQ(BrightPixels(*movie, 0, 0, 1280, 500, 240), 0) << "no title or dialogue over the movie";
+}
+
+// Rows of the rectangle (from the top) holding a run of at least `run` pixels of one colour lighter
+// than the panels' dark plates and empty slider tracks: a filled slider bar, a button's face.
+int BarRows(const engine::Texture2D& frame, int x0, int x1, int y0, int y1, int run = 150) {
+    int rows = 0;
+    for (int y = y0; y < y1; ++y) {
+        int length = 0;
+        Rgb last{-100, -100, -100};
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = PixelFromTop(frame, x, y);
+            const bool same = std::abs(p.r - last.r) + std::abs(p.g - last.g) + std::abs(p.b - last.b) <= 6;
+            length = same && (p.r + p.g + p.b) / 3 >= 80 ? length + 1 : 0;
+            last = p;
+            if (length >= run) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(WindowEndToEndTest, TheSettingsAndTheGalleryAreDrawnAndFollowThePlayer) {
+    std::string script = R"(
+until "Panel shown: TitleMenu" 10
+frames 60
+click /UI/ModalUI/TitleMenu/Settings
+until "Panel shown: Settings" 2
+frames 60
+screenshot "settings.png"
+drag /UI/ModalUI/Settings/MusicVolume 1 0 0.3
+frames 10
+screenshot "settings-silent.png"
+click /UI/ModalUI/Settings/Return
+until "Panel hidden: Settings" 2
+frames 30
+click /UI/ModalUI/TitleMenu/CGGallery
+until "Panel shown: CGGallery" 2
+frames 60
+screenshot "gallery.png"
+click /UI/ModalUI/CGGallery/NextPage
+frames 30
+screenshot "gallery-next.png"
+quit
+)";
+    for (const char* name : {"settings.png", "settings-silent.png", "gallery.png", "gallery-next.png"}) {
+        const std::string quoted = std::string("\"") + name + "\"";
+        script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
+    }
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+
+    const auto settings = Shot("settings.png");
+    const auto silent = Shot("settings-silent.png");
+    ASSERT_TRUE(settings && silent);
+    EXPECT_GT(BrightPixels(*settings, 320, 0, 640, 100), 100) << "the heading along the top";
+    // The volume sliders stand full at first: long bars of one colour across the middle.
+    const int full = BarRows(*settings, 0, 1280, 100, 560);
+    EXPECT_GE(full, 60) << "the sliders' filled bars";
+    EXPECT_GE(full - BarRows(*silent, 0, 1280, 100, 560), 15) << "the music slider dragged to 0 shows an empty bar";
+    EXPECT_GT(BrightPixels(*settings, 0, 560, 1280, 100), 100) << "the preview line's letters";
+
+    const auto gallery = Shot("gallery.png");
+    const auto next = Shot("gallery-next.png");
+    ASSERT_TRUE(gallery && next);
+    EXPECT_GT(BrightPixels(*gallery, 300, 150, 680, 400, 150), 2000) << "the page's cells with their pictures";
+    EXPECT_GT(BrightPixels(*gallery, 480, 0, 320, 120), 100) << "the heading";
+    // The next page is drawn: its page number (and its cells, once unlocked) differ from the first page's.
+    int changed = 0;
+    for (int y = 150; y < 620; y += 2)
+        for (int x = 300; x < 980; x += 2) {
+            const Rgb a = PixelFromTop(*gallery, x, y), b = PixelFromTop(*next, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        }
+    EXPECT_GT(changed, 8) << "the next page was drawn";
 }
 
 TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {

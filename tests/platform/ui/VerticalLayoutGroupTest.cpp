@@ -46,5 +46,23 @@ TEST_F(VerticalLayoutGroupTest, StacksActiveChildrenDownFromTheTopAndLeavesPlace
     EXPECT_FLOAT_EQ(placed.rectTransform().anchoredPosition.y, 45);
 }
 
+TEST_F(VerticalLayoutGroupTest, FromTheBottomTheLastChildIsLowest) {
+    GameObject& history = world().CreateObject("History");
+    auto& layout = history.AddComponent<VerticalLayoutGroup>();
+    layout.fromBottom = true;
+    layout.spacing = 10;
+    GameObject* entries[3];
+    for (int i = 0; i < 3; ++i) {
+        entries[i] = &world().CreateObject("Entry", &history);
+        entries[i]->rectTransform().sizeDelta = {300, 50.0f + static_cast<float>(i)};
+    }
+    Step();
+    EXPECT_FLOAT_EQ(entries[2]->rectTransform().anchoredPosition.y, 0) << "the newest on the bottom edge";
+    EXPECT_FLOAT_EQ(entries[1]->rectTransform().anchoredPosition.y, 62);
+    EXPECT_FLOAT_EQ(entries[0]->rectTransform().anchoredPosition.y, 123);
+    EXPECT_FLOAT_EQ(entries[0]->rectTransform().anchorMin.y, 0);
+    EXPECT_FLOAT_EQ(entries[0]->rectTransform().pivot.y, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing
