@@ -289,9 +289,10 @@ engine::Expected<void> SaveData::CheckText(std::size_t position, std::string_vie
     std::string why;
     bool ok = false;
     switch (position) {
-        case 0: ok = engine::SettingsStateMap::FromJsonText(text, &why).has_value(); break;
-        case 1: ok = engine::GlobalStateMap::FromJsonText(text, &why).has_value(); break;
-        case 2: ok = engine::GameStateMap::FromJsonText(text, &why).has_value(); break;
+        // The same checks as reading each text into its record, without building the records.
+        case 0: ok = engine::SettingsStateMap::CheckJsonText(text, &why); break;
+        case 1: ok = engine::GlobalStateMap::CheckJsonText(text, &why); break;
+        case 2: ok = engine::GameStateMap::CheckJsonText(text, &why); break;
         default: return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
     }
     if (ok) return engine::Ok();

@@ -16,6 +16,8 @@ ResourceLoader::ResourceLoader(std::string contentPath, std::string folder, std:
     const fs::path root = fs::path(contentPath) / folder;
     root_ = fs::weakly_canonical(root, ec);
     if (ec) root_ = fs::absolute(root).lexically_normal();
+    // The folder exists as its own real path: a file below it reached through no link is inside.
+    rootIsReal_ = !ec && fs::is_directory(root_, ec) && !ec;
     contentRoot_ = fs::weakly_canonical(fs::path(contentPath), ec);
     if (ec) contentRoot_ = fs::absolute(fs::path(contentPath)).lexically_normal();
     if (extensions_.empty()) extensions_.emplace_back();
@@ -51,6 +53,26 @@ bool Within(const fs::path& root, const fs::path& real) {
 
 bool ResourceLoader::Inside(const fs::path& file) const {
     std::error_code ec;
+    // The common case without resolving every folder of the absolute path: the file lies below the
+    // real root, and none of the steps from there down to it is a link.
+    if (rootIsReal_ && Within(contentRoot_, root_)) {
+        const fs::path below = file.lexically_relative(root_);
+        bool plain = !below.empty();
+        fs::path step = root_;
+        for (const auto& part : below) {
+            if (part.empty() || part == "." || part == "..") {
+                plain = false;
+                break;
+            }
+            step /= part;
+            const auto status = fs::symlink_status(step, ec);
+            if (ec || fs::is_symlink(status)) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) return true;
+    }
     const fs::path real = fs::weakly_canonical(file, ec);
     if (ec) return false;
     // Both: the folder itself may be a link that leads out of the content folder.
@@ -87,7 +109,9 @@ std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
             continue;
         }
         if (!it->is_regular_file(ec)) continue;
-        const std::string relative = fs::relative(it->path(), root_, ec).generic_string();
+        // The walk builds each path from root_ and does not follow links to folders, so the name
+        // below the root is lexical (fs::relative would resolve both paths for every file).
+        const std::string relative = it->path().lexically_relative(root_).generic_string();
         for (const auto& extension : extensions_) {
             if (extension.empty() || !relative.ends_with(extension)) continue;
             std::string name = relative.substr(0, relative.size() - extension.size());

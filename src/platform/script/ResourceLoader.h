@@ -46,6 +46,7 @@ private:
     [[nodiscard]] bool Inside(const std::filesystem::path& file) const;
 
     std::filesystem::path root_;       // canonical <content>/<folder>
+    bool rootIsReal_ = false;          // root_ existed and was resolved when the loader was made
     // Canonical <content>. A folder that is a link leading elsewhere resolves outside it, and then
     // nothing in it is served.
     std::filesystem::path contentRoot_;

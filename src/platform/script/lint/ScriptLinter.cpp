@@ -19,7 +19,7 @@ struct Linting {
     std::map<std::string, Script, std::less<>> scripts;
     std::map<std::string, std::unique_ptr<ResourceLoader>, std::less<>> loaders;
     std::vector<ScriptDiagnostic> diagnostics;
-    std::set<std::pair<std::string, int>> brokenLines;  // one problem a line: the parser's
+    std::map<std::string, std::set<int>, std::less<>> brokenLines;  // by script; one problem a line: the parser's
 
     // A story names the same few pictures and tracks thousands of times: each is looked up on disk once.
     std::unordered_map<std::string, bool> found;
@@ -114,16 +114,19 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
         ScriptParseResult parsed =
             ScriptParser::Parse(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         for (auto& error : parsed.errors) {
-            linting.brokenLines.emplace(name, error.line);
+            linting.brokenLines[name].insert(error.line);
             linting.diagnostics.push_back(std::move(error));
         }
         linting.scripts.emplace(name, std::move(parsed.script));
     }
 
+    const std::set<int> none;
     for (const auto& [name, script] : linting.scripts) {
+        const auto brokenHere = linting.brokenLines.find(name);
+        const std::set<int>& broken = brokenHere == linting.brokenLines.end() ? none : brokenHere->second;
         for (const ScriptLine& line : script.lines) {
             if (line.kind != ScriptLineKind::Command || line.command.empty()) continue;
-            if (linting.brokenLines.contains({name, line.lineNumber})) continue;
+            if (broken.contains(line.lineNumber)) continue;
             std::vector<ScriptDiagnostic> made;
             const auto command = registry.Create(line, name, made);
             for (auto& problem : WithoutEchoes(std::move(made))) linting.diagnostics.push_back(std::move(problem));

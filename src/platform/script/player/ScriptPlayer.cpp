@@ -307,20 +307,36 @@ Task<ScriptPlayer::LoadedPtr> ScriptPlayer::LoadAsync(const std::string& scriptN
         Log::Error("Cannot play script '" + scriptName + "': it is missing or does not parse");
         co_return nullptr;
     }
-    auto loaded = MakeLoaded(std::move(script));
+    auto loaded = MakeLoaded(std::move(script), true);
     loaded_[scriptName] = loaded;
     if (!co_await PreloadAsync(*loaded)) co_return nullptr;
     co_return loaded;
 }
 
-ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> script) {
+ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> script, bool lazyPrints) {
     auto loaded = std::make_shared<LoadedScript>(std::move(script));
+    loaded->lazyPrints = lazyPrints;
     loaded->commands.resize(loaded->script.lines.size());
     std::vector<ScriptDiagnostic> errors;
-    for (std::size_t i = 0; i < loaded->script.lines.size(); ++i)
-        loaded->commands[i] = MakeCommand(loaded->script.lines[i], loaded->script.name, errors);
+    for (std::size_t i = 0; i < loaded->script.lines.size(); ++i) {
+        const ScriptLine& line = loaded->script.lines[i];
+        if (lazyPrints && line.kind == ScriptLineKind::Print) continue;
+        loaded->commands[i] = MakeCommand(line, loaded->script.name, errors);
+    }
     for (const auto& error : errors) Log::Error("Script " + error.ToString());
     return loaded;
+}
+
+Command* ScriptPlayer::CommandAt(LoadedScript& script, std::size_t index) const {
+    std::unique_ptr<Command>& command = script.commands[index];
+    if (!command && script.lazyPrints && script.script.lines[index].kind == ScriptLineKind::Print) {
+        // A printed line's command has nothing to preload and cannot fail to be made (any text and
+        // author fit @print), so making it now changes nothing but when.
+        std::vector<ScriptDiagnostic> errors;
+        command = MakeCommand(script.script.lines[index], script.script.name, errors);
+        for (const auto& error : errors) Log::Error("Script " + error.ToString());
+    }
+    return command.get();
 }
 
 Task<bool> ScriptPlayer::PreloadAsync(const LoadedScript& loaded) {
@@ -425,7 +441,7 @@ Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
             const auto at = static_cast<std::size_t>(index_);
             pendingJump_.reset();
             stopRequested_ = false;
-            if (Command* command = script->commands[at].get()) {
+            if (Command* command = CommandAt(*script, at)) {
                 loopCommand_ = command;
                 co_await ExecuteLineAsync(script, at, token);
                 if (!*alive || run != run_) co_return;
@@ -487,7 +503,7 @@ Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText
         for (const auto& error : parsed.errors) Log::Error("Script " + error.ToString());
         co_return;
     }
-    auto loaded = MakeLoaded(std::make_shared<const Script>(std::move(parsed.script)));
+    auto loaded = MakeLoaded(std::make_shared<const Script>(std::move(parsed.script)), false);
     if (!co_await PreloadAsync(*loaded)) co_return;
     // Jumps and stops asked for by its lines wait until every line has run, as a choice's
     // assignments, jump and extra lines all belong to one pick.

@@ -157,7 +157,10 @@ private:
         LoadedScript& operator=(const LoadedScript&) = delete;
         std::shared_ptr<const Script> source;  // the script service's copy, shared
         const Script& script;
-        std::vector<std::unique_ptr<Command>> commands;  // by line index; null for other lines
+        // By line index; null for other lines. A printed line's command is made when the line is first
+        // played (lazyPrints): most lines of a long script are text, and a story plays a few of them.
+        std::vector<std::unique_ptr<Command>> commands;
+        bool lazyPrints = false;
         ~LoadedScript();
     };
     using LoadedPtr = std::shared_ptr<LoadedScript>;
@@ -173,7 +176,11 @@ private:
     [[nodiscard]] Task<LoadedPtr> LoadAsync(const std::string& scriptName);
     // The script with a command made for each command line; a line whose command cannot be made is
     // logged and left out, and the rest of the script still plays.
-    [[nodiscard]] LoadedPtr MakeLoaded(std::shared_ptr<const Script> script);
+    // Command lines are made at once (so a broken one is logged when the script loads); printed lines
+    // too unless lazyPrints.
+    [[nodiscard]] LoadedPtr MakeLoaded(std::shared_ptr<const Script> script, bool lazyPrints);
+    // The line's command, making a printed line's on first use; null for lines without one.
+    [[nodiscard]] Command* CommandAt(LoadedScript& script, std::size_t index) const;
     // Preloads every command's resources; false when the player went away meanwhile.
     [[nodiscard]] Task<bool> PreloadAsync(const LoadedScript& loaded);
     [[nodiscard]] std::unique_ptr<Command> MakeCommand(const ScriptLine& line, const std::string& scriptName,

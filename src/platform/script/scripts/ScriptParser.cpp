@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <set>
+#include <unordered_set>
 
 namespace engine {
 
@@ -50,6 +50,9 @@ std::optional<std::string> TakeExplicitId(std::string_view& text) {
     return std::string(tail);
 }
 
+// A label line's name, as a view into the script's text (which outlives the parse).
+std::string_view LabelOf(std::string_view body) { return Trim(body.substr(1)); }
+
 }  // namespace
 
 std::string ScriptDiagnostic::ToString() const { return script + ":" + std::to_string(line) + ": " + message; }
@@ -73,7 +76,9 @@ std::string ScriptParser::TextId(std::string_view scriptName, std::string_view t
 ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view text) {
     ScriptParseResult result;
     result.script.name = scriptName;
-    std::set<std::string> labels;
+    // One record a line, made in place: growing the vector would move every record made so far.
+    result.script.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::unordered_set<std::string_view> labels;
     int lineNumber = 0;
     auto fail = [&](int line, std::string message) { result.errors.push_back({scriptName, line, std::move(message)}); };
 
@@ -101,7 +106,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                 fail(lineNumber, "a label needs a name after '#'");
             } else if (std::find_if_not(line.label.begin(), line.label.end(), IsIdentifierChar) != line.label.end()) {
                 fail(lineNumber, "label '" + line.label + "' may hold only letters, digits and '_'");
-            } else if (!labels.insert(line.label).second) {
+            } else if (!labels.insert(LabelOf(body)).second) {
                 fail(lineNumber, "label '" + line.label + "' is defined twice");
             }
         } else if (body.front() == '@') {
@@ -113,7 +118,6 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                 fail(lineNumber, "a command needs a name right after '@'");
             }
             bool broken = false;
-            std::set<std::string> seen;
             while (!broken && i < body.size()) {
                 while (i < body.size() && IsSeparator(body[i])) ++i;
                 if (i >= body.size()) break;
@@ -179,7 +183,8 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                     }
                 }
                 if (broken) break;
-                if (!seen.insert(parameter.name).second) {
+                if (std::any_of(line.parameters.begin(), line.parameters.end(),
+                                [&](const ScriptParameter& p) { return p.name == parameter.name; })) {
                     fail(lineNumber, parameter.name.empty() ? std::string("a command takes one nameless value only")
                                                             : "parameter '" + parameter.name + "' is given twice");
                     broken = true;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/script/state/SaveCodec.h"
+#include "platform/script/state/SaveJsonReader.h"
 
 namespace engine {
 
@@ -150,6 +151,14 @@ std::optional<GameStateMap> GameStateMap::FromJson(Json json, std::string* error
         }
     }
     return record;
+}
+
+bool GameStateMap::CheckJsonText(std::string_view text, std::string* error) {
+    // The members FromJson reads beyond "null or an object" are small: only they are built.
+    static constexpr std::string_view kRead[] = {"playbackSpot", "playerRollbackAllowed", "saveDateTime", "thumbnailBase64",
+                                                 "rollbackStack"};
+    auto outline = ReadSaveJsonOutline(text, kRead, error);
+    return outline && FromJson(std::move(*outline), error).has_value();
 }
 
 std::optional<GameStateMap> GameStateMap::FromJsonText(std::string_view text, std::string* error) {

@@ -58,6 +58,9 @@ public:
     // `json` is consumed (its big members are moved, not copied). nullopt with the reason in *error.
     [[nodiscard]] static std::optional<GameStateMap> FromJson(Json json, std::string* error = nullptr);
     [[nodiscard]] static std::optional<GameStateMap> FromJsonText(std::string_view text, std::string* error = nullptr);
+    // Whether FromJsonText would read the text, with the same reason when not, without building its
+    // maps (a restore checks a whole cloud package this way before writing it).
+    [[nodiscard]] static bool CheckJsonText(std::string_view text, std::string* error = nullptr);
 
     friend bool operator==(const GameStateMap&, const GameStateMap&) = default;
 };

@@ -1,7 +1,9 @@
 #include "platform/script/state/SaveJsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 
 namespace engine {
@@ -20,16 +22,62 @@ struct ParseError {
     const char* what;
 };
 
+// What a value read without building it leaves: its type.
+using Kind = Json::value_t;
+template <bool Build>
+using Out = std::conditional_t<Build, Json, Kind>;
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     Json Document() {
         SkipSpace();
-        Json value = Value(0);
+        Json value = Value<true>(0);
         SkipSpace();
         if (at_ != text_.size()) Fail("unexpected text after the value");
         return value;
+    }
+
+    // The same checks as Document, but only the top-level members named in `built` are built; every
+    // other value is checked and stands in the result as an empty value of its type (the last of
+    // duplicate members winning, as in Document).
+    Json Outline(std::span<const std::string_view> built) {
+        SkipSpace();
+        Json result;
+        if (Peek() != '{') {
+            result = Json(Value<false>(0));
+        } else {
+            ++at_;
+            result = Json(Json::value_t::object);
+            SkipSpace();
+            if (Peek() == '}') {
+                ++at_;
+            } else {
+                for (;;) {
+                    SkipSpace();
+                    if (Peek() != '"') Fail("expected a member name");
+                    std::string key = String<true>();
+                    SkipSpace();
+                    if (Peek() != ':') Fail("expected ':'");
+                    ++at_;
+                    SkipSpace();
+                    const bool build = std::find(built.begin(), built.end(), std::string_view(key)) != built.end();
+                    result[key] = build ? Value<true>(1) : Json(Value<false>(1));
+                    SkipSpace();
+                    const char c = Peek();
+                    ++at_;
+                    if (c == '}') break;
+                    if (c != ',') {
+                        --at_;
+                        Fail("expected ',' or '}'");
+                    }
+                }
+            }
+        }
+        SkipSpace();
+        if (at_ != text_.size()) Fail("unexpected text after the value");
+        return result;
     }
 
 private:
@@ -51,23 +99,33 @@ private:
         at_ += word.size();
     }
 
-    Json Value(int depth) {
+    template <bool Build>
+    Out<Build> Value(int depth) {
         if (depth > maxDepth) Fail("nesting is too deep");
         switch (Peek()) {
-            case '{': return Object(depth);
-            case '[': return Array(depth);
-            case '"': return Json(String());
-            case 't': Expect("true"); return Json(true);
-            case 'f': Expect("false"); return Json(false);
-            case 'n': Expect("null"); return Json(nullptr);
-            default: return Number();
+            case '{': return Object<Build>(depth);
+            case '[': return Array<Build>(depth);
+            case '"':
+                if constexpr (Build) return Json(String<true>());
+                else return (String<false>(), Kind::string);
+            case 't':
+            case 'f': {
+                const bool value = Peek() == 't';
+                Expect(value ? "true" : "false");
+                if constexpr (Build) return Json(value);
+                else return Kind::boolean;
+            }
+            case 'n': Expect("null"); return Out<Build>(Kind::null);
+            default: return Number<Build>();
         }
     }
 
-    Json Object(int depth) {
+    template <bool Build>
+    Out<Build> Object(int depth) {
         ++at_;
-        Json json(Json::value_t::object);
-        auto& members = json.get_ref<Json::object_t&>();
+        Out<Build> json(Kind::object);
+        [[maybe_unused]] Json::object_t* members = nullptr;
+        if constexpr (Build) members = &json.template get_ref<Json::object_t&>();
         std::unordered_map<std::string, std::size_t> index;
         SkipSpace();
         if (Peek() == '}') {
@@ -77,13 +135,13 @@ private:
         for (;;) {
             SkipSpace();
             if (Peek() != '"') Fail("expected a member name");
-            std::string key = String();
+            auto key = String<Build>();
             SkipSpace();
             if (Peek() != ':') Fail("expected ':'");
             ++at_;
             SkipSpace();
-            Json value = Value(depth + 1);
-            Add(members, index, std::move(key), std::move(value));
+            auto value = Value<Build>(depth + 1);
+            if constexpr (Build) Add(*members, index, std::move(key), std::move(value));
             SkipSpace();
             const char c = Peek();
             ++at_;
@@ -117,10 +175,10 @@ private:
         members.emplace_back(std::move(key), std::move(value));
     }
 
-    Json Array(int depth) {
+    template <bool Build>
+    Out<Build> Array(int depth) {
         ++at_;
-        Json json(Json::value_t::array);
-        auto& items = json.get_ref<Json::array_t&>();
+        Out<Build> json(Kind::array);
         SkipSpace();
         if (Peek() == ']') {
             ++at_;
@@ -128,7 +186,10 @@ private:
         }
         for (;;) {
             SkipSpace();
-            items.push_back(Value(depth + 1));
+            if constexpr (Build)
+                json.template get_ref<Json::array_t&>().push_back(Value<true>(depth + 1));
+            else
+                Value<false>(depth + 1);
             SkipSpace();
             const char c = Peek();
             ++at_;
@@ -140,10 +201,19 @@ private:
         }
     }
 
+    // Collects a string's text, or only checks it.
+    struct NoText {
+        void append(const char*, std::size_t) {}
+        NoText& operator+=(char) { return *this; }
+    };
+    template <bool Build>
+    using Text = std::conditional_t<Build, std::string, NoText>;
+
     // At the opening quote.
-    std::string String() {
+    template <bool Build>
+    Text<Build> String() {
         ++at_;
-        std::string out;
+        Text<Build> out;
         for (;;) {
             // Copy the run of plain characters up to the next quote, escape or non-ASCII byte.
             const std::size_t start = at_;
@@ -167,7 +237,8 @@ private:
         }
     }
 
-    void Escape(std::string& out) {
+    template <typename T>
+    void Escape(T& out) {
         ++at_;
         const char c = Peek();
         ++at_;
@@ -209,6 +280,7 @@ private:
         return code;
     }
 
+    static void AppendUtf8(NoText&, std::uint32_t) {}
     static void AppendUtf8(std::string& out, std::uint32_t code) {
         if (code < 0x80) {
             out += static_cast<char>(code);
@@ -228,7 +300,8 @@ private:
     }
 
     // One multi-byte UTF-8 character, checked (no overlong forms, surrogates or values past U+10FFFF).
-    void Utf8Sequence(std::string& out) {
+    template <typename T>
+    void Utf8Sequence(T& out) {
         const auto lead = static_cast<unsigned char>(text_[at_]);
         std::size_t length = 0;
         unsigned char low = 0x80;
@@ -255,7 +328,8 @@ private:
         at_ += length;
     }
 
-    Json Number() {
+    template <bool Build>
+    Out<Build> Number() {
         const std::size_t start = at_;
         auto digits = [&] {
             const std::size_t from = at_;
@@ -287,10 +361,16 @@ private:
         if (integral) {
             if (negative) {
                 std::int64_t value = 0;
-                if (std::from_chars(first, last, value).ec == std::errc()) return Json(value);
+                if (std::from_chars(first, last, value).ec == std::errc()) {
+                    if constexpr (Build) return Json(value);
+                    else return Kind::number_integer;
+                }
             } else {
                 std::uint64_t value = 0;
-                if (std::from_chars(first, last, value).ec == std::errc()) return Json(value);
+                if (std::from_chars(first, last, value).ec == std::errc()) {
+                    if constexpr (Build) return Json(value);
+                    else return Kind::number_unsigned;
+                }
             }
         }
         double value = 0;
@@ -298,7 +378,8 @@ private:
             at_ = start;
             Fail("number out of range");
         }
-        return Json(value);
+        if constexpr (Build) return Json(value);
+        else return Kind::number_float;
     }
 
     std::string_view text_;
@@ -310,6 +391,16 @@ private:
 std::optional<StateMap::Json> ReadSaveJson(std::string_view text, std::string* error) {
     try {
         return Reader(text).Document();
+    } catch (const ParseError& e) {
+        if (error) *error = "byte " + std::to_string(e.offset) + ": " + e.what;
+        return std::nullopt;
+    }
+}
+
+std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text, std::span<const std::string_view> built,
+                                                  std::string* error) {
+    try {
+        return Reader(text).Outline(built);
     } catch (const ParseError& e) {
         if (error) *error = "byte " + std::to_string(e.offset) + ": " + e.what;
         return std::nullopt;

@@ -7,6 +7,7 @@
 // as a double, and the last of duplicate keys winning in the place of the first.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,12 @@ namespace engine {
 
 // nullopt with "byte <offset>: <problem>" in *error.
 [[nodiscard]] std::optional<StateMap::Json> ReadSaveJson(std::string_view text, std::string* error = nullptr);
+
+// Checks the whole text exactly as ReadSaveJson does (the same errors at the same bytes) but builds
+// only the top-level members named in `built`; every other value stands in the result as an empty
+// value of its own type (an empty object for an object, 0 for a number ...). For checking what a
+// record's reader would make of a text without building its big maps.
+[[nodiscard]] std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text, std::span<const std::string_view> built,
+                                                                std::string* error = nullptr);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/script/state/ServiceStateRecord.h"
 
 #include "platform/script/state/SaveCodec.h"
+#include "platform/script/state/SaveJsonReader.h"
 
 namespace engine {
 
@@ -57,6 +58,13 @@ std::optional<Record> ServiceStateRecord<Record>::FromJsonText(std::string_view 
     auto json = SaveCodec::Parse(text, error);
     if (!json) return std::nullopt;
     return FromJson(std::move(*json), error);
+}
+
+template <typename Record>
+bool ServiceStateRecord<Record>::CheckJsonText(std::string_view text, std::string* error) {
+    // Both members only have to be null or objects: nothing needs building.
+    auto outline = ReadSaveJsonOutline(text, {}, error);
+    return outline && FromJson(std::move(*outline), error).has_value();
 }
 
 template class ServiceStateRecord<SettingsStateMap>;

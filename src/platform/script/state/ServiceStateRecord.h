@@ -30,6 +30,8 @@ public:
     [[nodiscard]] std::string ToJsonText() const;
     [[nodiscard]] static std::optional<Record> FromJson(Json json, std::string* error = nullptr);
     [[nodiscard]] static std::optional<Record> FromJsonText(std::string_view text, std::string* error = nullptr);
+    // Whether FromJsonText would read the text, with the same reason when not, without building it.
+    [[nodiscard]] static bool CheckJsonText(std::string_view text, std::string* error = nullptr);
 
     friend bool operator==(const ServiceStateRecord&, const ServiceStateRecord&) = default;
 };

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/script/state/GameStateMap.h"
 #include "platform/script/state/SaveJsonReader.h"
+#include "platform/script/state/ServiceStateRecord.h"
 
 namespace engine {
 namespace {
@@ -53,6 +58,46 @@ TEST(SaveJsonReaderTest, RefusesNestingDeeperThanAnySave) {
     EXPECT_NE(error.find("too deep"), std::string::npos);
     const std::string fine = std::string(300, '[') + std::string(300, ']');
     EXPECT_TRUE(ReadSaveJson(fine));
+}
+
+
+// A restore checks cloud texts without building them: it must refuse exactly what reading them
+// refuses, with the same reason, and accept everything else.
+TEST(SaveJsonReaderTest, CheckingATextAgreesWithReadingItIntoItsRecord) {
+    std::vector<std::string> texts = {
+        "{}", "[]", "null", "3", R"("s")", "", "{", R"({"a":1,})",
+        R"({"serviceStates":{"x":{"y":[1,2,{"z":"\u00e9"}]}},"customStates":{"v":1.5}})",
+        R"({"serviceStates":null,"customStates":null})", R"({"serviceStates":[],"customStates":{}})",
+        R"({"customStates":"text"})", R"({"customStates":7})", R"({"customStates":{"a":1},"customStates":[1]})",
+        R"({"customStates":[1],"customStates":{"a":1}})",
+        R"({"playbackSpot":{"scriptName":"Prologue","lineIndex":4,"inlineIndex":0}})",
+        R"({"playbackSpot":{"scriptName":3}})", R"({"playbackSpot":{"lineIndex":1.5}})",
+        R"({"playbackSpot":{"lineIndex":99999999999}})", R"({"playbackSpot":[]})",
+        R"({"playerRollbackAllowed":true})", R"({"playerRollbackAllowed":1})", R"({"saveDateTime":5})",
+        R"({"thumbnailBase64":"QUJD"})", R"({"rollbackStack":[{"scriptName":"A","lineIndex":1}]})",
+        R"({"rollbackStack":[{"scriptName":"A"},{"lineIndex":"x"}]})", R"({"rollbackStack":{}})",
+        R"({"customStates":{"deep":[[[[1]]]]}} x)", R"({"customStates":{"n":1e400}})",
+        "{\"customStates\":{\"bad\":\"\xc0\xaf\"}}", R"({"customStates":{"esc":"\ud800"}})",
+        "{\"customStates\":" + std::string(600, '[') + std::string(600, ']') + "}",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        std::string readWhy;
+        std::string checkWhy;
+        const bool read = GameStateMap::FromJsonText(text, &readWhy).has_value();
+        EXPECT_EQ(GameStateMap::CheckJsonText(text, &checkWhy), read);
+        EXPECT_EQ(checkWhy, readWhy);
+        readWhy.clear();
+        checkWhy.clear();
+        const bool readSettings = SettingsStateMap::FromJsonText(text, &readWhy).has_value();
+        EXPECT_EQ(SettingsStateMap::CheckJsonText(text, &checkWhy), readSettings);
+        EXPECT_EQ(checkWhy, readWhy);
+        readWhy.clear();
+        checkWhy.clear();
+        const bool readGlobal = GlobalStateMap::FromJsonText(text, &readWhy).has_value();
+        EXPECT_EQ(GlobalStateMap::CheckJsonText(text, &checkWhy), readGlobal);
+        EXPECT_EQ(checkWhy, readWhy);
+    }
 }
 
 }  // namespace
