@@ -47,7 +47,14 @@ UI/Gallery/Movie_ED|384|216
 UI/Gallery/Movie_FakeED|384|216
 UI/Gallery/Movie_VocalConcert_CN|384|216
 UI/Gallery/Movie_VocalConcert_JA|384|216
-MiniGames/EraseMask|512|288"
+MiniGames/EraseMask|512|288
+MiniGames/EraseSign|512|288
+MiniGames/Lantern|640|360
+MiniGames/Oven|128|128
+MiniGames/Target|180|80
+MiniGames/Good|96|48
+MiniGames/Miss|96|48
+MiniGames/Perfect|96|48"
 for place in Cabin Shrine Lake Village BellTower Dawn Ember Morning; do expected+=$'\n'"Backgrounds/$place|960|540"; done
 # The busts and their faces (the story names exactly these).
 for who in Kai Morwen Sela; do

@@ -60,11 +60,25 @@ double BlockLuminance(const Picture& p, int x0, int y0, int w, int h) {
 
 const char* const kBackgrounds[] = {"Forest", "Cabin", "Shrine", "Lake", "Village", "BellTower", "Dawn", "Ember", "Morning"};
 
-TEST(GeneratedPicturesTest, TheDialogueBandOfEveryBackgroundIsDarkEnoughForWhiteText) {
+// Every picture the story shows behind its dialogue: the backgrounds and, as the story shows them
+// with @back too, every CG.
+std::vector<std::string> StagePictures() {
+    std::vector<std::string> out;
+    for (const char* name : kBackgrounds) out.push_back(std::string("Backgrounds/") + name);
+    for (const char* folder : {"Unlockables/CG", "Backgrounds/MainBackground/CG"})
+        for (const auto& entry : fs::directory_iterator(Images() / folder))
+            if (entry.path().extension() == ".png") out.push_back(std::string(folder) + "/" + entry.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(GeneratedPicturesTest, TheDialogueBandOfEveryStagePictureIsDarkEnoughForWhiteText) {
     // The dialogue box covers the lower 30 % of the screen and its text the lower quarter; the box's
     // dark glass helps, but a bright patch of background behind the text would still wash it out.
-    for (const char* name : kBackgrounds) {
-        const Picture p = Load(std::string("Backgrounds/") + name);
+    const auto pictures = StagePictures();
+    ASSERT_GT(pictures.size(), 40u);
+    for (const std::string& name : pictures) {
+        const Picture p = Load(name);
         if (p.px.empty()) continue;
         double brightest = 0;
         for (int y = p.height * 3 / 4; y + 24 <= p.height; y += 12)

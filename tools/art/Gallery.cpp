@@ -41,15 +41,16 @@ void Cg01(Canvas& c, int v) {
         TreeRow(c, rng, 300, 200, 320, 80, Mix(pal::Slate, pal::Pine, 0.6f));
         c.Glow(640, 120, 320, A(pal::Amber, 0.6f));
         Lantern(c, 640, 110, 1.5f);
-        // Close: her hood and face turned up to the light.
-        c.FillPolygon({{200, 540}, {230, 330}, {300, 200}, {400, 150}, {500, 180}, {560, 300}, {600, 540}}, Mix(pal::Plum, pal::Ink, 0.35f));
-        c.FillEllipse(420, 320, 96, 118, pal::Skin);
-        c.FillEllipse(470, 300, 60, 100, A(pal::Amber, 0.25f));
-        c.FillPolygon({{320, 330}, {330, 220}, {420, 190}, {520, 230}, {530, 300}, {470, 240}, {380, 250}}, Hex(0x3b2440));
-        c.FillEllipse(400, 330, 14, 8, pal::Plum);
-        c.FillEllipse(468, 326, 14, 8, pal::Plum);
-        c.Line({420, 392}, {452, 388}, 4, Mix(pal::Ember, pal::Sepia, 0.5f));
-        c.FillPolygon({{300, 200}, {400, 140}, {520, 170}, {580, 300}, {540, 320}, {500, 200}, {400, 180}, {330, 240}}, Mix(pal::Plum, pal::Ink, 0.15f));
+        // Close: her hood and face turned up to the light, above the dialogue text.
+        const auto L = [](float y) { return y - 80; };
+        c.FillPolygon({{200, 540}, {230, L(330)}, {300, L(200)}, {400, L(150)}, {500, L(180)}, {560, L(300)}, {600, 540}}, Mix(pal::Plum, pal::Ink, 0.35f));
+        c.FillEllipse(420, L(320), 96, 118, pal::Skin);
+        c.FillEllipse(470, L(300), 60, 100, A(pal::Amber, 0.25f));
+        c.FillPolygon({{320, L(330)}, {330, L(220)}, {420, L(190)}, {520, L(230)}, {530, L(300)}, {470, L(240)}, {380, L(250)}}, Hex(0x3b2440));
+        c.FillEllipse(400, L(330), 14, 8, pal::Plum);
+        c.FillEllipse(468, L(326), 14, 8, pal::Plum);
+        c.Line({420, L(392)}, {452, L(388)}, 4, Mix(pal::Ember, pal::Sepia, 0.5f));
+        c.FillPolygon({{300, L(200)}, {400, L(140)}, {520, L(170)}, {580, L(300)}, {540, L(320)}, {500, L(200)}, {400, L(180)}, {330, L(240)}}, Mix(pal::Plum, pal::Ink, 0.15f));
         Rain(c, 0xC612, 360, pal::Mist);
     }
 }
@@ -94,17 +95,19 @@ void Cg03(Canvas& c) {
     for (float y = 20; y < 540; y += 44)
         for (float x = static_cast<float>(static_cast<int>(y) / 44 % 2) * 40.0f - 40; x < static_cast<float>(kW); x += 84)
             c.RoundRect(x, y, x + 78, y + 38, 8, Mix(Hex(0x3a2c26), Hex(0x6a5a50), rng.Uniform(0, 0.5f)));
-    c.RoundRect(200, 120, 760, 560, 220, pal::Ink);
-    c.FillRect(200, 340, 760, 560, pal::Ink);
-    c.Glow(480, 420, 420, A(pal::Amber, 0.45f));
-    for (int i = 0; i < 4; ++i) c.FillPolygon({{300.0f + 90 * static_cast<float>(i), 500}, {420.0f + 80 * static_cast<float>(i), 470}, {430.0f + 80 * static_cast<float>(i), 490}, {310.0f + 90 * static_cast<float>(i), 520}}, Hex(0x3a2418));
-    Flame(c, 400, 490, 160, 0.9f);
-    Flame(c, 480, 495, 240, 1.0f);
-    Flame(c, 560, 490, 150, 0.85f);
-    Flame(c, 440, 495, 110, 0.8f);
+    c.RoundRect(200, 40, 760, 420, 220, pal::Ink);
+    c.FillRect(200, 260, 760, 420, pal::Ink);
+    c.Glow(480, 320, 360, A(pal::Amber, 0.45f));
+    for (int i = 0; i < 4; ++i) c.FillPolygon({{300.0f + 90 * static_cast<float>(i), 395}, {420.0f + 80 * static_cast<float>(i), 365}, {430.0f + 80 * static_cast<float>(i), 385}, {310.0f + 90 * static_cast<float>(i), 415}}, Hex(0x3a2418));
+    Flame(c, 400, 385, 150, 0.9f);
+    Flame(c, 480, 390, 220, 1.0f);
+    Flame(c, 560, 385, 140, 0.85f);
+    Flame(c, 440, 390, 100, 0.8f);
     Rng sparks(0xC631);
-    for (int i = 0; i < 30; ++i) c.FillCircle(sparks.Uniform(330, 630), sparks.Uniform(140, 330), sparks.Uniform(1.2f, 2.8f), A(pal::Amber, sparks.Uniform(0.5f, 1.0f)));
-    c.FillRect(160, 510, 800, 540, Hex(0x2a1c14));
+    for (int i = 0; i < 30; ++i) c.FillCircle(sparks.Uniform(330, 630), sparks.Uniform(70, 250), sparks.Uniform(1.2f, 2.8f), A(pal::Amber, sparks.Uniform(0.5f, 1.0f)));
+    // The hearth stone in front, dark under the dialogue.
+    c.FillRect(140, 415, 820, 540, Hex(0x2a1c14));
+    c.FillRect(140, 415, 820, 421, Hex(0x4a3a30));
 }
 
 // The festival: variant n has n lanterns released over the lake.
@@ -136,10 +139,10 @@ void Cg05(Canvas& c, int v) {
     c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Plum, 0.4f), pal::Plum}, 16, 0, 500);
     Stars(c, 0xC651, 70, 200, pal::Moon);
     Rng rng(0xC652);
-    TreeRow(c, rng, 470, 180, 300, 80, Mix(pal::Plum, pal::Ink, 0.6f));
-    DrawShrineGate(c, 480, 500, 1.15f, v == 2 ? 1.0f : 0.0f);
-    c.FillRect(0, 500, kW, kH, Mix(pal::Slate, pal::Ink, 0.5f));
-    if (v == 2) c.FillPolygon({{340, 540}, {620, 540}, {560, 500}, {400, 500}}, A(pal::Amber, 0.3f));
+    TreeRow(c, rng, 395, 180, 300, 80, Mix(pal::Plum, pal::Ink, 0.6f));
+    DrawShrineGate(c, 480, 400, 1.0f, v == 2 ? 1.0f : 0.0f);
+    c.FillRect(0, 400, kWf, kHf, Mix(pal::Slate, pal::Ink, 0.5f));
+    if (v == 2) c.FillPolygon({{340, 540}, {620, 540}, {560, 400}, {400, 400}}, A(pal::Amber, 0.16f));
 }
 
 // Hands: Kai's (teal sleeve, from the left) reaching for Morwen's (plum sleeve, from the right).
@@ -223,26 +226,26 @@ void Cg08(Canvas& c) {
             c.Line({x, y + 20}, {x + rng.Uniform(60, 160), y + 22}, 2, A(Hex(0x241810), 0.5f));
         }
     }
-    c.Glow(760, 140, 500, A(pal::Amber, 0.3f));
-    c.RoundRect(218, 118, 758, 458, 12, A(pal::Ink, 0.5f));
-    c.RoundRect(200, 100, 740, 440, 12, Hex(0x5a2a2a));
-    c.RoundRect(214, 110, 726, 430, 8, pal::Parchment);
-    c.FillRect(466, 110, 474, 430, A(pal::Sepia, 0.35f));
-    for (float y = 150; y < 410; y += 28) {
+    c.Glow(760, 100, 420, A(pal::Amber, 0.3f));
+    c.RoundRect(218, 58, 758, 398, 12, A(pal::Ink, 0.5f));
+    c.RoundRect(200, 40, 740, 380, 12, Hex(0x5a2a2a));
+    c.RoundRect(214, 50, 726, 370, 8, pal::Parchment);
+    c.FillRect(466, 50, 474, 370, A(pal::Sepia, 0.35f));
+    for (float y = 90; y < 350; y += 28) {
         c.FillRect(240, y, 450, y + 1.5f, A(pal::Teal, 0.3f));
         c.FillRect(490, y, 700, y + 1.5f, A(pal::Teal, 0.3f));
     }
     Rng ink(0xC681);
-    for (float y = 140; y < 400; y += 28)
+    for (float y = 80; y < 340; y += 28)
         for (float x = 244; x < 440; x += ink.Uniform(18, 40)) c.Line({x, y}, {x + ink.Uniform(10, 28), y + ink.Uniform(-1, 1)}, 2, A(pal::Sepia, 0.8f));
-    c.Text(496, 140, "DAY 4", 3, A(pal::Sepia, 0.9f));
-    PineTree(c, 580, 400, 160, A(pal::Pine, 0.5f));
-    PineTree(c, 650, 400, 130, A(pal::Pine, 0.5f));
+    c.Text(496, 80, "DAY 4", 3, A(pal::Sepia, 0.9f));
+    PineTree(c, 580, 340, 160, A(pal::Pine, 0.5f));
+    PineTree(c, 650, 340, 130, A(pal::Pine, 0.5f));
     // The ribbon and the candle.
-    c.Line({470, 430}, {500, 520}, 8, pal::Ember);
-    c.FillCircle(820, 180, 46, Hex(0x6a5a50));
-    c.FillCircle(820, 180, 22, pal::Parchment);
-    Flame(c, 820, 176, 40, 1.0f);
+    c.Line({470, 370}, {492, 450}, 8, Mix(pal::Ember, pal::Ink, 0.3f));
+    c.FillCircle(820, 130, 46, Hex(0x6a5a50));
+    c.FillCircle(820, 130, 22, pal::Parchment);
+    Flame(c, 820, 126, 40, 1.0f);
 }
 
 void Cg09(Canvas& c, int v) { DrawBellTower(c, static_cast<float>(v) / 8.0f, 0xC690); }
@@ -261,22 +264,22 @@ void Cg11(Canvas& c, int v) {
     const float sunY = 400 - 260 * t;
     c.Glow(620, sunY, 220, A(Hex(0xffd9a0), 0.4f + 0.2f * t));
     c.FillCircle(620, sunY, 46, Mix(Hex(0xff9a6a), Hex(0xfff6dc), t));
-    Hills(c, 380, 34, 0.005f, 1.1f, Mix(Hex(0x3a2a4a), Hex(0x5f8f7a), t));
-    Hills(c, 450, 40, 0.003f, 3.2f, Mix(Hex(0x1f1a30), Hex(0x2f5a4a), t));
+    Hills(c, 366, 30, 0.005f, 1.1f, Mix(Hex(0x3a2a4a), Hex(0x527c6a), t));
+    Hills(c, 404, 14, 0.003f, 3.2f, Mix(Hex(0x1f1a30), Hex(0x2a4a40), t));
     // The two on the hilltop, watching.
-    HoodedFigure(c, 300, 430, 110, Mix(pal::Plum, pal::Ink, 0.5f - 0.3f * t), Hex(0xffd9a0));
-    HoodedFigure(c, 350, 432, 124, Mix(pal::Teal, pal::Ink, 0.5f - 0.3f * t), Hex(0xffd9a0));
+    HoodedFigure(c, 300, 404, 110, Mix(pal::Plum, pal::Ink, 0.5f - 0.3f * t), Hex(0xffd9a0));
+    HoodedFigure(c, 350, 406, 124, Mix(pal::Teal, pal::Ink, 0.5f - 0.3f * t), Hex(0xffd9a0));
 }
 
 // The ember dusk: the lantern burning out in four stages, the last only smoke.
 void Cg12(Canvas& c, int v) {
     const float life = 1.0f - static_cast<float>(v - 1) / 3.0f;
     c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 16, 0, 400);
-    c.FillRect(0, 399, kWf, kHf, Mix(Hex(0x3a1420), pal::Ember, life));
+    c.FillRect(0, 399, kWf, kHf, Mix(Hex(0x3a1420), pal::Ember, life * 0.5f));
     Clouds(c, 90, 40, A(Hex(0x2a0c16), 0.8f), 0xC6C0, 10);
-    Hills(c, 420, 26, 0.005f, 2.4f, Hex(0x3a1420));
+    Hills(c, 398, 18, 0.005f, 2.4f, Hex(0x3a1420));
     c.FillRect(0, 440, kW, kH, Hex(0x12080e));
-    c.Glow(480, 300, 300 * life + 40, A(pal::Amber, 0.5f * life + 0.05f));
+    c.Glow(480, 250, 190 * life + 40, A(pal::Amber, 0.5f * life + 0.05f));
     c.Line({480, 140}, {480, 540}, 10, pal::Ink);
     c.Line({440, 150}, {520, 150}, 8, pal::Ink);
     c.RoundRect(446, 190, 514, 300, 8, Mix(Hex(0x3a1a1a), pal::Amber, life * 0.8f));

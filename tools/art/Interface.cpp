@@ -2,6 +2,7 @@
 // scratch-off mask. Flat shapes in the story's palette; each is drawn at the size the panels show it
 // (or half of it), so a simple stretch keeps its corners round.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Pictures.h"
@@ -111,19 +112,76 @@ void MovieLock(Canvas& c) {
     c.RoundRect(cx - 28, cy - 12, cx + 28, cy + 30, 6, pal::Mist);
 }
 
-// The scratch-off cover: frosted glass over the sign, opaque everywhere so every pixel can be scratched.
+// The scratch-off: soot over the old sign. Opaque everywhere, so every pixel can be rubbed off.
 void EraseMask(Canvas& c) {
-    c.VerticalGradient({Hex(0x5a6a78), Hex(0x3a4654)}, 0);
+    c.VerticalGradient({Hex(0x1c1a1a), Hex(0x141212)}, 0);
     Rng rng(0xE7A5);
-    for (int i = 0; i < 900; ++i) {
+    for (int i = 0; i < 260; ++i) {
+        const float x = rng.Uniform(-20, W(c) + 20), y = rng.Uniform(-20, H(c) + 20);
+        c.FillEllipse(x, y, rng.Uniform(8, 40), rng.Uniform(4, 16), A(Mix(pal::Sepia, pal::Ink, 0.5f), rng.Uniform(0.15f, 0.4f)));
+    }
+    for (int i = 0; i < 30; ++i) {
         const float x = rng.Uniform(0, W(c)), y = rng.Uniform(0, H(c));
-        c.FillCircle(x, y, rng.Uniform(1, 3), A(pal::Mist, rng.Uniform(0.05f, 0.2f)));
+        c.Line({x, y}, {x + rng.Uniform(30, 90), y + rng.Uniform(-8, 8)}, rng.Uniform(2, 5), A(Hex(0x3a3030), 0.35f));
     }
-    for (int i = 0; i < 40; ++i) {
-        const float x = rng.Uniform(0, W(c)), y = rng.Uniform(-20, H(c));
-        c.Line({x, y}, {x + 4, y + rng.Uniform(20, 60)}, 2, A(pal::Ink, 0.18f));
+}
+
+// The sign the soot hides: a weathered plank with her name carved in it.
+void EraseSign(Canvas& c) {
+    c.FillRect(0, 0, W(c), H(c), Hex(0x3a2a1c));
+    Rng rng(0x5167);
+    for (float y = 0; y < H(c); y += 48) {
+        c.FillRect(0, y, W(c), y + 46, Mix(Hex(0x7a5a3a), Hex(0x5a4028), rng.Uniform(0, 1)));
+        for (int k = 0; k < 6; ++k) {
+            const float x = rng.Uniform(0, W(c));
+            c.Line({x, y + rng.Uniform(8, 38)}, {x + rng.Uniform(40, 140), y + rng.Uniform(8, 38)}, 1.5f, A(Hex(0x3a2a1c), 0.5f));
+        }
     }
-    c.Text(W(c) / 2 - Canvas::TextWidth("SCRATCH", 4) / 2, H(c) / 2 - 14, "SCRATCH", 4, A(pal::Moon, 0.35f));
+    for (const float x : {24.0f, W(c) - 24}) {
+        c.FillCircle(x, 24, 5, Hex(0x2a2420));
+        c.FillCircle(x, H(c) - 24, 5, Hex(0x2a2420));
+    }
+    const char* name = "MORWEN";
+    // Whole pixels, so the letters' cells meet without seams.
+    const float scale = 11, x = std::round(W(c) / 2 - Canvas::TextWidth(name, scale) / 2 + scale / 2), y = std::round(H(c) / 2 - 3.5f * scale);
+    c.Text(x + 3, y + 3, name, scale, A(pal::Parchment, 0.35f));  // the lit lower edge of each groove
+    c.Text(x, y, name, scale, Hex(0x241810));
+}
+
+// The dissolve slider's picture: the lantern glowing in the dark, its light let go as the slider rises.
+void DissolveLantern(Canvas& c) {
+    c.VerticalGradient({pal::Ink, pal::Night}, 10);
+    c.Glow(W(c) / 2, H(c) / 2, 220, A(pal::Amber, 0.6f));
+    Lantern(c, W(c) / 2, H(c) / 2, 2.2f);
+    Flame(c, W(c) / 2, H(c) / 2 + 16, 26, 1.0f);
+}
+
+// The lantern game's centrepiece: a round paper lantern, ribbed, glowing, on transparency.
+void QteLantern(Canvas& c) {
+    const float cx = W(c) / 2, cy = H(c) / 2 + 4;
+    c.Glow(cx, cy, 62, A(pal::Amber, 0.5f));
+    c.FillEllipse(cx, cy, 44, 38, Mix(pal::Ember, pal::Amber, 0.45f));
+    c.FillEllipse(cx, cy, 30, 34, Mix(pal::Amber, pal::Parchment, 0.45f));
+    for (int i = -2; i <= 2; ++i) c.FillEllipse(cx + 14.0f * static_cast<float>(i), cy, 1.5f, 36 - 4.0f * std::abs(static_cast<float>(i)), A(pal::Sepia, 0.5f));
+    c.RoundRect(cx - 22, cy - 46, cx + 22, cy - 36, 3, pal::Sepia);
+    c.RoundRect(cx - 18, cy + 36, cx + 18, cy + 44, 3, pal::Sepia);
+    c.Line({cx, cy - 62}, {cx, cy - 46}, 3, pal::Sepia);
+}
+
+// A word on a drifting lantern, to be tapped while it glows: a warm paper plate dark enough for the
+// white word on it.
+void QteTarget(Canvas& c) {
+    c.RoundRect(0, 6, W(c), H(c), 18, A(pal::Amber, 0.9f));
+    c.RoundRect(3, 9, W(c) - 3, H(c) - 3, 15, Mix(pal::Ember, pal::Ink, 0.5f));
+    c.RoundRect(6, 12, W(c) - 6, H(c) * 0.45f, 12, A(pal::Amber, 0.12f));
+    c.RoundRect(W(c) / 2 - 18, 0, W(c) / 2 + 18, 9, 3, pal::Sepia);
+}
+
+// The lantern game's verdicts.
+void Verdict(Canvas& c, const char* word, Rgba fill) {
+    Plate(c, A(Mix(fill, pal::Ink, 0.55f), 0.95f), fill, 12, 3);
+    const float scale = std::min(3.0f, (W(c) - 12) / Canvas::TextWidth(word, 1));
+    c.Text(std::round(W(c) / 2 - Canvas::TextWidth(word, scale) / 2 + scale / 2), std::round(H(c) / 2 - 3.5f * scale), word, scale, pal::Moon);
 }
 
 }  // namespace
@@ -148,6 +206,13 @@ void AddInterface(std::vector<Picture>& all) {
     all.push_back({"UI/Gallery/Movie_VocalConcert_CN", 384, 216, [](Canvas& c) { MovieThumb(c, pal::Plum, pal::Amber, 2); }});
     all.push_back({"UI/Gallery/Movie_VocalConcert_JA", 384, 216, [](Canvas& c) { MovieThumb(c, pal::Teal, pal::Moon, 4); }});
     all.push_back({"MiniGames/EraseMask", 512, 288, EraseMask});
+    all.push_back({"MiniGames/EraseSign", 512, 288, EraseSign});
+    all.push_back({"MiniGames/Lantern", 640, 360, DissolveLantern});
+    all.push_back({"MiniGames/Oven", 128, 128, QteLantern});
+    all.push_back({"MiniGames/Target", 180, 80, QteTarget});
+    all.push_back({"MiniGames/Good", 96, 48, [](Canvas& c) { Verdict(c, "GOOD", pal::Teal); }});
+    all.push_back({"MiniGames/Miss", 96, 48, [](Canvas& c) { Verdict(c, "MISS", pal::Slate); }});
+    all.push_back({"MiniGames/Perfect", 96, 48, [](Canvas& c) { Verdict(c, "PERFECT", pal::Amber); }});
 }
 
 }  // namespace art

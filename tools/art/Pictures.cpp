@@ -277,9 +277,12 @@ std::vector<Picture> AllPictures() {
         {"Sela", {Hex(0xb8bcc4), Mix(pal::Slate, pal::Sepia, 0.5f), pal::Parchment, Hex(0x4a5a4a), false, true}},
     };
     const std::pair<const char*, Face> faces[] = {{"", Face::Neutral}, {"_Smile", Face::Smile}, {"_Sad", Face::Sad}, {"_Surprised", Face::Surprised}};
-    for (const auto& [id, person] : people)
-        for (const auto& [suffix, face] : faces)
-            all.push_back({std::string("Characters/") + id + suffix, 480, 960, [person, face](Canvas& c) { Bust(c, person, face); }});
+    for (const auto& who : people)
+        for (const auto& look : faces) {
+            const Person person = who.second;
+            const Face face = look.second;
+            all.push_back({std::string("Characters/") + who.first + look.first, 480, 960, [person, face](Canvas& c) { Bust(c, person, face); }});
+        }
     all.push_back({"Backgrounds/MainBackground/diary4", 960, 540, [](Canvas& c) { Diary(c, "zh-CN"); }});
     for (const char* locale : {"en", "ja", "zh-HK"})
         all.push_back({std::string("Localization/") + locale + "/Backgrounds/MainBackground/diary4", 960, 540,

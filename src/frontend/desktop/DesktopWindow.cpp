@@ -250,13 +250,24 @@ void DesktopWindow::WaitUntil(std::chrono::steady_clock::time_point deadline) {
     // An event came early: it is handled at the next frame, which starts now.
 }
 
-double DesktopWindow::FrameSeconds(double fixedSeconds) const {
-    // Half a second without a change: 20 frames a second; two seconds: 10. Input wakes the loop
-    // at once whatever the step, and any change goes back to the fixed frame time.
+double DesktopWindow::FrameSeconds(double fixedSeconds) {
+    // Half a second without a change on screen, the window sleeps until the game's next timed thing
+    // (World::SecondsUntilNextEvent) or an input, whichever comes first, and the frame then covers
+    // the time slept. The sleep is capped, 50 ms at first and a quarter second after two seconds,
+    // because components' own per-frame work is not in the game's timetable: what they start is
+    // seen at most that late. Any change goes back to the fixed frame time.
     constexpr int kIdleAfterFrames = 30;
     constexpr int kDeepIdleAfterFrames = kIdleAfterFrames + 30;
     if (pending_ || unchangedFrames_ < kIdleAfterFrames) return fixedSeconds;
-    return std::max(fixedSeconds, unchangedFrames_ >= kDeepIdleAfterFrames ? 0.1 : 0.05);
+    const double cap = unchangedFrames_ >= kDeepIdleAfterFrames ? 0.25 : 0.05;
+    const double due = world_.SecondsUntilNextEvent();
+    if (!(due > fixedSeconds)) return fixedSeconds;  // work is due in the next frame
+    const double sleep = std::min(due, cap);
+    const auto start = std::chrono::steady_clock::now();
+    WaitUntil(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(sleep)));
+    const double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Woken early by an input: the frame is as long as the wait was, and at least the fixed one.
+    return std::max(fixedSeconds, std::min(slept, sleep));
 }
 
 bool DesktopWindow::Present() {

@@ -70,11 +70,11 @@ public:
     // Sleeps until `deadline`, waking early for a window event (which is then handled on the next
     // PollEvents).
     void WaitUntil(std::chrono::steady_clock::time_point deadline);
-    // The length of the next paced frame: the fixed one, a twentieth of a second once the picture
-    // has stayed the same for half a second with no input, a tenth after two seconds (an idle game
-    // wakes 10 times a second instead of 60; anything that changes the picture or any input goes
-    // back at once).
-    [[nodiscard]] double FrameSeconds(double fixedSeconds) const;
+    // The length of the next paced frame, called before it is stepped: the fixed one, or once the
+    // picture has stayed the same for half a second with no input, the time slept first until the
+    // game's next timed thing (capped at 50 ms, then a quarter second after two seconds), an input
+    // ending the sleep at once.
+    [[nodiscard]] double FrameSeconds(double fixedSeconds);
 
     // The frame as the player sees it now (drawn first if the pacing skipped it), pixel (0, 0) at
     // the lower left; null when it cannot be drawn or read back.

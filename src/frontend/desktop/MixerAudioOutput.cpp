@@ -16,6 +16,10 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Samples per device buffer: 43 ms at 48 kHz, short enough for a tap's sound to follow the tap and
+// long enough that the mixer's thread wakes only 23 times a second while music plays.
+constexpr int kDeviceFrames = 2048;
+
 enum class Device { Closed, Open, Failed };
 Device g_device = Device::Closed;
 // The mixer opens its device by SDL's newer call, so the legacy SDL_PauseAudio (device 1) does not
@@ -34,7 +38,7 @@ SDL_AudioDeviceID FindMixerDevice() {
 
 bool MixerAudioOutput::OpenDevice() {
     if (g_device == Device::Closed) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) == 0) {
             Mix_AllocateChannels(32);
             Mix_ReserveChannels(kMovieChannel + 1);  // clips never take the movie's channel
             g_device = Device::Open;

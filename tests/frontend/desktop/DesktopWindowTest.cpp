@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "frontend/desktop/DisplayFixture.h"
+#include "platform/async/FrameWait.h"
+#include "platform/async/Task.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 
@@ -110,6 +112,28 @@ TEST_F(DesktopWindowTest, FingersAreTheEnginesTouchesWithTheirPhases) {
     finger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f);
     finger(SDL_FINGERUP, 12345, 0.1f, 0.1f);
     EXPECT_EQ(frame().size(), 2u) << "a finger never seen coming down is ignored";
+}
+
+engine::Task<> WaitMilliseconds(int ms) { co_await engine::Delay(ms, engine::DelayType::UnscaledDeltaTime); }
+
+TEST_F(DesktopWindowTest, AnIdleWindowsFrameReachesTheNextTimedThingAndInputCutsItShort) {
+    constexpr double kFixed = 1.0 / 60;
+    EXPECT_DOUBLE_EQ(window().FrameSeconds(kFixed), kFixed) << "a fresh window is not idle";
+    for (int i = 0; i < 40; ++i) Step();  // the picture stays the same
+    engine::Task<> soon = WaitMilliseconds(30);
+    const double due = world().SecondsUntilNextEvent();
+    ASSERT_NEAR(due, 0.03, 1e-9);
+    EXPECT_NEAR(window().FrameSeconds(kFixed), due, 1e-3) << "the frame ends where the delay does";
+    world().Tick(due);
+    EXPECT_TRUE(soon.IsSucceeded());
+
+    for (int i = 0; i < 40; ++i) Step();
+    EXPECT_NEAR(window().FrameSeconds(kFixed), 0.25, 1e-3) << "nothing due: the longest sleep, a quarter second";
+
+    Key(SDL_KEYDOWN, SDLK_a);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_DOUBLE_EQ(window().FrameSeconds(kFixed), kFixed) << "input waiting: the next frame comes at once";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200)) << "no sleep";
 }
 
 TEST_F(DesktopWindowTest, TheGamesResolutionRequestsResizeTheWindow) {
