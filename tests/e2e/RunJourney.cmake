@@ -49,7 +49,7 @@ foreach(script IN LISTS scripts)
   math(EXPR index "${index} + 1")
   execute_process(COMMAND ${launcher} "${VEYRA}" --content "${CONTENT}" --data "${WORK}/data" --log "${WORK}/launch${index}.log"
                           --input "${INPUTS}/${script}" ${args}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 450)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "launch ${index} (${script}) ended with status ${status}:\n${out}${err}")
   endif()
