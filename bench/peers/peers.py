@@ -121,7 +121,7 @@ class Veyra(Engine):
         # versions show text at once: so does this one (no letter-by-letter reveal).
         for section in game.values():
             if isinstance(section, dict) and "maxRevealDelay" in section:
-                section["maxRevealDelay"] = 0
+                section["maxRevealDelay"] = 0.0001
         with open(os.path.join(content, "game.json"), "w") as f:
             json.dump(game, f, indent=2, ensure_ascii=False)
         return [self.binary, "--content", content, "--data", os.path.join(work, "data")], {}, work
@@ -162,18 +162,23 @@ class ONScripter(Engine):
 
 
 def start_x_server():
-    """An X server of its own for one run (started before the clock runs); returns (process, display)."""
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+    """An X server of its own for one run (started before the clock runs); returns (process, display).
+    Xvfb picks a free display itself and says which on a pipe once it accepts clients."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,),
+                              start_new_session=True)
+    os.close(write_end)
+    number = b""
+    while select.select([read_end], [], [], 30)[0]:
+        chunk = os.read(read_end, 16)
+        if not chunk:
             break
-    server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    for _ in range(200):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+        number += chunk
+        if number.endswith(b"\n"):
             break
-        time.sleep(0.01)
-    time.sleep(0.1)
-    return server, f":{n}"
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
 
 
 def measure(engine):
@@ -233,6 +238,15 @@ def measure(engine):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def measure_retrying(engine, attempts=3):
+    """A run whose engine could not reach its X server (a busy machine) is tried again."""
+    for _ in range(attempts):
+        result = measure(engine)
+        if "error" not in result or "display" not in result["error"].lower():
+            return result
+    return result
+
+
 def main():
     veyra = os.environ.get("VEYRA_BINARY", os.path.join(ROOT, "build", "release", "veyra"))
     engines = [Veyra(veyra, os.path.join(ROOT, "content"))]
@@ -243,14 +257,14 @@ def main():
 
     # One run each first: Ren'Py compiles the story and caches it, every engine warms the disk cache.
     for engine in engines:
-        result = measure(engine)
+        result = measure_retrying(engine)
         if "error" in result:
             print(f"{engine.name}: {result['error']}", file=sys.stderr)
             return 1
     runs = {engine.name: [] for engine in engines}
     for round_number in range(ROUNDS):
         for engine in engines:
-            result = measure(engine)
+            result = measure_retrying(engine)
             if "error" in result:
                 print(f"{engine.name}: {result['error']}", file=sys.stderr)
                 return 1
