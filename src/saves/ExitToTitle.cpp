@@ -19,6 +19,18 @@ using engine::ScriptEngine;
 engine::Task<> ExitToTitle::ExecuteAsync(engine::CancellationToken) { co_await RunExitSequence(false); }
 
 engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
+    // The reload below reads the global save back from disk: a global variable the story set since
+    // the last global save (say "G_PassPrologue6") would be lost with the old engine, and the upload
+    // would carry the stale file. Write it first.
+    if (auto* state = ScriptEngine::GetService<engine::StateManager>()) {
+        bool saved = false;
+        try {
+            saved = co_await state->SaveGlobalStateAsync();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exit to title: the global save failed: ") + e.what());
+        }
+        if (!saved) Log::Warning("Exit to title: the global save was not written; global variables set since the last one are lost");
+    }
     if (uploadFirst) {
         try {
             CloudSync::SaveCloud();

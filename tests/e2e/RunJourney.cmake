@@ -7,7 +7,8 @@
 # LOG: texts some launch's log must hold; EXCLUDES: texts no log may hold; GLOBAL (NOT_GLOBAL): texts
 # Saves/GlobalSave.json holds (does not hold) after the last
 # launch; CLOUD: texts of the cloud package (its records Save_0, Save_1 … joined); REPORTED:
-# game-service achievement ids that cloud/achievements.json must list.
+# game-service achievement ids that cloud/achievements.json must list. WINDOW=ON plays with
+# --window, under xvfb-run when there is no display (the run says SKIP where neither is there).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,13 +30,26 @@ split(reported_wanted "${REPORTED}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
+set(launcher "")
+if(WINDOW)
+  list(APPEND args --window)
+  if("$ENV{DISPLAY}" STREQUAL "")
+    find_program(XVFB_RUN xvfb-run)
+    if(NOT XVFB_RUN)
+      message(STATUS "SKIP: no display and no xvfb-run for the window (scripts/deps.sh installs xvfb)")
+      return()
+    endif()
+    set(launcher "${XVFB_RUN}" -a -s "-screen 0 1280x720x24")
+  endif()
+endif()
+
 set(logs "")
 set(index 0)
 foreach(script IN LISTS scripts)
   math(EXPR index "${index} + 1")
-  execute_process(COMMAND "${VEYRA}" --content "${CONTENT}" --data "${WORK}/data" --log "${WORK}/launch${index}.log"
+  execute_process(COMMAND ${launcher} "${VEYRA}" --content "${CONTENT}" --data "${WORK}/data" --log "${WORK}/launch${index}.log"
                           --input "${INPUTS}/${script}" ${args}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 450)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "launch ${index} (${script}) ended with status ${status}:\n${out}${err}")
   endif()

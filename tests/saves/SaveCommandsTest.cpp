@@ -115,6 +115,21 @@ TEST_F(SaveCommandsTest, TitleLeavesWithoutSavingOrUploading) {
     EXPECT_TRUE(engine::ScriptEngine::Initialized());
 }
 
+TEST_F(SaveCommandsTest, AGlobalVariableSetBeforeLeavingSurvivesTheReload) {
+    for (const char* leave : {"@title", "@CustomSave"}) {
+        SCOPED_TRACE(leave);
+        Play(std::string("@SetCustomVariable \"G_PassPrologue6 = true\"\n") + leave + "\n@Stop\n");
+        ASSERT_TRUE(StepUntil([&] { return log().ContainsExact("ReLoadEngine"); }, 2));
+        StepSeconds(1);
+        ASSERT_TRUE(engine::ScriptEngine::Initialized());
+        EXPECT_EQ(Variables().GetVariableValue("G_PassPrologue6"), "True") << "the reloaded engine read it back";
+        EXPECT_FALSE(log().Contains("global save was not written"));
+        engine::ScriptEngine::Destroy();
+        testing::fs::remove_all(SaveFolder());
+        log().Clear();
+    }
+}
+
 TEST_F(SaveCommandsTest, CustomDeleteSaveRemovesTheLocalSlotOnly) {
     StartEngine();
     auto save = State().SaveGameAsync("1");

@@ -6,6 +6,8 @@
 #include "frontend/common/EngineBridge.h"
 #include "frontend/desktop/DesktopSession.h"
 #include "frontend/headless/HeadlessRunner.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
 #include "platform/script/ScriptEngine.h"
 
 namespace veyra::frontend {
@@ -21,6 +23,12 @@ int RunDesktop(const Options& options) {
         // A scripted run is the script's: the player's mouse and keys would make it unrepeatable.
         window.playerInput = options.inputPath.empty();
         window.software = std::getenv("VEYRA_SOFTWARE_RENDERER") != nullptr;
+        if (!window.playerInput) {
+            // A script's pointer coordinates are screen pixels of the headless screen: the window
+            // starts at that size so they land where they do headless (`resize` changes it).
+            window.width = world.screen().width();
+            window.height = world.screen().height();
+        }
         auto started = desktop::DesktopSession::Start(world, bridge, window);
         if (!started) return started.message();
         session = std::move(*started);

@@ -49,6 +49,31 @@ std::optional<double> WaveLength(const std::vector<std::uint8_t>& b) {
     return std::nullopt;
 }
 
+std::uint64_t ReadLe64(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint64_t>(ReadLe32(b, at)) | static_cast<std::uint64_t>(ReadLe32(b, at + 4)) << 32;
+}
+
+// An Ogg Vorbis stream's length without decoding it: the sample rate from the identification
+// header in the first page, the sample count from the granule position of the stream's last page.
+std::optional<double> OggVorbisLength(const std::vector<std::uint8_t>& b) {
+    constexpr std::size_t kPageHeader = 27;
+    if (b.size() < kPageHeader || !TagAt(b, 0, "OggS") || b[4] != 0) return std::nullopt;
+    const std::uint32_t serial = ReadLe32(b, 14);
+    const std::size_t packet = kPageHeader + b[26];
+    static constexpr std::uint8_t kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+    if (packet + 16 > b.size() || !std::equal(std::begin(kIdentification), std::end(kIdentification), b.begin() + static_cast<std::ptrdiff_t>(packet)))
+        return std::nullopt;
+    const std::uint32_t rate = ReadLe32(b, packet + 12);
+    if (rate == 0) return std::nullopt;
+    for (std::size_t at = b.size() - kPageHeader + 1; at-- > 0;) {
+        if (!TagAt(b, at, "OggS") || b[at + 4] != 0 || ReadLe32(b, at + 14) != serial) continue;
+        const std::uint64_t granule = ReadLe64(b, at + 6);
+        if (granule == ~std::uint64_t{0}) continue;  // a page on which no packet ends
+        return static_cast<double>(granule) / rate;
+    }
+    return std::nullopt;
+}
+
 std::string VolumeText(float volume) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(volume));
@@ -59,6 +84,7 @@ std::string VolumeText(float volume) {
 
 std::optional<double> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes) {
     if (extension == ".wav") return WaveLength(bytes);
+    if (extension == ".ogg") return OggVorbisLength(bytes);
     if (extension == ".json") {
         const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (!json.is_object()) return std::nullopt;

@@ -54,6 +54,7 @@ private:
 
 // The demo starts on its title screen; a new game begins the story.
 const char* const kTitle = R"(
+resize 1280 720
 until "Panel shown: TitleMenu" 10
 # the menu fades in
 frames 60
@@ -148,7 +149,7 @@ quit
 // with screenshots at the flash's peak, inside the RGB shift and on the concert movie.
 TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
     std::istringstream source(ReadFile(fs::path(SourceDir()) / "tests/e2e/story-presentation.txt"));
-    std::string script;
+    std::string script = "resize 1280 720\n";
     for (std::string line; std::getline(source, line);) {
         script += line + "\n";
         const auto shot = [&](const char* name) { script += "screenshot \"" + Path(name).string() + "\"\n"; };
@@ -212,6 +213,7 @@ int BarRows(const engine::Texture2D& frame, int x0, int x1, int y0, int y1, int 
 
 TEST_F(WindowEndToEndTest, TheSettingsAndTheGalleryAreDrawnAndFollowThePlayer) {
     std::string script = R"(
+resize 1280 720
 until "Panel shown: TitleMenu" 10
 frames 60
 click /UI/ModalUI/TitleMenu/Settings
@@ -262,6 +264,15 @@ quit
             changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
         }
     EXPECT_GT(changed, 8) << "the next page was drawn";
+}
+
+// Scripts point at pixels of the headless screen (the scratch-off is rubbed by `pointer X Y` strokes):
+// a scripted window starts at that size, so they land where they do headless.
+TEST_F(WindowEndToEndTest, AScriptThatPointsAtPixelsPlaysInTheWindowAsHeadless) {
+    ASSERT_EQ(Run(ReadFile(fs::path(SourceDir()) / "tests/e2e/minigames.txt"), true, Path("window.log")), 0) << Output();
+    const std::string log = ReadFile(Path("window.log"));
+    for (const char* line : {"EraseName Suc!!!", "Dissolve slider came to rest at 1.4", "Panel hidden: Dissolve"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {

@@ -280,6 +280,48 @@ TEST_F(AudioManagerTest, ResetAndDestroyStopEverySound) {
     EXPECT_EQ(world().Find("/AudioManager"), nullptr);
 }
 
+// An Ogg page: header, one segment per packet (each under 255 bytes), the packets.
+std::string OggPage(std::uint64_t granule, std::uint32_t serial, const std::vector<std::string>& packets) {
+    std::string page = "OggS";
+    page += '\0';
+    page += '\0';
+    for (int i = 0; i < 8; ++i) page += static_cast<char>(granule >> (8 * i) & 0xff);
+    for (int i = 0; i < 4; ++i) page += static_cast<char>(serial >> (8 * i) & 0xff);
+    page += std::string(8, '\0');  // sequence number and checksum (not read)
+    page += static_cast<char>(packets.size());
+    for (const auto& p : packets) page += static_cast<char>(p.size());
+    for (const auto& p : packets) page += p;
+    return page;
+}
+
+// A Vorbis identification header for `rate` samples a second, mono.
+std::string VorbisIdentification(std::uint32_t rate) {
+    std::string packet = "\x01vorbis";
+    packet += std::string(4, '\0');  // version
+    packet += '\x01';                // channels
+    for (int i = 0; i < 4; ++i) packet += static_cast<char>(rate >> (8 * i) & 0xff);
+    packet += std::string(14, '\0');
+    return packet;
+}
+
+TEST(ClipLengthTest, ReadsOggVorbisLengthsFromTheLastPage) {
+    const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    const std::string head = OggPage(0, 7, {VorbisIdentification(22050)});
+    const std::string audio = std::string(40, 'x');
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(22050, 7, {audio}) + OggPage(55125, 7, {audio}))), 2.5);
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(~0ull, 7, {audio}))), 2.0)
+        << "a last page on which no packet ends gives no count";
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(999999, 8, {audio}))), 2.0)
+        << "another stream's pages are not this one's";
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head)), 0.0) << "headers only: no samples";
+    const std::string unreadable[] = {
+        head.substr(0, 40),                                                            // cut in its header
+        OggPage(0, 7, {"\x01opus" + std::string(20, '\0')}) + OggPage(48000, 7, {audio}),  // not Vorbis
+        OggPage(0, 7, {VorbisIdentification(0)}) + OggPage(48000, 7, {audio}),         // no rate
+    };
+    for (const auto& data : unreadable) EXPECT_FALSE(ReadClipLength(".ogg", bytes(data))) << data.size() << " bytes";
+}
+
 TEST(ClipLengthTest, ReadsWaveHeadersAndStandIns) {
     const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1.5))), 1.5);
