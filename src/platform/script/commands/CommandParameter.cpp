@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/script/commands/Command.h"
 #include "platform/script/scripts/ScriptParser.h"
@@ -32,6 +33,12 @@ std::string CommandParameter::Assign(std::string_view raw, std::string_view scri
     std::string problem = Parse(raw, scriptName);
     if (problem.empty()) hasValue_ = true;
     return problem;
+}
+
+void CommandParameter::ResetTo(const CommandParameter& pristine) {
+    if (pristine.type() != type()) throw std::logic_error("parameter '" + name_ + "' reset from another");
+    CopyValue(pristine);
+    hasValue_ = pristine.hasValue_;
 }
 
 namespace ScriptValues {

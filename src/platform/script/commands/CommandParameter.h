@@ -51,10 +51,14 @@ public:
     // Reads a value as written; "" when it fits, otherwise why not. scriptName and textId are for
     // localizable texts.
     [[nodiscard]] std::string Assign(std::string_view raw, std::string_view scriptName);
+    // Takes the value (and whether one was given) of the same parameter of another command of the
+    // same kind: a command read line after line is put back as made before each line.
+    void ResetTo(const CommandParameter& pristine);
 
 protected:
     CommandParameter(Command* owner, std::string name, bool required);
     [[nodiscard]] virtual std::string Parse(std::string_view raw, std::string_view scriptName) = 0;
+    virtual void CopyValue(const CommandParameter& other) = 0;
 
 private:
     std::string name_;
@@ -77,6 +81,7 @@ public:
 
 private:
     std::string Parse(std::string_view raw, std::string_view scriptName) override;
+    void CopyValue(const CommandParameter& other) override { value_ = static_cast<const TypedParameter&>(other).value_; }
     T value_;
 };
 

@@ -32,12 +32,31 @@ public:
     [[nodiscard]] std::unique_ptr<Command> Create(const ScriptLine& line, const std::string& scriptName,
                                                   std::vector<ScriptDiagnostic>& errors) const;
 
+    // Commands kept for reading line after line without making one per line (see Read).
+    class Workspace {
+        friend class CommandRegistry;
+        struct Kept {
+            std::unique_ptr<Command> pristine;  // as made: where the working one is reset from
+            std::unique_ptr<Command> working;
+        };
+        std::map<const void*, Kept> kept_;  // by registry entry
+    };
+
+    // As Create, with the same problems, but the command is the one `workspace` keeps for the alias,
+    // reset and filled from this line: valid until the next Read of the same alias. For tools that
+    // only look at commands (the linter), not for playback.
+    [[nodiscard]] const Command* Read(const ScriptLine& line, const std::string& scriptName,
+                                      std::vector<ScriptDiagnostic>& errors, Workspace& workspace) const;
+
 private:
     struct Entry {
         std::string alias;
         Factory factory;
     };
     [[nodiscard]] const Entry* Find(std::string_view alias) const;
+    const Entry* FindOrReport(const ScriptLine& line, const std::string& scriptName, std::vector<ScriptDiagnostic>& errors) const;
+    [[nodiscard]] static bool Fill(Command& command, const Entry& entry, const ScriptLine& line, const std::string& scriptName,
+                                   std::vector<ScriptDiagnostic>& errors);
     std::map<std::string, Entry, std::less<>> entries_;  // by lower-case alias
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -54,27 +55,39 @@ struct Linting {
             Report(scriptName, line, where + "script '" + name + "' has no label '" + *target.value + "'");
     }
 
+    // A story repeats its conditions ("score < 100") hundreds of times: each text is compiled once.
+    std::unordered_map<std::string, std::optional<std::string>> conditionProblems;
+
+    const std::optional<std::string>& ConditionProblem(const std::string& text) {
+        if (const auto it = conditionProblems.find(text); it != conditionProblems.end()) return it->second;
+        std::optional<std::string> problem;
+        if (const auto error = Expression::Check(text)) problem = error->message;
+        return conditionProblems.emplace(text, std::move(problem)).first->second;
+    }
+
     void CheckCommand(const std::string& scriptName, const ScriptLine& line, const Command& command) {
-        const std::string prefix = "@" + command.alias() + ": ";
+        const auto prefix = [&] { return "@" + command.alias() + ": "; };
         if (command.condition.HasValue())
-            if (const auto error = Expression::Check(*command.condition))
-                Report(scriptName, line.lineNumber, prefix + "if: '" + *command.condition + "' does not parse: " + error->message);
+            if (const auto& problem = ConditionProblem(*command.condition))
+                Report(scriptName, line.lineNumber, prefix() + "if: '" + *command.condition + "' does not parse: " + *problem);
         for (const CommandParameter* parameter : command.parameters())
-            if (const auto* named = dynamic_cast<const NamedStringParameter*>(parameter); named && named->HasValue())
-                CheckTarget(scriptName, line.lineNumber, command.alias(), *named, named->value());
+            if (parameter->type() == ParameterType::NamedString && parameter->HasValue()) {
+                const auto& named = static_cast<const NamedStringParameter&>(*parameter);
+                CheckTarget(scriptName, line.lineNumber, command.alias(), named, named.value());
+            }
         if (const auto* resources = dynamic_cast<const IResourceCommand*>(&command)) {
             for (const ResourceReference& reference : resources->ReferencedResources()) {
                 if (reference.path.empty()) continue;
                 if (std::string form = ResourceLoader::CheckPathForm(reference.path); !form.empty()) {
-                    Report(scriptName, line.lineNumber, prefix + form);
+                    Report(scriptName, line.lineNumber, prefix() + form);
                     continue;
                 }
                 if (!Exists(reference))
                     Report(scriptName, line.lineNumber,
-                           prefix + "there is no resource '" + reference.path + "' under " + reference.folder + "/");
+                           prefix() + "there is no resource '" + reference.path + "' under " + reference.folder + "/");
             }
         }
-        for (std::string& problem : command.Lint()) Report(scriptName, line.lineNumber, prefix + problem);
+        for (std::string& problem : command.Lint()) Report(scriptName, line.lineNumber, prefix() + problem);
     }
 };
 
@@ -120,6 +133,8 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
         linting.scripts.emplace(name, std::move(parsed.script));
     }
 
+    // One command of each kind is reused line after line: the lines are only read, never played.
+    CommandRegistry::Workspace commands;
     const std::set<int> none;
     for (const auto& [name, script] : linting.scripts) {
         const auto brokenHere = linting.brokenLines.find(name);
@@ -128,8 +143,9 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
             if (line.kind != ScriptLineKind::Command || line.command.empty()) continue;
             if (broken.contains(line.lineNumber)) continue;
             std::vector<ScriptDiagnostic> made;
-            const auto command = registry.Create(line, name, made);
-            for (auto& problem : WithoutEchoes(std::move(made))) linting.diagnostics.push_back(std::move(problem));
+            const Command* command = registry.Read(line, name, made, commands);
+            if (!made.empty())
+                for (auto& problem : WithoutEchoes(std::move(made))) linting.diagnostics.push_back(std::move(problem));
             if (command) linting.CheckCommand(name, line, *command);
         }
     }

@@ -63,6 +63,40 @@ TEST_F(CommandRegistryTest, EveryParameterTypeIsRead) {
     EXPECT_EQ(e.Location(), "Prologue:1 @everything");
 }
 
+// A command read line after line is reused: nothing one line gave may be seen on the next.
+TEST_F(CommandRegistryTest, AReusedCommandForgetsThePreviousLine) {
+    const auto parsed = ScriptParser::Parse("Prologue",
+                                            "@everything \"Hi\" count:4 time:3 if:\"x > 1\" goto:Other.Left\n"
+                                            "@everything\n"
+                                            "@CustomPassEnd end:Done\n"
+                                            "@CustomPassEnd\n");
+    ASSERT_TRUE(parsed.ok());
+    CommandRegistry::Workspace workspace;
+    const auto& lines = parsed.script.lines;
+
+    const auto* first = static_cast<const Everything*>(registry.Read(lines.at(0), "Prologue", errors, workspace));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*first->count, 4);
+    EXPECT_EQ(first->lineNumber(), 1);
+
+    const auto* second = static_cast<const Everything*>(registry.Read(lines.at(1), "Prologue", errors, workspace));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(second->lineNumber(), 2);
+    for (const CommandParameter* p : second->parameters()) EXPECT_FALSE(p->HasValue()) << p->name();
+    EXPECT_EQ(*second->text, "");
+    EXPECT_EQ(*second->count, 0);
+    EXPECT_FLOAT_EQ(*second->time, 1.5f) << "back to its default";
+    EXPECT_EQ(second->target->name, "");
+    EXPECT_EQ(*second->condition, "");
+
+    EXPECT_NE(registry.Read(lines.at(2), "Prologue", errors, workspace), nullptr);
+    EXPECT_EQ(registry.Read(lines.at(3), "Prologue", errors, workspace), nullptr) << "the required value is not carried over";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 4);
+    EXPECT_EQ(errors[0].message, "@CustomPassEnd: missing required parameter 'end'");
+}
+
 TEST_F(CommandRegistryTest, NamedStringForms) {
     const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
         {"Script.Label", "Script", std::string("Label")},
