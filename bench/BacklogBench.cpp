@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "VeyraProcess.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,12 +25,6 @@ namespace {
 
 using namespace engine;
 
-std::filesystem::path DemoContent() {
-    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return std::filesystem::path(source) / "content";
-    const auto beside = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
-    return beside.is_absolute() ? beside : std::filesystem::absolute("content");
-}
-
 // The demo engine up, its backlog panel found; runs `body` and tears the engine down.
 template <typename Body>
 void OnTheDemoEngine(benchmark::State& state, Body body) {
@@ -37,9 +33,9 @@ void OnTheDemoEngine(benchmark::State& state, Body body) {
         WorldOptions options;
         options.dataPath = data.string();
         World world(std::move(options));
-        world.application().SetContentPath(DemoContent().string());
+        world.application().SetContentPath(bench::DemoContent().string());
         veyra::RegisterGame();
-        auto init = ScriptEngine::InitializeAsync(world, DemoContent().string());
+        auto init = ScriptEngine::InitializeAsync(world, bench::DemoContent().string());
         for (int i = 0; i < 600 && !init.IsCompleted(); ++i) world.Tick(1.0 / 60);
         auto* ui = ScriptEngine::GetService<UIManager>();
         BacklogPanel* backlog = ui ? ui->GetUI<BacklogPanel>() : nullptr;

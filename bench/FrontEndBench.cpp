@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "VeyraProcess.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,51 +26,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Binary() {
-    if (const char* path = std::getenv("VEYRA_BINARY"); path && *path) return path;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "veyra";
-}
-
-fs::path Content() {
-    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return fs::path(source) / "content";
-    return fs::path(__FILE__).parent_path().parent_path() / "content";
-}
-
 fs::path Scratch() {
     const fs::path dir = fs::temp_directory_path() / ("veyra-frontend-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir;
 }
 
-// Exit status of the run, or -1 when it could not be started or did not exit normally.
-int Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    const std::string binary = Binary().string();
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 void RunGame(benchmark::State& state, const std::string& inputScript) {
     const fs::path dir = Scratch();
     const fs::path input = dir / (std::to_string(state.range(0)) + "-input.txt");
     std::ofstream(input) << inputScript;
-    const std::vector<std::string> args = {"--content", Content().string(), "--data", (dir / "data").string(),
+    const std::vector<std::string> args = {"--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
                                            "--log", (dir / "run.log").string(), "--input", input.string()};
     for (auto _ : state) {
-        if (const int status = Spawn(args); status != 0) {
+        if (const int status = bench::RunVeyra(args).status; status != 0) {
             state.SkipWithError(("veyra exited with status " + std::to_string(status) + "; see " +
                                  (dir / "run.log").string()).c_str());
             break;
@@ -90,9 +61,9 @@ void BM_BootAndQuit(benchmark::State& state) { RunGame(state, "quit\n"); }
 BENCHMARK(BM_BootAndQuit)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LintDemo(benchmark::State& state) {
-    const std::vector<std::string> args = {"lint", "--content", Content().string()};
+    const std::vector<std::string> args = {"lint", "--content", bench::DemoContent().string()};
     for (auto _ : state) {
-        if (const int status = Spawn(args); status != 0) {
+        if (const int status = bench::RunVeyra(args).status; status != 0) {
             state.SkipWithError(("veyra lint exited with status " + std::to_string(status)).c_str());
             break;
         }

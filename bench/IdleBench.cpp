@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "VeyraProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -29,22 +31,12 @@ namespace fs = std::filesystem;
 
 constexpr double kMeasureSeconds = 5;
 
-fs::path Binary() {
-    if (const char* path = std::getenv("VEYRA_BINARY"); path && *path) return path;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "veyra";
-}
-
-fs::path Content() {
-    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return fs::path(source) / "content";
-    return fs::path(__FILE__).parent_path().parent_path() / "content";
-}
-
 // The demo with 300 plain lines before its story, so 250 can be read before any choice.
 fs::path IdleContent() {
     const fs::path dir = fs::temp_directory_path() / ("veyra-idle-bench-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    fs::copy(Content(), dir / "content", fs::copy_options::recursive);
+    fs::copy(bench::DemoContent(), dir / "content", fs::copy_options::recursive);
     const fs::path start = dir / "content" / "scripts" / "Prologue.txt";
     std::stringstream story;
     story << std::ifstream(start).rdbuf();
@@ -65,7 +57,7 @@ long long OnCpuNanoseconds(pid_t pid) {
 class Terminal {
 public:
     Terminal(const fs::path& dir) {
-        const std::string binary = Binary().string(), content = (dir / "content").string(), data = (dir / "data").string();
+        const std::string binary = bench::VeyraBinary().string(), content = (dir / "content").string(), data = (dir / "data").string();
         pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             execl(binary.c_str(), binary.c_str(), "--content", content.c_str(), "--data", data.c_str(), nullptr);

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "VeyraProcess.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -109,13 +111,6 @@ void BM_StoryFrameWithEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryFrameWithEffects);
 
-std::filesystem::path DemoContent() {
-    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return std::filesystem::path(source) / "content";
-    // A compiler cache may have made __FILE__ relative; benchmarks run from the repository root.
-    const auto beside = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
-    return beside.is_absolute() ? beside : std::filesystem::absolute("content");
-}
-
 // The same frame with the whole engine up on the demo content: its panels built from game.json, a
 // movie playing under its subtitles (so the skip prompt does its full work, shown after a key),
 // an RGB shift tweening and a choice panel of six sized buttons on screen.
@@ -125,9 +120,9 @@ void BM_StoryFrameOnTheDemoEngine(benchmark::State& state) {
         WorldOptions options;
         options.dataPath = data.string();
         World world(std::move(options));
-        world.application().SetContentPath(DemoContent().string());
+        world.application().SetContentPath(bench::DemoContent().string());
         veyra::RegisterGame();
-        auto init = ScriptEngine::InitializeAsync(world, DemoContent().string());
+        auto init = ScriptEngine::InitializeAsync(world, bench::DemoContent().string());
         for (int i = 0; i < 600 && !init.IsCompleted(); ++i) world.Tick(1.0 / 60);
         auto* ui = ScriptEngine::GetService<UIManager>();
         auto* choices = ScriptEngine::GetService<ChoiceHandlerManager>();

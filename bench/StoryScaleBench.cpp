@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "VeyraProcess.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,69 +58,15 @@ std::string LongScript(const std::string& labelPrefix) {
     return text;
 }
 
-fs::path Binary() {
-    if (const char* path = std::getenv("VEYRA_BINARY"); path && *path) return path;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "veyra";
-}
-
-fs::path Content() {
-    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return fs::path(source) / "content";
-    return fs::path(__FILE__).parent_path().parent_path() / "content";
-}
-
 // The demo content in a scratch folder, the long script appended to the start script (after its
 // last line, so the story still opens as it does).
 fs::path LongContent() {
     const fs::path dir = fs::temp_directory_path() / ("veyra-scale-bench-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    fs::copy(Content(), dir / "content", fs::copy_options::recursive);
+    fs::copy(bench::DemoContent(), dir / "content", fs::copy_options::recursive);
     std::ofstream(dir / "content" / "scripts" / "Prologue.txt", std::ios::app) << "\n@Stop\n" << LongScript("Long");
     return dir;
-}
-
-struct Run {
-    int status = -1;  // exit status, or -1 when it could not be started or did not exit normally
-    long peakKiB = 0;  // 0 when not measured
-};
-
-// The peak memory a child reports to wait4 counts the memory of whoever started it (a spawned child
-// borrows its parent's pages until it execs), so the peak is taken by GNU time, a small process of
-// its own, when it is installed.
-constexpr const char* kTime = "/usr/bin/time";
-
-Run Spawn(const std::vector<std::string>& args, bool measurePeak = false) {
-    const fs::path dir = fs::temp_directory_path();
-    const std::string peakFile = (dir / ("veyra-scale-peak-" + std::to_string(::getpid()))).string();
-    measurePeak = measurePeak && ::access(kTime, X_OK) == 0;
-    std::vector<std::string> all;
-    if (measurePeak) all = {kTime, "-f", "%M", "-o", peakFile};
-    all.push_back(Binary().string());
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Run run;
-    if (started != 0) return run;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return run;
-    run.status = WEXITSTATUS(status);
-    if (measurePeak) {
-        std::ifstream in(peakFile);
-        std::string line;
-        while (std::getline(in, line))  // a note about the exit status may come first
-            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) run.peakKiB = std::stol(line);
-        fs::remove(peakFile);
-    }
-    return run;
 }
 
 void BM_FindLateLabel(benchmark::State& state) {
@@ -133,7 +81,7 @@ void BM_Lint100kLines(benchmark::State& state) {
     const fs::path dir = LongContent();
     const std::vector<std::string> args = {"lint", "--content", (dir / "content").string()};
     for (auto _ : state) {
-        if (const Run run = Spawn(args); run.status != 0) {
+        if (const bench::ProcessRun run = bench::RunVeyra(args); run.status != 0) {
             state.SkipWithError(("veyra lint exited with status " + std::to_string(run.status)).c_str());
             break;
         }
@@ -143,20 +91,20 @@ void BM_Lint100kLines(benchmark::State& state) {
 }
 BENCHMARK(BM_Lint100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-Run BootToFirstLine(const fs::path& dir, const fs::path& content) {
+bench::ProcessRun BootToFirstLine(const fs::path& dir, const fs::path& content) {
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << "until \"Panel shown: TitleMenu\" 5\nclick /UI/ModalUI/TitleMenu/NewGame\n"
                             "until \"Printed: The rain had not stopped for three days.\" 5\nquit\n";
-    return Spawn({"--content", content.string(), "--data", (dir / "data").string(), "--log", (dir / "run.log").string(),
-                  "--input", input.string()},
-                 true);
+    return bench::RunVeyra({"--content", content.string(), "--data", (dir / "data").string(), "--log",
+                            (dir / "run.log").string(), "--input", input.string()},
+                           true);
 }
 
 void BM_BootToFirstLine100k(benchmark::State& state) {
     const fs::path dir = LongContent();
     long peak = 0;
     for (auto _ : state) {
-        const Run run = BootToFirstLine(dir, dir / "content");
+        const bench::ProcessRun run = BootToFirstLine(dir, dir / "content");
         if (run.status != 0) {
             state.SkipWithError(("veyra exited with status " + std::to_string(run.status)).c_str());
             break;
@@ -164,7 +112,7 @@ void BM_BootToFirstLine100k(benchmark::State& state) {
         peak = std::max(peak, run.peakKiB);
     }
     // The floor: the same boot over the demo as it ships.
-    const Run plain = BootToFirstLine(dir, Content());
+    const bench::ProcessRun plain = BootToFirstLine(dir, bench::DemoContent());
     if (peak > 0 && plain.peakKiB > 0) {
         state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
         state.counters["bytes_per_line"] = static_cast<double>(peak - plain.peakKiB) * 1024.0 / kLines;

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "VeyraProcess.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -34,11 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path DemoContent() {
-    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return fs::path(source) / "content";
-    return fs::path(__FILE__).parent_path().parent_path() / "content";
-}
-
 // Any sink keeps the default stderr sink quiet; the game logs every step of these paths.
 class QuietLog {
 public:
@@ -62,7 +59,7 @@ public:
         options.realClock = [this] { return now_; };
         world_ = std::make_unique<engine::World>(std::move(options));
         world_->application().SetPlatform(engine::RuntimePlatform::Editor);
-        world_->application().SetContentPath(fs::absolute(DemoContent()).string());
+        world_->application().SetContentPath(fs::absolute(bench::DemoContent()).string());
         veyra::RegisterGame();
         auto init = engine::ScriptEngine::InitializeAsync(*world_, world_->application().contentPath());
         while (!init.IsCompleted()) Frame();

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "VeyraProcess.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
@@ -48,16 +50,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Binary() {
-    if (const char* path = std::getenv("VEYRA_BINARY"); path && *path) return path;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "veyra";
-}
-
-fs::path Content() {
-    if (const char* source = std::getenv("VEYRA_SOURCE_DIR"); source && *source) return fs::path(source) / "content";
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-}
-
 fs::path Scratch() {
     const fs::path dir = fs::temp_directory_path() / ("veyra-window-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -69,8 +61,8 @@ void BM_WindowBootToFirstLine(benchmark::State& state) {
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << "until \"Panel shown: TitleMenu\" 10\nclick /UI/ModalUI/TitleMenu/NewGame\n"
                             "until \"Printed: \" 5\nquit\n";
-    const std::string binary = Binary().string();
-    std::vector<std::string> args = {binary, "--window", "--content", Content().string(), "--data", (dir / "data").string(),
+    const std::string binary = bench::VeyraBinary().string();
+    std::vector<std::string> args = {binary, "--window", "--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
                                      "--input", input.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -122,7 +114,7 @@ struct Session {
         options.height = height;
         options.hidden = true;
         options.software = true;
-        options.contentPath = Content().string();
+        options.contentPath = bench::DemoContent().string();
         auto started = veyra::desktop::DesktopSession::Start(world, controls, options);
         if (started) session = std::move(*started);
         canvas = &world.CreateObject("UI");
@@ -149,7 +141,7 @@ void BM_DrawStoryFrame(benchmark::State& state) {
         state.SkipWithError("no window (is there a display?)");
         return;
     }
-    std::ifstream in(Content() / "images" / "Backgrounds" / "Forest.png", std::ios::binary);
+    std::ifstream in(bench::DemoContent() / "images" / "Backgrounds" / "Forest.png", std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::shared_ptr<engine::Texture> background(engine::LoadPNG(bytes));
     s.Child(*s.canvas, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<engine::RawImage>().texture = background;

@@ -1,0 +1,33 @@
+#pragma once
+// What the benchmarks that start `veyra` as a process share: where the binary and the demo content
+// are, and one run of the binary with its exit status, CPU time and (optionally) peak memory.
+// VEYRA_BINARY and VEYRA_SOURCE_DIR override where the binary and the content are.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// `veyra` beside the benchmark's own folder (build/<preset>/veyra), or $VEYRA_BINARY.
+[[nodiscard]] std::filesystem::path VeyraBinary();
+
+// The demo's content folder: $VEYRA_SOURCE_DIR/content, else the one in this source tree.
+[[nodiscard]] std::filesystem::path DemoContent();
+
+struct ProcessRun {
+    int status = -1;        // exit status, or -1 when it could not be started or did not exit normally
+    long peakKiB = 0;       // 0 when not measured
+    double cpuSeconds = 0;  // the child's own user + system time
+};
+
+// Runs `binary args…` with stdin, stdout and stderr on /dev/null and waits for it. With
+// `measurePeak`, the peak memory comes from GNU time when it is installed: a child spawned from here
+// counts its parent's pages in its own wait4 peak until it execs.
+[[nodiscard]] ProcessRun RunProcess(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                                    bool measurePeak = false);
+
+// RunProcess of VeyraBinary().
+[[nodiscard]] ProcessRun RunVeyra(const std::vector<std::string>& args, bool measurePeak = false);
+
+}  // namespace bench
