@@ -79,6 +79,15 @@ std::string EnsureDisplay() {
         if (const char* source = std::getenv("VEYRA_SOURCE_DIR"))
             setenv("LSAN_OPTIONS",
                    (std::string("suppressions=") + source + "/tests/frontend/desktop/lsan.supp:print_suppressions=0").c_str(), 0);
+        // The leak check at the end of a windowed veyra child sometimes crashes in the sanitizer's
+        // own thread-stopping tracer (a SEGV inside LeakSanitizer, after the game has exited cleanly),
+        // depending on the paths and environment of the run. The children keep every AddressSanitizer
+        // check; only their exit-time leak scan is off. This test program's own leak check stays on.
+        if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && std::string(asan).find("detect_leaks=1") != std::string::npos) {
+            std::string options = asan;
+            options.replace(options.find("detect_leaks=1"), 14, "detect_leaks=0");
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
+        }
         const char* display = std::getenv("DISPLAY");
         if (display && *display) return std::string();
         return StartServer();
