@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/core/FileIO.h"
 #include "platform/script/Expression.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/player/ResourceCommand.h"
@@ -119,13 +120,13 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
 
     // Parse everything first: a jump may name a script that comes later in the folder.
     for (const std::string& name : scriptFiles.Locate("")) {
-        const auto bytes = scriptFiles.LoadBytes(name);
-        if (!bytes) {
+        const auto file = scriptFiles.Resolve(name);
+        auto text = file ? FileIO::Read(*file) : Expected<std::string>(Error{file.message()});
+        if (!text) {
             linting.Report(name, 0, "the script cannot be read");
             continue;
         }
-        ScriptParseResult parsed =
-            ScriptParser::Parse(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        ScriptParseResult parsed = ScriptParser::Parse(name, std::move(*text));
         for (auto& error : parsed.errors) {
             linting.brokenLines[name].insert(error.line);
             linting.diagnostics.push_back(std::move(error));
@@ -139,14 +140,25 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
     for (const auto& [name, script] : linting.scripts) {
         const auto brokenHere = linting.brokenLines.find(name);
         const std::set<int>& broken = brokenHere == linting.brokenLines.end() ? none : brokenHere->second;
-        for (const ScriptLine& line : script.lines) {
-            if (line.kind != ScriptLineKind::Command || line.command.empty()) continue;
+        // A story writes the same statements ("@Wait 0.5") thousands of times, and what a statement
+        // gets wrong depends only on its text and its script: each is checked once, and its problems
+        // are said again for every line that writes it.
+        std::unordered_map<std::string_view, std::vector<std::string>> checked;
+        for (const ScriptLine& line : script.lines()) {
+            if (line.kind != ScriptLineKind::Command || line.command().empty()) continue;
             if (broken.contains(line.lineNumber)) continue;
+            const auto [known, fresh] = checked.try_emplace(line.statement());
+            if (!fresh) {
+                for (const std::string& message : known->second) linting.Report(name, line.lineNumber, message);
+                continue;
+            }
+            const std::size_t before = linting.diagnostics.size();
             std::vector<ScriptDiagnostic> made;
             const Command* command = registry.Read(line, name, made, commands);
             if (!made.empty())
                 for (auto& problem : WithoutEchoes(std::move(made))) linting.diagnostics.push_back(std::move(problem));
             if (command) linting.CheckCommand(name, line, *command);
+            for (std::size_t i = before; i < linting.diagnostics.size(); ++i) known->second.push_back(linting.diagnostics[i].message);
         }
     }
 

@@ -2,24 +2,55 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
-#include <unordered_set>
+#include <array>
+#include <deque>
+#include <optional>
 
 namespace engine {
 
 namespace {
 
+// One table instead of the C library's classification calls, which go through the locale per byte.
+enum : std::uint8_t { kNameChar = 1, kIdentifierChar = 2, kLowerHexDigit = 4 };
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool alnum = digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (alnum || c == '_') table[c] |= kIdentifierChar;
+        if (alnum || c == '_' || c == '-' || c == '.' || c >= 0x80) table[c] |= kNameChar;
+        if (digit || (c >= 'a' && c <= 'f')) table[c] |= kLowerHexDigit;
+    }
+    return table;
+}();
+
+bool Is(char c, std::uint8_t what) { return (kClasses[static_cast<unsigned char>(c)] & what) != 0; }
+bool IsNameChar(char c) { return Is(c, kNameChar); }
+bool IsIdentifierChar(char c) { return Is(c, kIdentifierChar); }
 // Inside a line a carriage return is not a separator, unlike at its ends (Trim).
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
-bool IsNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) != 0 || c == '_' || c == '-' || c == '.' || u >= 0x80;
+constexpr std::uint32_t kFnvOffset = 2166136261u;
+std::uint32_t Fnv(std::uint32_t hash, std::string_view s) {
+    for (char c : s) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
-bool IsIdentifierChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+// Counted in blocks small enough for a byte counter, which the compiler turns into wide compares.
+std::size_t CountLineBreaks(std::string_view text) {
+    std::size_t count = 0;
+    constexpr std::size_t kBlock = 240;
+    for (std::size_t at = 0; at < text.size(); at += kBlock) {
+        const std::size_t end = std::min(text.size(), at + kBlock);
+        std::uint8_t inBlock = 0;
+        for (std::size_t i = at; i < end; ++i) inBlock = static_cast<std::uint8_t>(inBlock + (text[i] == '\n'));
+        count += inBlock;
+    }
+    return count;
 }
 
 // Printed text: "\n" is a line break, "\\" a backslash, "\:" a colon.
@@ -38,59 +69,72 @@ std::string UnescapeText(std::string_view s) {
 }
 
 // A trailing " ~xxxxxxxx" names the line's text id explicitly (kept when a line is reworded).
-std::optional<std::string> TakeExplicitId(std::string_view& text) {
+std::optional<std::uint32_t> TakeExplicitId(std::string_view& text) {
     if (text.size() < 10) return std::nullopt;
     const std::string_view tail = text.substr(text.size() - 9);
     if (tail[0] != '~') return std::nullopt;
-    for (char c : tail.substr(1))
-        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return std::nullopt;
+    std::uint32_t id = 0;
+    for (char c : tail.substr(1)) {
+        if (!Is(c, kLowerHexDigit)) return std::nullopt;
+        id = id << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
     const std::string_view before = text.substr(0, text.size() - 9);
     if (!before.empty() && !IsSeparator(before.back())) return std::nullopt;
     text = Trim(before);
-    return std::string(tail);
+    return id;
 }
-
-// A label line's name, as a view into the script's text (which outlives the parse).
-std::string_view LabelOf(std::string_view body) { return Trim(body.substr(1)); }
 
 }  // namespace
 
 std::string ScriptDiagnostic::ToString() const { return script + ":" + std::to_string(line) + ": " + message; }
 
-std::string ScriptParser::TextId(std::string_view scriptName, std::string_view text) {
-    std::uint32_t hash = 2166136261u;
-    auto feed = [&](std::string_view s) {
-        for (char c : s) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 16777619u;
-        }
-    };
-    feed(scriptName);
-    feed("\n");
-    feed(text);
+std::string ScriptParser::FormatTextId(std::uint32_t hash) {
     std::string id(9, '~');
     for (std::size_t i = 8; i > 0; --i, hash >>= 4) id[i] = "0123456789abcdef"[hash & 0xFu];
     return id;
 }
 
-ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view text) {
+std::uint32_t ScriptParser::TextIdSeed(std::string_view scriptName) { return Fnv(Fnv(kFnvOffset, scriptName), "\n"); }
+
+std::uint32_t ScriptParser::ContinueTextIdHash(std::uint32_t hash, std::string_view text) { return Fnv(hash, text); }
+
+std::string ScriptParser::TextId(std::string_view scriptName, std::string_view text) {
+    return FormatTextId(Fnv(TextIdSeed(scriptName), text));
+}
+
+ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source) {
     ScriptParseResult result;
-    result.script.name = scriptName;
-    // One record a line, made in place: growing the vector would move every record made so far.
-    result.script.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::unordered_set<std::string_view> labels;
-    int lineNumber = 0;
+    Script& script = result.script;
+    script.name_ = scriptName;
+    script.storage_ = std::make_unique<Script::Storage>();
+    script.storage_->source = std::move(source);
+    std::string_view text = script.storage_->source;
+    std::deque<std::string>& resolved = script.storage_->resolved;
+    auto keep = [&](std::string value) -> std::string_view { return resolved.emplace_back(std::move(value)); };
     auto fail = [&](int line, std::string message) { result.errors.push_back({scriptName, line, std::move(message)}); };
+
+    // One record a line, made in place: growing the vector would move every record made so far.
+    script.lines_.reserve(CountLineBreaks(text) + 1);
+    // Parameters go to one array for the whole script; each command line's span into it is set once
+    // the array stops growing.
+    struct ParameterRun {
+        std::size_t line;
+        std::size_t first;
+    };
+    std::vector<ParameterRun> runs;
+    // Every text id hashes the script's name first.
+    const std::uint32_t idSeed = TextIdSeed(scriptName);
+    int lineNumber = 0;
 
     // A byte-order mark at the very start is an editor's habit, not text.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
     while (!text.empty() || lineNumber == 0) {
         const auto newline = text.find('\n');
-        std::string_view raw = text.substr(0, newline);
+        const std::string_view raw = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         ++lineNumber;
-        ScriptLine line;
+        ScriptLine& line = script.lines_.emplace_back();
         line.lineNumber = lineNumber;
         const std::string_view body = Trim(raw);
 
@@ -98,56 +142,72 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
             line.kind = ScriptLineKind::Empty;
         } else if (body.front() == ';') {
             line.kind = ScriptLineKind::Comment;
-            line.text = std::string(Trim(body.substr(1)));
+            line.text_ = Trim(body.substr(1));
         } else if (body.front() == '#') {
             line.kind = ScriptLineKind::Label;
-            line.label = std::string(Trim(body.substr(1)));
-            if (line.label.empty()) {
+            const std::string_view label = Trim(body.substr(1));
+            line.head_ = label;
+            const auto index = static_cast<std::uint32_t>(script.lines_.size() - 1);
+            if (label.empty()) {
                 fail(lineNumber, "a label needs a name after '#'");
-            } else if (std::find_if_not(line.label.begin(), line.label.end(), IsIdentifierChar) != line.label.end()) {
-                fail(lineNumber, "label '" + line.label + "' may hold only letters, digits and '_'");
-            } else if (!labels.insert(LabelOf(body)).second) {
-                fail(lineNumber, "label '" + line.label + "' is defined twice");
+            } else if (std::find_if_not(label.begin(), label.end(), IsIdentifierChar) != label.end()) {
+                script.labelIndex_.try_emplace(label, index);
+                fail(lineNumber, "label '" + std::string(label) + "' may hold only letters, digits and '_'");
+            } else if (!script.labelIndex_.try_emplace(label, index).second) {
+                fail(lineNumber, "label '" + std::string(label) + "' is defined twice");
             }
         } else if (body.front() == '@') {
             line.kind = ScriptLineKind::Command;
+            line.text_ = body.substr(1);
             std::size_t i = 1;
             while (i < body.size() && IsNameChar(body[i])) ++i;
-            line.command = std::string(body.substr(1, i - 1));
-            if (line.command.empty()) {
-                fail(lineNumber, "a command needs a name right after '@'");
-            }
+            line.head_ = body.substr(1, i - 1);
+            if (line.head_.empty()) fail(lineNumber, "a command needs a name right after '@'");
+            const std::size_t first = script.parameters_.size();
+            const int indent = static_cast<int>(body.data() - raw.data());
             bool broken = false;
             while (!broken && i < body.size()) {
                 while (i < body.size() && IsSeparator(body[i])) ++i;
                 if (i >= body.size()) break;
                 ScriptParameter parameter;
-                parameter.column = static_cast<int>(i) + 1 + static_cast<int>(raw.find_first_not_of(" \t"));
+                parameter.column = static_cast<int>(i) + 1 + indent;
                 // name:  — a word followed by ':' (outside quotes)
                 std::size_t j = i;
                 while (j < body.size() && IsIdentifierChar(body[j])) ++j;
                 if (j > i && j < body.size() && body[j] == ':') {
-                    parameter.name = std::string(body.substr(i, j - i));
+                    parameter.name = body.substr(i, j - i);
                     i = j + 1;
                 }
                 if (i < body.size() && body[i] == '"') {
                     parameter.quoted = true;
-                    ++i;
+                    const std::size_t start = ++i;
                     bool closed = false;
+                    bool escaped = false;
                     while (i < body.size()) {
                         const char c = body[i];
                         if (c == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
-                            parameter.value += body[i + 1];
+                            escaped = true;
                             i += 2;
                             continue;
                         }
                         if (c == '"') {
                             closed = true;
-                            ++i;
                             break;
                         }
-                        parameter.value += c;
                         ++i;
+                    }
+                    const std::string_view written = body.substr(start, i - start);
+                    if (closed) ++i;
+                    if (!escaped) {
+                        parameter.value = written;
+                    } else {
+                        std::string value;
+                        value.reserve(written.size());
+                        for (std::size_t k = 0; k < written.size(); ++k) {
+                            if (written[k] == '\\' && k + 1 < written.size() && (written[k + 1] == '"' || written[k + 1] == '\\')) ++k;
+                            value += written[k];
+                        }
+                        parameter.value = keep(std::move(value));
                     }
                     if (!closed) {
                         fail(lineNumber, "a quoted value is not closed");
@@ -159,7 +219,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                 } else {
                     const std::size_t start = i;
                     while (i < body.size() && !IsSeparator(body[i])) ++i;
-                    if (parameter.name.empty() && line.parameters.empty()) {
+                    if (parameter.name.empty() && script.parameters_.size() == first) {
                         // An unquoted nameless value runs on to the first `name:` word, so generated
                         // lines such as "@SetCustomVariable a = 1; b = 2" read as one expression.
                         std::size_t end = i;
@@ -176,39 +236,44 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                         }
                         i = end;
                     }
-                    parameter.value = std::string(body.substr(start, i - start));
+                    parameter.value = body.substr(start, i - start);
                     if (!parameter.name.empty() && parameter.value.empty()) {
-                        fail(lineNumber, "parameter '" + parameter.name + "' has no value");
+                        fail(lineNumber, "parameter '" + std::string(parameter.name) + "' has no value");
                         broken = true;
                     }
                 }
                 if (broken) break;
-                if (std::any_of(line.parameters.begin(), line.parameters.end(),
+                if (std::any_of(script.parameters_.begin() + static_cast<std::ptrdiff_t>(first), script.parameters_.end(),
                                 [&](const ScriptParameter& p) { return p.name == parameter.name; })) {
                     fail(lineNumber, parameter.name.empty() ? std::string("a command takes one nameless value only")
-                                                            : "parameter '" + parameter.name + "' is given twice");
-                    broken = true;
+                                                            : "parameter '" + std::string(parameter.name) + "' is given twice");
                     break;
                 }
-                line.parameters.push_back(std::move(parameter));
+                script.parameters_.push_back(parameter);
             }
+            if (script.parameters_.size() > first) runs.push_back({script.lines_.size() - 1, first});
         } else {
             line.kind = ScriptLineKind::Print;
             std::string_view printed = body;
             std::size_t k = 0;
             while (k < printed.size() && IsNameChar(printed[k])) ++k;
             if (k > 0 && k < printed.size() && printed[k] == ':' && (k + 1 == printed.size() || IsSeparator(printed[k + 1]))) {
-                line.author = std::string(printed.substr(0, k));
+                line.head_ = printed.substr(0, k);
                 printed = Trim(printed.substr(k + 1));
             }
             const auto explicitId = TakeExplicitId(printed);
-            line.text = UnescapeText(printed);
-            line.textId = explicitId ? *explicitId : TextId(scriptName, line.text);
+            line.text_ = printed.find('\\') == std::string_view::npos ? printed : keep(UnescapeText(printed));
+            line.explicitTextId_ = explicitId.has_value();
+            line.textId_ = explicitId ? *explicitId : idSeed;
         }
-        result.script.lines.push_back(std::move(line));
         if (newline == std::string_view::npos) break;
     }
-    result.script.IndexLabels();
+
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::size_t end = r + 1 < runs.size() ? runs[r + 1].first : script.parameters_.size();
+        script.lines_[runs[r].line].parameters_ =
+            std::span<const ScriptParameter>(script.parameters_.data() + runs[r].first, end - runs[r].first);
+    }
     return result;
 }
 
