@@ -322,7 +322,8 @@ ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> s
     // A statement written many times is checked once (its problems depend only on its text).
     CommandRegistry::Workspace workspace;
     struct Checked {
-        bool ok;
+        bool ok = false;
+        bool preloads = false;
         std::vector<std::string> problems;
     };
     std::unordered_map<std::string_view, Checked> checked;
@@ -331,17 +332,18 @@ ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> s
         const ScriptLine& line = lines[i];
         if (line.kind != ScriptLineKind::Command) continue;
         const auto [known, fresh] = checked.try_emplace(line.statement());
+        Checked& check = known->second;
         if (fresh) {
             std::vector<ScriptDiagnostic> found;
-            known->second.ok = commands_.Read(line, name, found, workspace) != nullptr;
-            for (auto& problem : found) known->second.problems.push_back(std::move(problem.message));
+            check.ok = commands_.Read(line, name, found, workspace) != nullptr;
+            check.preloads = check.ok && commands_.PreloadsResources(line.command());
+            for (auto& problem : found) check.problems.push_back(std::move(problem.message));
         }
-        for (const std::string& problem : known->second.problems) errors.push_back({name, line.lineNumber, problem});
-        if (!known->second.ok) {
+        for (const std::string& problem : check.problems) errors.push_back({name, line.lineNumber, problem});
+        if (!check.ok)
             loaded->broken[i] = true;
-            continue;
-        }
-        if (commands_.PreloadsResources(line.command())) loaded->commands[i] = MakeCommand(line, name, errors);
+        else if (check.preloads)
+            loaded->commands[i] = MakeCommand(line, name, errors);
     }
     for (const auto& error : errors) Log::Error("Script " + error.ToString());
     return loaded;

@@ -1,11 +1,14 @@
 #include "platform/script/scripts/ScriptParser.h"
+#include "platform/core/HugePages.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <unordered_set>
 
 namespace engine {
 
@@ -40,17 +43,28 @@ std::uint32_t Fnv(std::uint32_t hash, std::string_view s) {
     return hash;
 }
 
-// Counted in blocks small enough for a byte counter, which the compiler turns into wide compares.
-std::size_t CountLineBreaks(std::string_view text) {
-    std::size_t count = 0;
+// How many records a text needs at most: its lines, and its parameters (at most one nameless value
+// a command and one named value a colon). Counted in blocks small enough for byte counters, which
+// the compiler turns into wide compares.
+struct Counts {
+    std::size_t lineBreaks = 0;
+    std::size_t parameters = 0;
+};
+Counts Count(std::string_view text) {
+    Counts counts;
     constexpr std::size_t kBlock = 240;
     for (std::size_t at = 0; at < text.size(); at += kBlock) {
         const std::size_t end = std::min(text.size(), at + kBlock);
-        std::uint8_t inBlock = 0;
-        for (std::size_t i = at; i < end; ++i) inBlock = static_cast<std::uint8_t>(inBlock + (text[i] == '\n'));
-        count += inBlock;
+        std::uint8_t breaks = 0;
+        std::uint8_t marks = 0;
+        for (std::size_t i = at; i < end; ++i) {
+            breaks = static_cast<std::uint8_t>(breaks + (text[i] == '\n'));
+            marks = static_cast<std::uint8_t>(marks + (text[i] == '@') + (text[i] == ':'));
+        }
+        counts.lineBreaks += breaks;
+        counts.parameters += marks;
     }
-    return count;
+    return counts;
 }
 
 // Printed text: "\n" is a line break, "\\" a backslash, "\:" a colon.
@@ -102,26 +116,12 @@ std::string ScriptParser::TextId(std::string_view scriptName, std::string_view t
     return FormatTextId(Fnv(TextIdSeed(scriptName), text));
 }
 
-ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source) {
-    ScriptParseResult result;
-    Script& script = result.script;
-    script.name_ = scriptName;
-    script.storage_ = std::make_unique<Script::Storage>();
-    script.storage_->source = std::move(source);
-    std::string_view text = script.storage_->source;
-    std::deque<std::string>& resolved = script.storage_->resolved;
-    auto keep = [&](std::string value) -> std::string_view { return resolved.emplace_back(std::move(value)); };
-    auto fail = [&](int line, std::string message) { result.errors.push_back({scriptName, line, std::move(message)}); };
-
-    // One record a line, made in place: growing the vector would move every record made so far.
-    script.lines_.reserve(CountLineBreaks(text) + 1);
-    // Parameters go to one array for the whole script; each command line's span into it is set once
-    // the array stops growing.
-    struct ParameterRun {
-        std::size_t line;
-        std::size_t first;
-    };
-    std::vector<ParameterRun> runs;
+// The reading of lines, shared by Parse (which keeps every line) and ForEachLine (which shows each
+// and forgets it). The sink gives each line's record and its parameters' array, keeps values whose
+// escapes were resolved, and knows the labels so far.
+template <typename Sink>
+void ScriptParser::ReadLines(const std::string& scriptName, std::string_view text, Sink& sink, std::vector<ScriptDiagnostic>& errors) {
+    auto fail = [&](int line, std::string message) { errors.push_back({scriptName, line, std::move(message)}); };
     // Every text id hashes the script's name first.
     const std::uint32_t idSeed = TextIdSeed(scriptName);
     int lineNumber = 0;
@@ -134,7 +134,8 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
         const std::string_view raw = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         ++lineNumber;
-        ScriptLine& line = script.lines_.emplace_back();
+        ScriptLine& line = sink.Begin();
+        const std::size_t problemsBefore = errors.size();
         line.lineNumber = lineNumber;
         const std::string_view body = Trim(raw);
 
@@ -147,13 +148,12 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
             line.kind = ScriptLineKind::Label;
             const std::string_view label = Trim(body.substr(1));
             line.head_ = label;
-            const auto index = static_cast<std::uint32_t>(script.lines_.size() - 1);
             if (label.empty()) {
                 fail(lineNumber, "a label needs a name after '#'");
             } else if (std::find_if_not(label.begin(), label.end(), IsIdentifierChar) != label.end()) {
-                script.labelIndex_.try_emplace(label, index);
+                sink.AddLabel(label);
                 fail(lineNumber, "label '" + std::string(label) + "' may hold only letters, digits and '_'");
-            } else if (!script.labelIndex_.try_emplace(label, index).second) {
+            } else if (!sink.AddLabel(label)) {
                 fail(lineNumber, "label '" + std::string(label) + "' is defined twice");
             }
         } else if (body.front() == '@') {
@@ -163,7 +163,8 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
             while (i < body.size() && IsNameChar(body[i])) ++i;
             line.head_ = body.substr(1, i - 1);
             if (line.head_.empty()) fail(lineNumber, "a command needs a name right after '@'");
-            const std::size_t first = script.parameters_.size();
+            std::vector<ScriptParameter>& parameters = sink.Parameters();
+            const std::size_t first = parameters.size();
             const int indent = static_cast<int>(body.data() - raw.data());
             bool broken = false;
             while (!broken && i < body.size()) {
@@ -207,7 +208,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
                             if (written[k] == '\\' && k + 1 < written.size() && (written[k + 1] == '"' || written[k + 1] == '\\')) ++k;
                             value += written[k];
                         }
-                        parameter.value = keep(std::move(value));
+                        parameter.value = sink.Keep(std::move(value));
                     }
                     if (!closed) {
                         fail(lineNumber, "a quoted value is not closed");
@@ -219,7 +220,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
                 } else {
                     const std::size_t start = i;
                     while (i < body.size() && !IsSeparator(body[i])) ++i;
-                    if (parameter.name.empty() && script.parameters_.size() == first) {
+                    if (parameter.name.empty() && parameters.size() == first) {
                         // An unquoted nameless value runs on to the first `name:` word, so generated
                         // lines such as "@SetCustomVariable a = 1; b = 2" read as one expression.
                         std::size_t end = i;
@@ -243,15 +244,15 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
                     }
                 }
                 if (broken) break;
-                if (std::any_of(script.parameters_.begin() + static_cast<std::ptrdiff_t>(first), script.parameters_.end(),
+                if (std::any_of(parameters.begin() + static_cast<std::ptrdiff_t>(first), parameters.end(),
                                 [&](const ScriptParameter& p) { return p.name == parameter.name; })) {
                     fail(lineNumber, parameter.name.empty() ? std::string("a command takes one nameless value only")
                                                             : "parameter '" + std::string(parameter.name) + "' is given twice");
                     break;
                 }
-                script.parameters_.push_back(parameter);
+                parameters.push_back(parameter);
             }
-            if (script.parameters_.size() > first) runs.push_back({script.lines_.size() - 1, first});
+            sink.SetParameters(line, first);
         } else {
             line.kind = ScriptLineKind::Print;
             std::string_view printed = body;
@@ -262,19 +263,87 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
                 printed = Trim(printed.substr(k + 1));
             }
             const auto explicitId = TakeExplicitId(printed);
-            line.text_ = printed.find('\\') == std::string_view::npos ? printed : keep(UnescapeText(printed));
+            line.text_ = printed.find('\\') == std::string_view::npos ? printed : sink.Keep(UnescapeText(printed));
             line.explicitTextId_ = explicitId.has_value();
             line.textId_ = explicitId ? *explicitId : idSeed;
         }
+        sink.End(line, errors.size() == problemsBefore);
         if (newline == std::string_view::npos) break;
     }
 
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::size_t end = r + 1 < runs.size() ? runs[r + 1].first : script.parameters_.size();
-        script.lines_[runs[r].line].parameters_ =
-            std::span<const ScriptParameter>(script.parameters_.data() + runs[r].first, end - runs[r].first);
+}
+
+ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source) {
+    ScriptParseResult result;
+    Script& script = result.script;
+    script.name_ = scriptName;
+    script.storage_ = std::make_unique<Script::Storage>();
+    script.storage_->source = std::move(source);
+    std::string_view text = script.storage_->source;
+
+    // Every record made in place: growing the arrays would move every record made so far.
+    const Counts counts = Count(text);
+    script.lines_.reserve(counts.lineBreaks + 1);
+    script.parameters_.reserve(counts.parameters);
+    AdviseHugePages(script.lines_.data(), script.lines_.capacity() * sizeof(ScriptLine));
+    AdviseHugePages(script.parameters_.data(), script.parameters_.capacity() * sizeof(ScriptParameter));
+
+    struct Keeper {
+        Script& script;
+        // Parameters go to one array for the whole script; each command line's span into it is set
+        // once the array stops growing.
+        struct ParameterRun {
+            std::size_t line;
+            std::size_t first;
+        };
+        std::vector<ParameterRun> runs;
+
+        ScriptLine& Begin() { return script.lines_.emplace_back(); }
+        std::vector<ScriptParameter>& Parameters() { return script.parameters_; }
+        void SetParameters(const ScriptLine&, std::size_t first) {
+            if (script.parameters_.size() > first) runs.push_back({script.lines_.size() - 1, first});
+        }
+        std::string_view Keep(std::string value) { return script.storage_->resolved.emplace_back(std::move(value)); }
+        // The first line of a label wins, should it be written twice.
+        bool AddLabel(std::string_view label) {
+            return script.labelIndex_.try_emplace(label, static_cast<std::uint32_t>(script.lines_.size() - 1)).second;
+        }
+        void End(const ScriptLine&, bool) {}
+    } keeper{script, {}};
+    ReadLines(scriptName, text, keeper, result.errors);
+
+    for (std::size_t r = 0; r < keeper.runs.size(); ++r) {
+        const std::size_t end = r + 1 < keeper.runs.size() ? keeper.runs[r + 1].first : script.parameters_.size();
+        script.lines_[keeper.runs[r].line].parameters_ =
+            std::span<const ScriptParameter>(script.parameters_.data() + keeper.runs[r].first, end - keeper.runs[r].first);
     }
     return result;
+}
+
+std::vector<ScriptDiagnostic> ScriptParser::ForEachLine(const std::string& scriptName, std::string_view text,
+                                                        const std::function<void(const ScriptLine&, bool)>& visit) {
+    struct Shower {
+        const std::function<void(const ScriptLine&, bool)>& visit;
+        ScriptLine line;
+        std::vector<ScriptParameter> parameters;
+        std::deque<std::string> resolved;
+        std::unordered_set<std::string_view> labels;
+
+        ScriptLine& Begin() {
+            line = ScriptLine();
+            parameters.clear();
+            resolved.clear();
+            return line;
+        }
+        std::vector<ScriptParameter>& Parameters() { return parameters; }
+        void SetParameters(ScriptLine& of, std::size_t) { of.parameters_ = parameters; }
+        std::string_view Keep(std::string value) { return resolved.emplace_back(std::move(value)); }
+        bool AddLabel(std::string_view label) { return labels.insert(label).second; }
+        void End(const ScriptLine& of, bool parsed) { visit(of, parsed); }
+    } shower{visit, {}, {}, {}, {}};
+    std::vector<ScriptDiagnostic> errors;
+    ReadLines(scriptName, text, shower, errors);
+    return errors;
 }
 
 }  // namespace engine

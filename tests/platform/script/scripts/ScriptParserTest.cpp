@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/script/scripts/ScriptParser.h"
 
 namespace engine {
@@ -151,6 +153,32 @@ TEST(ScriptParserTest, LinesStayValidWhenTheScriptMoves) {
     EXPECT_EQ(script.lines()[2].parameters()[0].value, "q\"");
     EXPECT_EQ(script.lines()[2].Parameter("n")->value, "1");
     EXPECT_EQ(script.FindLabel("A"), 0u);
+}
+
+std::string Describe(const ScriptLine& line, bool ok) {
+    std::string out = std::to_string(line.lineNumber) + (ok ? " " : " broken ") + std::to_string(static_cast<int>(line.kind)) + "|" +
+                      std::string(line.label()) + "|" + std::string(line.author()) + "|" + std::string(line.text()) + "|" +
+                      line.textId() + "|" + std::string(line.command());
+    for (const auto& p : line.parameters()) out += "|" + std::string(p.name) + "=" + std::string(p.value);
+    return out;
+}
+
+// The linter reads scripts line by line without keeping them; it must see what Parse keeps.
+TEST(ScriptParserTest, ReadingLineByLineSeesWhatParseKeeps) {
+    const std::string text = "# A\n; note\nKai: hi \\n there\n@x \"q\\\"\" n:1\n@x a:1 a:2\n# A\nplain ~0000abcd\n";
+    const auto parsed = ScriptParser::Parse("Same", text);
+    std::vector<std::string> seen;
+    const auto problems =
+        ScriptParser::ForEachLine("Same", text, [&](const ScriptLine& line, bool ok) { seen.push_back(Describe(line, ok)); });
+    std::vector<std::string> kept;
+    for (const ScriptLine& line : parsed.script.lines()) {
+        const bool ok = std::none_of(parsed.errors.begin(), parsed.errors.end(), [&](const auto& e) { return e.line == line.lineNumber; });
+        kept.push_back(Describe(line, ok));
+    }
+    EXPECT_EQ(seen, kept);
+    ASSERT_EQ(problems.size(), parsed.errors.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) EXPECT_EQ(problems[i].ToString(), parsed.errors[i].ToString());
+    EXPECT_EQ(problems.size(), 2u) << "the repeated parameter and the label written twice";
 }
 
 }  // namespace
