@@ -1,5 +1,4 @@
 #include "platform/script/scripts/ScriptParser.h"
-#include "platform/core/HugePages.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -170,7 +169,7 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
             while (i < body.size() && IsNameChar(body[i])) ++i;
             line.SetHead(body.substr(1, i - 1));
             if (i == 1) fail(lineNumber, "a command needs a name right after '@'");
-            std::vector<ScriptParameter>& parameters = sink.Parameters();
+            auto& parameters = sink.Parameters();
             const std::size_t first = parameters.size();
             const int indent = static_cast<int>(body.data() - raw.data());
             bool broken = false;
@@ -292,8 +291,6 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
     const Counts counts = Count(text);
     script.lines_.reserve(counts.lineBreaks + 1);
     script.parameters_.reserve(counts.parameters);
-    AdviseHugePages(script.lines_.data(), script.lines_.capacity() * sizeof(ScriptLine));
-    AdviseHugePages(script.parameters_.data(), script.parameters_.capacity() * sizeof(ScriptParameter));
 
     struct Keeper {
         Script& script;
@@ -306,7 +303,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
         std::vector<ParameterRun> runs;
 
         ScriptLine& Begin() { return script.lines_.emplace_back(); }
-        std::vector<ScriptParameter>& Parameters() { return script.parameters_; }
+        Script::Parameters& Parameters() { return script.parameters_; }
         void SetParameters(const ScriptLine&, std::size_t first) {
             if (script.parameters_.size() > first) runs.push_back({script.lines_.size() - 1, first});
         }
