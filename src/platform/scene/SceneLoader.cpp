@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonDepth.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/ContentAssetResolver.h"
@@ -465,16 +466,19 @@ std::shared_ptr<const SceneLoader::LoadedFile> SceneLoader::LoadFile(const std::
         return file;
     }
     file->found = true;
-    if (const std::string tooDeep =
-            JsonDepthProblem(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        !tooDeep.empty()) {
-        file->error = "invalid JSON: " + tooDeep;
-        return file;
-    }
-    try {
-        file->json = Json::parse(bytes->begin(), bytes->end());
-    } catch (const std::exception& e) {
-        file->error = "invalid JSON: " + ParseErrorText(e);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // A well-formed file (every file a writer ships) is read by the quick reader; a broken or
+    // unusual one goes through nlohmann, whose messages the writer sees.
+    if (!JsonReader::TryParse(text, file->json)) {
+        if (const std::string tooDeep = JsonDepthProblem(text); !tooDeep.empty()) {
+            file->error = "invalid JSON: " + tooDeep;
+            return file;
+        }
+        try {
+            file->json = Json::parse(bytes->begin(), bytes->end());
+        } catch (const std::exception& e) {
+            file->error = "invalid JSON: " + ParseErrorText(e);
+        }
     }
     if (stamped && file->error.empty()) files_[path.string()] = {file, written, size};
     return file;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonReader.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ Expected<EngineConfiguration> EngineConfiguration::Load(const std::string& conte
     EngineConfiguration config;
     config.contentPath = fs::absolute(contentPath).lexically_normal().string();
     try {
-        config.json = nlohmann::json::parse(*text);
+        config.json = JsonReader::Parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         return Fail(file.string() + ": not valid JSON (" + e.what() + ")");
     }

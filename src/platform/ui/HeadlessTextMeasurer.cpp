@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonReader.h"
 #include "platform/ui/LineBreaking.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ bool IsWide(const TextUnit& u) { return u.sprite || IsWideCodePoint(u.codePoint)
 Expected<HeadlessTextMeasurer::Advances> HeadlessTextMeasurer::ReadAdvances(const std::filesystem::path& file) {
     const auto text = FileIO::ReadText(file);
     if (!text) return Fail(file.string() + ": cannot be read");
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    const auto json = JsonReader::ParseOrDiscarded(*text);
     if (json.is_discarded() || !json.is_object()) return Fail(file.string() + ": not a JSON object");
     const auto it = json.find("advances");
     if (it == json.end() || !it->is_object()) return Fail(file.string() + ": /advances must be an object");
