@@ -596,10 +596,13 @@ std::vector<SceneDiagnostic> SceneLoader::CheckScene(const SceneSource& source) 
 
 std::vector<SceneDiagnostic> SceneLoader::CheckAllScenes() {
     std::vector<SceneDiagnostic> all;
+    // Each scratch world lets its pictures go; the next scene uses many of the same.
+    if (ownedAssets_) ownedAssets_->HoldLoaded(true);
     for (const auto& name : scenes_.Locate("")) {
         auto found = CheckScene(SceneSource::Named(name));
         all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
+    if (ownedAssets_) ownedAssets_->HoldLoaded(false);
     return all;
 }
 
