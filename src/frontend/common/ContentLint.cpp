@@ -23,6 +23,9 @@ LintReport LintContent(const std::string& contentPath) {
         return report;
     }
 
+    // A lint reads the content and writes nothing: its folders are listed once.
+    const engine::ResourceLoader::ListingScope listings;
+
     // The same commands the script player knows, so lint and play never disagree about a line.
     engine::CommandRegistry commands;
     veyra::RegisterGame();

@@ -27,6 +27,7 @@
 #include "platform/media/HeadlessFrameCapture.h"
 #include "platform/media/MediaBackEnds.h"
 #include "platform/script/EngineConfiguration.h"
+#include "platform/script/ResourceLoader.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/HeadlessTextMeasurer.h"
 #include "platform/ui/Png.h"
@@ -125,6 +126,8 @@ int RunHeadless(const Options& options) {
         DecodingScope(const DecodingScope&) = delete;
         DecodingScope& operator=(const DecodingScope&) = delete;
     } const decoding;
+    // Nothing writes into the content while the game runs: its folders are listed once.
+    const engine::ResourceLoader::ListingScope listings;
     FrontEndHooks hooks;
     return RunGame(options, hooks);
 }
