@@ -56,8 +56,8 @@ void BM_ParseScriptAndCreateCommands(benchmark::State& state) {
         auto parsed = engine::ScriptParser::Parse("Chapter", text);
         std::vector<engine::ScriptDiagnostic> errors;
         std::vector<std::unique_ptr<engine::Command>> commands;
-        commands.reserve(parsed.script.lines.size());
-        for (const auto& line : parsed.script.lines)
+        commands.reserve(parsed.script.lines().size());
+        for (const auto& line : parsed.script.lines())
             if (line.kind == engine::ScriptLineKind::Command) commands.push_back(registry.Create(line, "Chapter", errors));
         if (!errors.empty()) state.SkipWithError(errors.front().ToString().c_str());
         benchmark::DoNotOptimize(commands);

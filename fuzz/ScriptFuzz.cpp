@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     const std::string_view text = fuzz::Text(data, size);
-    const auto parsed = engine::ScriptParser::Parse("Fuzz", text);
+    const auto parsed = engine::ScriptParser::Parse("Fuzz", std::string(text));
     (void)parsed;
 
     engine::VariableStore store;

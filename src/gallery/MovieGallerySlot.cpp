@@ -59,8 +59,8 @@ engine::Task<> MovieGallerySlot::PlayMovieAsync() {
     if (player && player->Commands().Has("galleryMovie")) {
         const auto parsed = engine::ScriptParser::Parse("MovieGallery", "@galleryMovie " + name);
         std::vector<engine::ScriptDiagnostic> errors;
-        auto command = parsed.script.lines.empty() ? nullptr
-                                                   : player->Commands().Create(parsed.script.lines.front(), "MovieGallery", errors);
+        auto command = parsed.script.lines().empty() ? nullptr
+                                                   : player->Commands().Create(parsed.script.lines().front(), "MovieGallery", errors);
         if (!command) {
             for (const auto& error : errors) engine::Log::Error("Movie gallery: " + error.message);
             co_return;

@@ -79,7 +79,7 @@ engine::GameObject& MiniGameFixture::UiRoot() { return *world().Find("/UI"); }
 engine::Task<> MiniGameFixture::StartCommand(const std::string& line, std::vector<std::string>* errors) {
     const auto parsed = engine::ScriptParser::Parse("Story", line);
     std::vector<engine::ScriptDiagnostic> diagnostics;
-    command = registry.Create(parsed.script.lines.at(0), "Story", diagnostics);
+    command = registry.Create(parsed.script.lines().at(0), "Story", diagnostics);
     if (errors)
         for (const auto& d : diagnostics) errors->push_back(d.message);
     if (!command) return {};

@@ -94,7 +94,7 @@ protected:
         RegisterProgressCommands(registry_);
         const auto parsed = engine::ScriptParser::Parse("Story", line);
         std::vector<engine::ScriptDiagnostic> errors;
-        command_ = registry_.Create(parsed.script.lines.at(0), "Story", errors);
+        command_ = registry_.Create(parsed.script.lines().at(0), "Story", errors);
         EXPECT_TRUE(errors.empty());
         if (!command_) return {};
         return command_->ExecuteAsync({});

@@ -131,7 +131,7 @@ protected:
         RegisterProgressCommands(registry);
         const auto parsed = engine::ScriptParser::Parse("Ending", "@CustomPassEnd end:" + end);
         std::vector<engine::ScriptDiagnostic> errors;
-        auto command = registry.Create(parsed.script.lines.at(0), "Ending", errors);
+        auto command = registry.Create(parsed.script.lines().at(0), "Ending", errors);
         EXPECT_TRUE(errors.empty());
         if (!command) return false;
         auto task = command->ExecuteAsync({});

@@ -1,4 +1,5 @@
 #include "platform/core/FileIO.h"
+#include "platform/core/HugePages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,6 +96,8 @@ Expected<std::string> Read(const fs::path& path) {
     }
     // One read of the whole size: saves of a few MiB are read at start-up, where it shows.
     std::string data;
+    data.reserve(static_cast<std::size_t>(info.st_size));
+    AdviseHugePages(data.data(), data.capacity());
     data.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     char spill[4096];

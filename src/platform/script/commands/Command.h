@@ -1,8 +1,9 @@
 #pragma once
-// A script command: what a "@alias …" line does. The player creates one per line it reaches (the
-// registry fills its parameters from the line), awaits PreloadResourcesAsync when the script is
-// preloaded, then ExecuteAsync when playback reaches the line; ReleaseResources runs when the script
-// is unloaded. A command's alias, parameters and behaviour live in its class, so the player and the
+// A script command: what a "@alias …" line does. The player checks every command line when the
+// script loads (so a broken one is logged then). A command whose class overrides
+// PreloadResourcesAsync is made at load and preloaded; any other is made (the registry filling its
+// parameters from the line) when playback first reaches its line. ExecuteAsync runs when playback
+// reaches the line; ReleaseResources runs, for every command made, when the script is unloaded. A command's alias, parameters and behaviour live in its class, so the player and the
 // linter can never disagree about it.
 
 #include <string>

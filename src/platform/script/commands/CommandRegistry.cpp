@@ -15,14 +15,19 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-void CommandRegistry::Add(std::string alias, Factory factory) {
+void CommandRegistry::Add(std::string alias, Factory factory, bool preloadsResources) {
     std::string key = Lower(alias);
     if (const auto it = entries_.find(key); it != entries_.end())
         throw std::logic_error("command alias '" + alias + "' is already registered as '" + it->second.alias + "'");
-    entries_.emplace(std::move(key), Entry{std::move(alias), std::move(factory)});
+    entries_.emplace(std::move(key), Entry{std::move(alias), std::move(factory), preloadsResources});
 }
 
 bool CommandRegistry::Has(std::string_view alias) const { return Find(alias) != nullptr; }
+
+bool CommandRegistry::PreloadsResources(std::string_view alias) const {
+    const Entry* entry = Find(alias);
+    return entry && entry->preloadsResources;
+}
 
 std::vector<std::string> CommandRegistry::Aliases() const {
     std::vector<std::string> out;
@@ -45,8 +50,8 @@ const CommandRegistry::Entry* CommandRegistry::Find(std::string_view alias) cons
 
 const CommandRegistry::Entry* CommandRegistry::FindOrReport(const ScriptLine& line, const std::string& scriptName,
                                                             std::vector<ScriptDiagnostic>& errors) const {
-    const Entry* entry = Find(line.command);
-    if (!entry) errors.push_back({scriptName, line.lineNumber, "unknown command '" + line.command + "'"});
+    const Entry* entry = Find(line.command());
+    if (!entry) errors.push_back({scriptName, line.lineNumber, "unknown command '" + std::string(line.command()) + "'"});
     return entry;
 }
 
@@ -58,17 +63,17 @@ bool CommandRegistry::Fill(Command& command, const Entry& entry, const ScriptLin
     const std::size_t before = errors.size();
     auto fail = [&](std::string message) { errors.push_back({scriptName, line.lineNumber, "@" + entry.alias + ": " + message}); };
 
-    for (const ScriptParameter& given : line.parameters) {
+    for (const ScriptParameter& given : line.parameters()) {
         CommandParameter* target = nullptr;
         for (CommandParameter* p : command.parameters_)
             if (p->name() == given.name) target = p;
         if (!target) {
-            fail(given.name.empty() ? std::string("takes no nameless value ('") + given.value + "')"
-                                    : "unknown parameter '" + given.name + "'");
+            fail(given.name.empty() ? "takes no nameless value ('" + std::string(given.value) + "')"
+                                    : "unknown parameter '" + std::string(given.name) + "'");
             continue;
         }
         if (std::string problem = target->Assign(given.value, scriptName); !problem.empty())
-            fail((given.name.empty() ? std::string("the nameless value") : "parameter '" + given.name + "'") + ": " +
+            fail((given.name.empty() ? std::string("the nameless value") : "parameter '" + std::string(given.name) + "'") + ": " +
                  problem + " (" + std::string(ParameterTypeName(target->type())) + " expected)");
     }
     for (const CommandParameter* p : command.parameters_)

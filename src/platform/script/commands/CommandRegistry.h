@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/script/commands/Command.h"
@@ -20,10 +21,15 @@ public:
 
     template <typename T>
     void Register(std::string alias) {
-        Add(std::move(alias), [] { return std::make_unique<T>(); });
+        // A command that does not override the preload hook has nothing to hold before it plays.
+        constexpr bool preloads =
+            !std::is_same_v<decltype(&T::PreloadResourcesAsync), decltype(&Command::PreloadResourcesAsync)>;
+        Add(std::move(alias), [] { return std::make_unique<T>(); }, preloads);
     }
-    void Add(std::string alias, Factory factory);
+    void Add(std::string alias, Factory factory, bool preloadsResources = true);
     [[nodiscard]] bool Has(std::string_view alias) const;
+    // Whether the alias's command has resources to preload (false for an unknown alias).
+    [[nodiscard]] bool PreloadsResources(std::string_view alias) const;
     [[nodiscard]] std::vector<std::string> Aliases() const;
 
     // The command for a command line with its parameters read, or nullptr with the problems added to
@@ -52,6 +58,7 @@ private:
     struct Entry {
         std::string alias;
         Factory factory;
+        bool preloadsResources;
     };
     [[nodiscard]] const Entry* Find(std::string_view alias) const;
     const Entry* FindOrReport(const ScriptLine& line, const std::string& scriptName, std::vector<ScriptDiagnostic>& errors) const;

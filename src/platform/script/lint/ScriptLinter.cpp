@@ -6,7 +6,9 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "platform/core/FileIO.h"
 #include "platform/script/Expression.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/player/ResourceCommand.h"
@@ -15,12 +17,26 @@ namespace engine {
 
 namespace {
 
+// What checking a command line found: a problem, or a jump target, looked up once every script was
+// read (a jump may name a script that comes later in the folder).
+struct Finding {
+    std::string message;  // the problem; for a target, what goes before what is wrong with it
+    std::optional<NamedString> target;
+};
+
 struct Linting {
     std::string contentPath;
-    std::map<std::string, Script, std::less<>> scripts;
+    // The labels of every script read, by script.
+    std::map<std::string, std::unordered_set<std::string>, std::less<>> labels;
     std::map<std::string, std::unique_ptr<ResourceLoader>, std::less<>> loaders;
     std::vector<ScriptDiagnostic> diagnostics;
-    std::map<std::string, std::set<int>, std::less<>> brokenLines;  // by script; one problem a line: the parser's
+    struct PendingTarget {
+        std::size_t diagnostic;  // the place kept for its problem, in order with the line's others
+        std::string where;
+        std::string script;
+        NamedString target;
+    };
+    std::vector<PendingTarget> targets;
 
     // A story names the same few pictures and tracks thousands of times: each is looked up on disk once.
     std::unordered_map<std::string, bool> found;
@@ -42,17 +58,39 @@ struct Linting {
         diagnostics.push_back({script, line, std::move(message)});
     }
 
-    void CheckTarget(const std::string& scriptName, int line, const std::string& alias, const CommandParameter& parameter,
-                     const NamedString& target) {
-        const std::string name = target.name.empty() ? scriptName : target.name;
-        const std::string where = "@" + alias + ": " + (parameter.name().empty() ? std::string() : parameter.name() + ": ");
-        const auto script = scripts.find(name);
-        if (script == scripts.end()) {
-            Report(scriptName, line, where + "there is no script '" + name + "'");
-            return;
+    void Report(const std::string& script, int line, const Finding& finding) {
+        if (finding.target) targets.push_back({diagnostics.size(), finding.message, script, *finding.target});
+        diagnostics.push_back({script, line, finding.target ? std::string() : finding.message});
+    }
+
+    // "" when the target exists, else what is wrong with it.
+    std::string TargetProblem(const std::string& scriptName, const NamedString& target) const {
+        const std::string& name = target.name.empty() ? scriptName : target.name;
+        const auto script = labels.find(name);
+        if (script == labels.end()) return "there is no script '" + name + "'";
+        if (target.value && !script->second.contains(*target.value))
+            return "script '" + name + "' has no label '" + *target.value + "'";
+        return {};
+    }
+
+    // Fills in the places kept for jump targets, and drops those whose target exists.
+    void CheckTargets() {
+        std::vector<bool> fine(diagnostics.size(), false);
+        for (const PendingTarget& pending : targets) {
+            std::string problem = TargetProblem(pending.script, pending.target);
+            if (problem.empty())
+                fine[pending.diagnostic] = true;
+            else
+                diagnostics[pending.diagnostic].message = pending.where + problem;
         }
-        if (target.value && !script->second.FindLabel(*target.value))
-            Report(scriptName, line, where + "script '" + name + "' has no label '" + *target.value + "'");
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+            if (fine[i]) continue;
+            if (kept != i) diagnostics[kept] = std::move(diagnostics[i]);
+            ++kept;
+        }
+        diagnostics.resize(kept);
+        targets.clear();
     }
 
     // A story repeats its conditions ("score < 100") hundreds of times: each text is compiled once.
@@ -65,29 +103,29 @@ struct Linting {
         return conditionProblems.emplace(text, std::move(problem)).first->second;
     }
 
-    void CheckCommand(const std::string& scriptName, const ScriptLine& line, const Command& command) {
+    void CheckCommand(const Command& command, std::vector<Finding>& findings) {
         const auto prefix = [&] { return "@" + command.alias() + ": "; };
         if (command.condition.HasValue())
             if (const auto& problem = ConditionProblem(*command.condition))
-                Report(scriptName, line.lineNumber, prefix() + "if: '" + *command.condition + "' does not parse: " + *problem);
+                findings.push_back({prefix() + "if: '" + *command.condition + "' does not parse: " + *problem, std::nullopt});
         for (const CommandParameter* parameter : command.parameters())
             if (parameter->type() == ParameterType::NamedString && parameter->HasValue()) {
                 const auto& named = static_cast<const NamedStringParameter&>(*parameter);
-                CheckTarget(scriptName, line.lineNumber, command.alias(), named, named.value());
+                findings.push_back({prefix() + (named.name().empty() ? std::string() : named.name() + ": "), named.value()});
             }
         if (const auto* resources = dynamic_cast<const IResourceCommand*>(&command)) {
             for (const ResourceReference& reference : resources->ReferencedResources()) {
                 if (reference.path.empty()) continue;
                 if (std::string form = ResourceLoader::CheckPathForm(reference.path); !form.empty()) {
-                    Report(scriptName, line.lineNumber, prefix() + form);
+                    findings.push_back({prefix() + form, std::nullopt});
                     continue;
                 }
                 if (!Exists(reference))
-                    Report(scriptName, line.lineNumber,
-                           prefix() + "there is no resource '" + reference.path + "' under " + reference.folder + "/");
+                    findings.push_back(
+                        {prefix() + "there is no resource '" + reference.path + "' under " + reference.folder + "/", std::nullopt});
             }
         }
-        for (std::string& problem : command.Lint()) Report(scriptName, line.lineNumber, prefix() + problem);
+        for (std::string& problem : command.Lint()) findings.push_back({prefix() + problem, std::nullopt});
     }
 };
 
@@ -117,38 +155,39 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
     linting.contentPath = contentPath;
     ResourceLoader scriptFiles(contentPath, "scripts", {".txt"});
 
-    // Parse everything first: a jump may name a script that comes later in the folder.
+    // Each script is read line by line and forgotten: only its labels are kept, for the jumps.
+    // One command of each kind is reused line after line: the lines are only read, never played.
+    CommandRegistry::Workspace commands;
     for (const std::string& name : scriptFiles.Locate("")) {
-        const auto bytes = scriptFiles.LoadBytes(name);
-        if (!bytes) {
+        const auto file = scriptFiles.Resolve(name);
+        const auto text = file ? FileIO::Read(*file) : Expected<std::string>(Error{file.message()});
+        if (!text) {
             linting.Report(name, 0, "the script cannot be read");
             continue;
         }
-        ScriptParseResult parsed =
-            ScriptParser::Parse(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        for (auto& error : parsed.errors) {
-            linting.brokenLines[name].insert(error.line);
-            linting.diagnostics.push_back(std::move(error));
-        }
-        linting.scripts.emplace(name, std::move(parsed.script));
+        std::unordered_set<std::string>& labels = linting.labels[name];
+        // A story writes the same statements ("@Wait 0.5") thousands of times, and what a statement
+        // gets wrong depends only on its text and its script: each is checked once, and what it
+        // found is said again for every line that writes it.
+        std::unordered_map<std::string_view, std::vector<Finding>> checked;
+        std::vector<ScriptDiagnostic> problems =
+            ScriptParser::ForEachLine(name, *text, [&](const ScriptLine& line, bool parsed) {
+                if (line.kind == ScriptLineKind::Label) labels.emplace(line.label());
+                // One problem a line: the parser's.
+                if (!parsed || line.kind != ScriptLineKind::Command || line.command().empty()) return;
+                const auto [known, fresh] = checked.try_emplace(line.statement());
+                if (fresh) {
+                    std::vector<ScriptDiagnostic> made;
+                    const Command* command = registry.Read(line, name, made, commands);
+                    if (!made.empty())
+                        for (auto& problem : WithoutEchoes(std::move(made))) known->second.push_back({std::move(problem.message), std::nullopt});
+                    if (command) linting.CheckCommand(*command, known->second);
+                }
+                for (const Finding& finding : known->second) linting.Report(name, line.lineNumber, finding);
+            });
+        for (auto& problem : problems) linting.diagnostics.push_back(std::move(problem));
     }
-
-    // One command of each kind is reused line after line: the lines are only read, never played.
-    CommandRegistry::Workspace commands;
-    const std::set<int> none;
-    for (const auto& [name, script] : linting.scripts) {
-        const auto brokenHere = linting.brokenLines.find(name);
-        const std::set<int>& broken = brokenHere == linting.brokenLines.end() ? none : brokenHere->second;
-        for (const ScriptLine& line : script.lines) {
-            if (line.kind != ScriptLineKind::Command || line.command.empty()) continue;
-            if (broken.contains(line.lineNumber)) continue;
-            std::vector<ScriptDiagnostic> made;
-            const Command* command = registry.Read(line, name, made, commands);
-            if (!made.empty())
-                for (auto& problem : WithoutEchoes(std::move(made))) linting.diagnostics.push_back(std::move(problem));
-            if (command) linting.CheckCommand(name, line, *command);
-        }
-    }
+    linting.CheckTargets();
 
     std::stable_sort(linting.diagnostics.begin(), linting.diagnostics.end(), [](const ScriptDiagnostic& a, const ScriptDiagnostic& b) {
         return a.script != b.script ? a.script < b.script : a.line < b.line;

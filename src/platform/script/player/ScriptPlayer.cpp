@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
@@ -178,7 +179,7 @@ Task<> ScriptPlayer::InitializeServiceAsync(CancellationToken) {
     if (!choiceBackend_ && ScriptEngine::GetService<ChoiceHandlerManager>()) SetChoiceBackend(MakeServiceChoiceBackend());
     if (auto* state = ScriptEngine::GetService<StateManager>())
         state->SetPlaybackProvider([this](GameStateMap& record) {
-            record.playbackSpot = current_ ? PlaybackSpot{current_->script.name, ResumeIndex(), 0} : PlaybackSpot{};
+            record.playbackSpot = current_ ? PlaybackSpot{current_->script.name(), ResumeIndex(), 0} : PlaybackSpot{};
             record.playerRollbackAllowed = true;
         });
     if (auto* texts = ScriptEngine::GetService<TextManager>())
@@ -186,11 +187,11 @@ Task<> ScriptPlayer::InitializeServiceAsync(CancellationToken) {
             auto* scripts = ScriptEngine::GetService<ScriptManager>();
             const Script* script = scripts ? scripts->LoadScript(scriptName) : nullptr;
             if (!script) return std::nullopt;
-            for (const auto& line : script->lines) {
-                if (line.kind == ScriptLineKind::Print && line.textId == textId) return line.text;
+            for (const auto& line : script->lines()) {
+                if (line.kind == ScriptLineKind::Print && line.textId() == textId) return std::string(line.text());
                 if (line.kind == ScriptLineKind::Command)
                     if (const auto* text = line.NamelessParameter(); text && ScriptParser::TextId(scriptName, text->value) == textId)
-                        return text->value;
+                        return std::string(text->value);
             }
             return std::nullopt;
         });
@@ -283,15 +284,12 @@ std::unique_ptr<Command> ScriptPlayer::MakeCommand(const ScriptLine& line, const
     if (line.kind == ScriptLineKind::Command) return commands_.Create(line, scriptName, errors);
     if (line.kind != ScriptLineKind::Print) return nullptr;
     // A text line is a @print with the line's own text id (which may be an explicit one).
-    ScriptLine print;
-    print.kind = ScriptLineKind::Command;
-    print.lineNumber = line.lineNumber;
-    print.command = "print";
-    print.parameters.push_back({"", line.text, true, 1});
-    if (!line.author.empty()) print.parameters.push_back({"author", line.author, false, 1});
+    const ScriptParameter parameters[] = {{"", line.text(), true, 1}, {"author", line.author(), false, 1}};
+    const ScriptLine print =
+        ScriptLine::MakeCommand(line.lineNumber, "print", std::span(parameters, line.author().empty() ? 1 : 2));
     auto command = commands_.Create(print, scriptName, errors);
     if (auto* printCommand = dynamic_cast<PrintCommand*>(command.get()))
-        printCommand->text.SetValue(LocalizableString{scriptName, line.textId, line.text});
+        printCommand->text.SetValue(LocalizableString{scriptName, line.textId(), std::string(line.text())});
     return command;
 }
 
@@ -307,21 +305,45 @@ Task<ScriptPlayer::LoadedPtr> ScriptPlayer::LoadAsync(const std::string& scriptN
         Log::Error("Cannot play script '" + scriptName + "': it is missing or does not parse");
         co_return nullptr;
     }
-    auto loaded = MakeLoaded(std::move(script), true);
+    auto loaded = MakeLoaded(std::move(script));
     loaded_[scriptName] = loaded;
     if (!co_await PreloadAsync(*loaded)) co_return nullptr;
     co_return loaded;
 }
 
-ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> script, bool lazyPrints) {
+ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> script) {
     auto loaded = std::make_shared<LoadedScript>(std::move(script));
-    loaded->lazyPrints = lazyPrints;
-    loaded->commands.resize(loaded->script.lines.size());
+    const auto& lines = loaded->script.lines();
+    const std::string& name = loaded->script.name();
+    loaded->commands.resize(lines.size());
+    loaded->broken.resize(lines.size());
+    // Checked with one command of each kind read line after line (the same problems as making
+    // each); a printed line always makes a @print, so only command lines need it.
+    // A statement written many times is checked once (its problems depend only on its text).
+    CommandRegistry::Workspace workspace;
+    struct Checked {
+        bool ok = false;
+        bool preloads = false;
+        std::vector<std::string> problems;
+    };
+    std::unordered_map<std::string_view, Checked> checked;
     std::vector<ScriptDiagnostic> errors;
-    for (std::size_t i = 0; i < loaded->script.lines.size(); ++i) {
-        const ScriptLine& line = loaded->script.lines[i];
-        if (lazyPrints && line.kind == ScriptLineKind::Print) continue;
-        loaded->commands[i] = MakeCommand(line, loaded->script.name, errors);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ScriptLine& line = lines[i];
+        if (line.kind != ScriptLineKind::Command) continue;
+        const auto [known, fresh] = checked.try_emplace(line.statement());
+        Checked& check = known->second;
+        if (fresh) {
+            std::vector<ScriptDiagnostic> found;
+            check.ok = commands_.Read(line, name, found, workspace) != nullptr;
+            check.preloads = check.ok && commands_.PreloadsResources(line.command());
+            for (auto& problem : found) check.problems.push_back(std::move(problem.message));
+        }
+        for (const std::string& problem : check.problems) errors.push_back({name, line.lineNumber, problem});
+        if (!check.ok)
+            loaded->broken[i] = true;
+        else if (check.preloads)
+            loaded->commands[i] = MakeCommand(line, name, errors);
     }
     for (const auto& error : errors) Log::Error("Script " + error.ToString());
     return loaded;
@@ -329,12 +351,12 @@ ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> s
 
 Command* ScriptPlayer::CommandAt(LoadedScript& script, std::size_t index) const {
     std::unique_ptr<Command>& command = script.commands[index];
-    if (!command && script.lazyPrints && script.script.lines[index].kind == ScriptLineKind::Print) {
-        // A printed line's command has nothing to preload and cannot fail to be made (any text and
-        // author fit @print), so making it now changes nothing but when.
+    if (!command && !script.broken[index]) {
+        // The line was checked at load, so making its command now changes nothing but when.
         std::vector<ScriptDiagnostic> errors;
-        command = MakeCommand(script.script.lines[index], script.script.name, errors);
+        command = MakeCommand(script.script.lines()[index], script.script.name(), errors);
         for (const auto& error : errors) Log::Error("Script " + error.ToString());
+        if (!command) script.broken[index] = true;
     }
     return command.get();
 }
@@ -365,9 +387,9 @@ void ScriptPlayer::DropUnusedScripts() {
 
 const Script* ScriptPlayer::PlayedScript() const { return current_ ? &current_->script : nullptr; }
 
-std::string ScriptPlayer::PlayedScriptName() const { return current_ ? current_->script.name : std::string(); }
+std::string ScriptPlayer::PlayedScriptName() const { return current_ ? current_->script.name() : std::string(); }
 
-PlaybackSpot ScriptPlayer::Spot() const { return current_ ? PlaybackSpot{current_->script.name, index_, 0} : PlaybackSpot{}; }
+PlaybackSpot ScriptPlayer::Spot() const { return current_ ? PlaybackSpot{current_->script.name(), index_, 0} : PlaybackSpot{}; }
 
 int ScriptPlayer::ResumeIndex() const {
     if (loopCommand_ && !dynamic_cast<const PrintCommand*>(loopCommand_)) return index_ + 1;
@@ -498,12 +520,12 @@ Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, Cance
 
 Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText) {
     auto alive = alive_;
-    ScriptParseResult parsed = ScriptParser::Parse(name, scriptText);
+    ScriptParseResult parsed = ScriptParser::Parse(name, std::move(scriptText));
     if (!parsed.ok()) {
         for (const auto& error : parsed.errors) Log::Error("Script " + error.ToString());
         co_return;
     }
-    auto loaded = MakeLoaded(std::make_shared<const Script>(std::move(parsed.script)), false);
+    auto loaded = MakeLoaded(std::make_shared<const Script>(std::move(parsed.script)));
     if (!co_await PreloadAsync(*loaded)) co_return;
     // Jumps and stops asked for by its lines wait until every line has run, as a choice's
     // assignments, jump and extra lines all belong to one pick.
@@ -511,7 +533,7 @@ Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText
     transients_.push_back(&transient);
     const CancellationToken token = transientCancel_->Token();
     for (std::size_t i = 0; i < loaded->commands.size(); ++i) {
-        if (!loaded->commands[i]) continue;
+        if (!CommandAt(*loaded, i)) continue;
         try {
             co_await ExecuteLineAsync(loaded, i, token);
         } catch (...) {

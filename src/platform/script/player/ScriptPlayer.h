@@ -157,10 +157,11 @@ private:
         LoadedScript& operator=(const LoadedScript&) = delete;
         std::shared_ptr<const Script> source;  // the script service's copy, shared
         const Script& script;
-        // By line index; null for other lines. A printed line's command is made when the line is first
-        // played (lazyPrints): most lines of a long script are text, and a story plays a few of them.
+        // By line index; null until made. Only commands with resources to preload are made at load:
+        // most lines of a long script are never played in a session, and each command is an object.
         std::vector<std::unique_ptr<Command>> commands;
-        bool lazyPrints = false;
+        // Lines whose command cannot be made (logged once, at load): skipped when played.
+        std::vector<bool> broken;
         ~LoadedScript();
     };
     using LoadedPtr = std::shared_ptr<LoadedScript>;
@@ -174,12 +175,10 @@ private:
     [[nodiscard]] TransientRun* TransientOf(const Command& issuer) const;
 
     [[nodiscard]] Task<LoadedPtr> LoadAsync(const std::string& scriptName);
-    // The script with a command made for each command line; a line whose command cannot be made is
-    // logged and left out, and the rest of the script still plays.
-    // Command lines are made at once (so a broken one is logged when the script loads); printed lines
-    // too unless lazyPrints.
-    [[nodiscard]] LoadedPtr MakeLoaded(std::shared_ptr<const Script> script, bool lazyPrints);
-    // The line's command, making a printed line's on first use; null for lines without one.
+    // The script with every command line checked: a line whose command cannot be made is logged and
+    // left out, and the rest of the script still plays. Commands that preload are made now.
+    [[nodiscard]] LoadedPtr MakeLoaded(std::shared_ptr<const Script> script);
+    // The line's command, made on first use; null for lines without one.
     [[nodiscard]] Command* CommandAt(LoadedScript& script, std::size_t index) const;
     // Preloads every command's resources; false when the player went away meanwhile.
     [[nodiscard]] Task<bool> PreloadAsync(const LoadedScript& loaded);

@@ -1,38 +1,43 @@
 #include "platform/script/scripts/Script.h"
 
+#include "platform/script/scripts/ScriptParser.h"
+
 namespace engine {
 
-const ScriptParameter* ScriptLine::Parameter(const std::string& name) const {
-    for (const auto& p : parameters)
+ScriptLine ScriptLine::MakeCommand(int lineNumber, std::string_view alias, std::span<const ScriptParameter> parameters) {
+    ScriptLine line;
+    line.kind = ScriptLineKind::Command;
+    line.lineNumber = lineNumber;
+    line.head_ = alias;
+    line.parameters_ = parameters;
+    return line;
+}
+
+std::uint32_t ScriptLine::textIdNumber() const {
+    if (kind != ScriptLineKind::Print) return 0;
+    return explicitTextId_ ? textId_ : ScriptParser::ContinueTextIdHash(textId_, text_);
+}
+
+std::string ScriptLine::textId() const {
+    return kind == ScriptLineKind::Print ? ScriptParser::FormatTextId(textIdNumber()) : std::string();
+}
+
+const ScriptParameter* ScriptLine::Parameter(std::string_view name) const {
+    for (const auto& p : parameters_)
         if (p.name == name) return &p;
     return nullptr;
 }
 
-void Script::IndexLabels() {
-    labelIndex_.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == ScriptLineKind::Label) labelIndex_.emplace(lines[i].label, i);
-    indexedLines_ = lines.size();
-    indexed_ = true;
-}
-
-std::optional<std::size_t> Script::FindLabel(const std::string& label) const {
-    if (indexed_ && indexedLines_ == lines.size()) {
-        const auto found = labelIndex_.find(label);
-        if (found == labelIndex_.end()) return std::nullopt;
-        const ScriptLine& line = lines[found->second];
-        if (line.kind == ScriptLineKind::Label && line.label == label) return found->second;
-        // The line changed under the index: fall back to the scan below.
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == ScriptLineKind::Label && lines[i].label == label) return i;
-    return std::nullopt;
+std::optional<std::size_t> Script::FindLabel(std::string_view label) const {
+    const auto found = labelIndex_.find(label);
+    if (found == labelIndex_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::vector<std::string> Script::Labels() const {
     std::vector<std::string> out;
-    for (const auto& line : lines)
-        if (line.kind == ScriptLineKind::Label) out.push_back(line.label);
+    for (const auto& line : lines_)
+        if (line.kind == ScriptLineKind::Label) out.emplace_back(line.label());
     return out;
 }
 

@@ -2,9 +2,19 @@
 // A story script as the parser leaves it: one statement per source line, values still as written.
 // Commands type their parameters when the player (or the linter) creates them from these lines, so
 // the parser never needs to know a command.
+//
+// A script holds its source text once; its line records and parameters are views into that text
+// (or, for the few values whose escapes had to be resolved, into storage the script also owns), so
+// a long script costs little more than its text. The views stay valid while the script lives,
+// moves included; a line copied out of a script must not outlive it.
 
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,45 +22,78 @@ namespace engine {
 
 // A parameter as written: `name:value`, `name:"quoted value"`, or the nameless value after the alias.
 struct ScriptParameter {
-    std::string name;   // empty for the nameless value
-    std::string value;  // unquoted, escapes resolved
+    std::string_view name;   // empty for the nameless value
+    std::string_view value;  // unquoted, escapes resolved
     bool quoted = false;
-    int column = 0;     // 1-based, where the parameter starts
+    int column = 0;          // 1-based, where the parameter starts
 };
 
-enum class ScriptLineKind { Empty, Comment, Label, Print, Command };
+enum class ScriptLineKind : std::uint8_t { Empty, Comment, Label, Print, Command };
 
-struct ScriptLine {
+class ScriptLine {
+public:
+    ScriptLine() = default;
+    // A command line made in code rather than read (the parameters must outlive the line).
+    [[nodiscard]] static ScriptLine MakeCommand(int lineNumber, std::string_view alias, std::span<const ScriptParameter> parameters);
+
     ScriptLineKind kind = ScriptLineKind::Empty;
-    int lineNumber = 0;   // 1-based
-    std::string label;    // Label
-    std::string author;   // Print: may be empty
-    std::string text;     // Print: the printed text; Comment: the comment
-    std::string textId;   // Print: stable id translations are keyed by
-    std::string command;  // Command: the alias as written
-    std::vector<ScriptParameter> parameters;  // Command
+    int lineNumber = 0;  // 1-based
 
-    [[nodiscard]] const ScriptParameter* Parameter(const std::string& name) const;
+    // Label: the label's name.
+    [[nodiscard]] std::string_view label() const { return kind == ScriptLineKind::Label ? head_ : std::string_view(); }
+    // Print: the author, empty for narration.
+    [[nodiscard]] std::string_view author() const { return kind == ScriptLineKind::Print ? head_ : std::string_view(); }
+    // Print: the printed text, escapes resolved; Comment: the comment.
+    [[nodiscard]] std::string_view text() const { return kind == ScriptLineKind::Command ? std::string_view() : text_; }
+    // Print: the stable id translations are keyed by ("~" and 8 hex digits). Worked out when asked
+    // for: a story plays a few of its lines, and hashing every line would be most of reading it.
+    [[nodiscard]] std::string textId() const;
+    [[nodiscard]] std::uint32_t textIdNumber() const;
+    // Command: the alias as written, and its parameters in the order written.
+    [[nodiscard]] std::string_view command() const { return kind == ScriptLineKind::Command ? head_ : std::string_view(); }
+    [[nodiscard]] std::span<const ScriptParameter> parameters() const { return parameters_; }
+    // Command: the whole statement after the '@' as written; the same statement means the same command.
+    [[nodiscard]] std::string_view statement() const { return kind == ScriptLineKind::Command ? text_ : std::string_view(); }
+
+    [[nodiscard]] const ScriptParameter* Parameter(std::string_view name) const;
     [[nodiscard]] const ScriptParameter* NamelessParameter() const { return Parameter(""); }
-};
-
-struct Script {
-    std::string name;
-    std::vector<ScriptLine> lines;
-
-    // Index of the line holding the label (the first, should it be written twice), or nullopt.
-    // Constant time once the labels are indexed; a script whose lines changed since is scanned.
-    [[nodiscard]] std::optional<std::size_t> FindLabel(const std::string& label) const;
-    [[nodiscard]] std::vector<std::string> Labels() const;
-
-    // Indexes the labels for FindLabel; the parser does it once for every script it returns. Call it
-    // again after changing the lines.
-    void IndexLabels();
 
 private:
-    std::unordered_map<std::string, std::size_t> labelIndex_;
-    std::size_t indexedLines_ = 0;
-    bool indexed_ = false;
+    friend class ScriptParser;
+    std::uint32_t textId_ = 0;     // Print: the id given in the script, or the hash of the script's name to go on from
+    bool explicitTextId_ = false;
+    std::string_view head_;  // the label, the author or the alias, by kind
+    std::string_view text_;  // the text, the comment or the statement, by kind
+    std::span<const ScriptParameter> parameters_;
+};
+
+class Script {
+public:
+    Script() = default;
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const std::vector<ScriptLine>& lines() const { return lines_; }
+
+    // Index of the line holding the label (the first, should it be written twice), or nullopt.
+    // Constant time: the labels are indexed when the script is read.
+    [[nodiscard]] std::optional<std::size_t> FindLabel(std::string_view label) const;
+    [[nodiscard]] std::vector<std::string> Labels() const;
+
+private:
+    friend class ScriptParser;
+
+    // What the views point into. On the heap, so moving a script moves no text: a short text would
+    // otherwise move inside a string's own buffer and leave every view behind.
+    struct Storage {
+        std::string source;
+        std::deque<std::string> resolved;  // values whose escapes were resolved; a deque never moves them
+    };
+
+    std::string name_;
+    std::unique_ptr<Storage> storage_;
+    std::vector<ScriptLine> lines_;
+    std::vector<ScriptParameter> parameters_;
+    std::unordered_map<std::string_view, std::uint32_t> labelIndex_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/script/scripts/ScriptManager.h"
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -9,8 +10,8 @@ ScriptManager::ScriptManager(const EngineConfiguration& configuration)
       titleScript_(configuration.titleScript),
       startGameScript_(configuration.startGameScript) {}
 
-const Script* ScriptManager::AddScript(const std::string& name, std::string_view text) {
-    ScriptParseResult parsed = ScriptParser::Parse(name, text);
+const Script* ScriptManager::AddScript(const std::string& name, std::string text) {
+    ScriptParseResult parsed = ScriptParser::Parse(name, std::move(text));
     for (const auto& problem : parsed.errors) Log::Error("Script " + problem.ToString());
     Parsed& stored = scripts_[name];
     stored.script = parsed.ok() ? std::make_shared<const Script>(std::move(parsed.script)) : nullptr;
@@ -25,9 +26,13 @@ std::shared_ptr<const Script> ScriptManager::LoadShared(const std::string& name)
         Log::Error("Failed to load script '" + name + "': " + file.message());
         return nullptr;
     }
-    const auto bytes = loader_.LoadBytes(name);
-    if (!bytes) return nullptr;
-    if (!AddScript(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) return nullptr;
+    // Read straight into the text the script keeps: a long script is then in memory once.
+    auto text = FileIO::Read(*file);
+    if (!text) {
+        Log::Error("Failed to load script '" + name + "': " + text.message());
+        return nullptr;
+    }
+    if (!AddScript(name, std::move(*text))) return nullptr;
     return scripts_.find(name)->second.script;
 }
 

@@ -37,7 +37,7 @@ public:
     void DestroyService() override { scripts_.clear(); }
 
     // Reads a script from its text (for tests and tools); replaces a cached one of that name.
-    const Script* AddScript(const std::string& name, std::string_view text);
+    const Script* AddScript(const std::string& name, std::string text);
 
 private:
     ResourceLoader loader_;

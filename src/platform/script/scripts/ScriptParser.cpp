@@ -1,25 +1,70 @@
 #include "platform/script/scripts/ScriptParser.h"
+#include "platform/core/HugePages.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <unordered_set>
 
 namespace engine {
 
 namespace {
 
+// One table instead of the C library's classification calls, which go through the locale per byte.
+enum : std::uint8_t { kNameChar = 1, kIdentifierChar = 2, kLowerHexDigit = 4 };
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool alnum = digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (alnum || c == '_') table[c] |= kIdentifierChar;
+        if (alnum || c == '_' || c == '-' || c == '.' || c >= 0x80) table[c] |= kNameChar;
+        if (digit || (c >= 'a' && c <= 'f')) table[c] |= kLowerHexDigit;
+    }
+    return table;
+}();
+
+bool Is(char c, std::uint8_t what) { return (kClasses[static_cast<unsigned char>(c)] & what) != 0; }
+bool IsNameChar(char c) { return Is(c, kNameChar); }
+bool IsIdentifierChar(char c) { return Is(c, kIdentifierChar); }
 // Inside a line a carriage return is not a separator, unlike at its ends (Trim).
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
-bool IsNameChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) != 0 || c == '_' || c == '-' || c == '.' || u >= 0x80;
+constexpr std::uint32_t kFnvOffset = 2166136261u;
+std::uint32_t Fnv(std::uint32_t hash, std::string_view s) {
+    for (char c : s) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
-bool IsIdentifierChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+// How many records a text needs at most: its lines, and its parameters (at most one nameless value
+// a command and one named value a colon). Counted in blocks small enough for byte counters, which
+// the compiler turns into wide compares.
+struct Counts {
+    std::size_t lineBreaks = 0;
+    std::size_t parameters = 0;
+};
+Counts Count(std::string_view text) {
+    Counts counts;
+    constexpr std::size_t kBlock = 240;
+    for (std::size_t at = 0; at < text.size(); at += kBlock) {
+        const std::size_t end = std::min(text.size(), at + kBlock);
+        std::uint8_t breaks = 0;
+        std::uint8_t marks = 0;
+        for (std::size_t i = at; i < end; ++i) {
+            breaks = static_cast<std::uint8_t>(breaks + (text[i] == '\n'));
+            marks = static_cast<std::uint8_t>(marks + (text[i] == '@') + (text[i] == ':'));
+        }
+        counts.lineBreaks += breaks;
+        counts.parameters += marks;
+    }
+    return counts;
 }
 
 // Printed text: "\n" is a line break, "\\" a backslash, "\:" a colon.
@@ -38,59 +83,59 @@ std::string UnescapeText(std::string_view s) {
 }
 
 // A trailing " ~xxxxxxxx" names the line's text id explicitly (kept when a line is reworded).
-std::optional<std::string> TakeExplicitId(std::string_view& text) {
+std::optional<std::uint32_t> TakeExplicitId(std::string_view& text) {
     if (text.size() < 10) return std::nullopt;
     const std::string_view tail = text.substr(text.size() - 9);
     if (tail[0] != '~') return std::nullopt;
-    for (char c : tail.substr(1))
-        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return std::nullopt;
+    std::uint32_t id = 0;
+    for (char c : tail.substr(1)) {
+        if (!Is(c, kLowerHexDigit)) return std::nullopt;
+        id = id << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
     const std::string_view before = text.substr(0, text.size() - 9);
     if (!before.empty() && !IsSeparator(before.back())) return std::nullopt;
     text = Trim(before);
-    return std::string(tail);
+    return id;
 }
-
-// A label line's name, as a view into the script's text (which outlives the parse).
-std::string_view LabelOf(std::string_view body) { return Trim(body.substr(1)); }
 
 }  // namespace
 
 std::string ScriptDiagnostic::ToString() const { return script + ":" + std::to_string(line) + ": " + message; }
 
-std::string ScriptParser::TextId(std::string_view scriptName, std::string_view text) {
-    std::uint32_t hash = 2166136261u;
-    auto feed = [&](std::string_view s) {
-        for (char c : s) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 16777619u;
-        }
-    };
-    feed(scriptName);
-    feed("\n");
-    feed(text);
+std::string ScriptParser::FormatTextId(std::uint32_t hash) {
     std::string id(9, '~');
     for (std::size_t i = 8; i > 0; --i, hash >>= 4) id[i] = "0123456789abcdef"[hash & 0xFu];
     return id;
 }
 
-ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view text) {
-    ScriptParseResult result;
-    result.script.name = scriptName;
-    // One record a line, made in place: growing the vector would move every record made so far.
-    result.script.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::unordered_set<std::string_view> labels;
+std::uint32_t ScriptParser::TextIdSeed(std::string_view scriptName) { return Fnv(Fnv(kFnvOffset, scriptName), "\n"); }
+
+std::uint32_t ScriptParser::ContinueTextIdHash(std::uint32_t hash, std::string_view text) { return Fnv(hash, text); }
+
+std::string ScriptParser::TextId(std::string_view scriptName, std::string_view text) {
+    return FormatTextId(Fnv(TextIdSeed(scriptName), text));
+}
+
+// The reading of lines, shared by Parse (which keeps every line) and ForEachLine (which shows each
+// and forgets it). The sink gives each line's record and its parameters' array, keeps values whose
+// escapes were resolved, and knows the labels so far.
+template <typename Sink>
+void ScriptParser::ReadLines(const std::string& scriptName, std::string_view text, Sink& sink, std::vector<ScriptDiagnostic>& errors) {
+    auto fail = [&](int line, std::string message) { errors.push_back({scriptName, line, std::move(message)}); };
+    // Every text id hashes the script's name first.
+    const std::uint32_t idSeed = TextIdSeed(scriptName);
     int lineNumber = 0;
-    auto fail = [&](int line, std::string message) { result.errors.push_back({scriptName, line, std::move(message)}); };
 
     // A byte-order mark at the very start is an editor's habit, not text.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
     while (!text.empty() || lineNumber == 0) {
         const auto newline = text.find('\n');
-        std::string_view raw = text.substr(0, newline);
+        const std::string_view raw = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         ++lineNumber;
-        ScriptLine line;
+        ScriptLine& line = sink.Begin();
+        const std::size_t problemsBefore = errors.size();
         line.lineNumber = lineNumber;
         const std::string_view body = Trim(raw);
 
@@ -98,56 +143,72 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
             line.kind = ScriptLineKind::Empty;
         } else if (body.front() == ';') {
             line.kind = ScriptLineKind::Comment;
-            line.text = std::string(Trim(body.substr(1)));
+            line.text_ = Trim(body.substr(1));
         } else if (body.front() == '#') {
             line.kind = ScriptLineKind::Label;
-            line.label = std::string(Trim(body.substr(1)));
-            if (line.label.empty()) {
+            const std::string_view label = Trim(body.substr(1));
+            line.head_ = label;
+            if (label.empty()) {
                 fail(lineNumber, "a label needs a name after '#'");
-            } else if (std::find_if_not(line.label.begin(), line.label.end(), IsIdentifierChar) != line.label.end()) {
-                fail(lineNumber, "label '" + line.label + "' may hold only letters, digits and '_'");
-            } else if (!labels.insert(LabelOf(body)).second) {
-                fail(lineNumber, "label '" + line.label + "' is defined twice");
+            } else if (std::find_if_not(label.begin(), label.end(), IsIdentifierChar) != label.end()) {
+                sink.AddLabel(label);
+                fail(lineNumber, "label '" + std::string(label) + "' may hold only letters, digits and '_'");
+            } else if (!sink.AddLabel(label)) {
+                fail(lineNumber, "label '" + std::string(label) + "' is defined twice");
             }
         } else if (body.front() == '@') {
             line.kind = ScriptLineKind::Command;
+            line.text_ = body.substr(1);
             std::size_t i = 1;
             while (i < body.size() && IsNameChar(body[i])) ++i;
-            line.command = std::string(body.substr(1, i - 1));
-            if (line.command.empty()) {
-                fail(lineNumber, "a command needs a name right after '@'");
-            }
+            line.head_ = body.substr(1, i - 1);
+            if (line.head_.empty()) fail(lineNumber, "a command needs a name right after '@'");
+            std::vector<ScriptParameter>& parameters = sink.Parameters();
+            const std::size_t first = parameters.size();
+            const int indent = static_cast<int>(body.data() - raw.data());
             bool broken = false;
             while (!broken && i < body.size()) {
                 while (i < body.size() && IsSeparator(body[i])) ++i;
                 if (i >= body.size()) break;
                 ScriptParameter parameter;
-                parameter.column = static_cast<int>(i) + 1 + static_cast<int>(raw.find_first_not_of(" \t"));
+                parameter.column = static_cast<int>(i) + 1 + indent;
                 // name:  — a word followed by ':' (outside quotes)
                 std::size_t j = i;
                 while (j < body.size() && IsIdentifierChar(body[j])) ++j;
                 if (j > i && j < body.size() && body[j] == ':') {
-                    parameter.name = std::string(body.substr(i, j - i));
+                    parameter.name = body.substr(i, j - i);
                     i = j + 1;
                 }
                 if (i < body.size() && body[i] == '"') {
                     parameter.quoted = true;
-                    ++i;
+                    const std::size_t start = ++i;
                     bool closed = false;
+                    bool escaped = false;
                     while (i < body.size()) {
                         const char c = body[i];
                         if (c == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
-                            parameter.value += body[i + 1];
+                            escaped = true;
                             i += 2;
                             continue;
                         }
                         if (c == '"') {
                             closed = true;
-                            ++i;
                             break;
                         }
-                        parameter.value += c;
                         ++i;
+                    }
+                    const std::string_view written = body.substr(start, i - start);
+                    if (closed) ++i;
+                    if (!escaped) {
+                        parameter.value = written;
+                    } else {
+                        std::string value;
+                        value.reserve(written.size());
+                        for (std::size_t k = 0; k < written.size(); ++k) {
+                            if (written[k] == '\\' && k + 1 < written.size() && (written[k + 1] == '"' || written[k + 1] == '\\')) ++k;
+                            value += written[k];
+                        }
+                        parameter.value = sink.Keep(std::move(value));
                     }
                     if (!closed) {
                         fail(lineNumber, "a quoted value is not closed");
@@ -159,7 +220,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                 } else {
                     const std::size_t start = i;
                     while (i < body.size() && !IsSeparator(body[i])) ++i;
-                    if (parameter.name.empty() && line.parameters.empty()) {
+                    if (parameter.name.empty() && parameters.size() == first) {
                         // An unquoted nameless value runs on to the first `name:` word, so generated
                         // lines such as "@SetCustomVariable a = 1; b = 2" read as one expression.
                         std::size_t end = i;
@@ -176,40 +237,113 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string_view t
                         }
                         i = end;
                     }
-                    parameter.value = std::string(body.substr(start, i - start));
+                    parameter.value = body.substr(start, i - start);
                     if (!parameter.name.empty() && parameter.value.empty()) {
-                        fail(lineNumber, "parameter '" + parameter.name + "' has no value");
+                        fail(lineNumber, "parameter '" + std::string(parameter.name) + "' has no value");
                         broken = true;
                     }
                 }
                 if (broken) break;
-                if (std::any_of(line.parameters.begin(), line.parameters.end(),
+                if (std::any_of(parameters.begin() + static_cast<std::ptrdiff_t>(first), parameters.end(),
                                 [&](const ScriptParameter& p) { return p.name == parameter.name; })) {
                     fail(lineNumber, parameter.name.empty() ? std::string("a command takes one nameless value only")
-                                                            : "parameter '" + parameter.name + "' is given twice");
-                    broken = true;
+                                                            : "parameter '" + std::string(parameter.name) + "' is given twice");
                     break;
                 }
-                line.parameters.push_back(std::move(parameter));
+                parameters.push_back(parameter);
             }
+            sink.SetParameters(line, first);
         } else {
             line.kind = ScriptLineKind::Print;
             std::string_view printed = body;
             std::size_t k = 0;
             while (k < printed.size() && IsNameChar(printed[k])) ++k;
             if (k > 0 && k < printed.size() && printed[k] == ':' && (k + 1 == printed.size() || IsSeparator(printed[k + 1]))) {
-                line.author = std::string(printed.substr(0, k));
+                line.head_ = printed.substr(0, k);
                 printed = Trim(printed.substr(k + 1));
             }
             const auto explicitId = TakeExplicitId(printed);
-            line.text = UnescapeText(printed);
-            line.textId = explicitId ? *explicitId : TextId(scriptName, line.text);
+            line.text_ = printed.find('\\') == std::string_view::npos ? printed : sink.Keep(UnescapeText(printed));
+            line.explicitTextId_ = explicitId.has_value();
+            line.textId_ = explicitId ? *explicitId : idSeed;
         }
-        result.script.lines.push_back(std::move(line));
+        sink.End(line, errors.size() == problemsBefore);
         if (newline == std::string_view::npos) break;
     }
-    result.script.IndexLabels();
+
+}
+
+ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source) {
+    ScriptParseResult result;
+    Script& script = result.script;
+    script.name_ = scriptName;
+    script.storage_ = std::make_unique<Script::Storage>();
+    script.storage_->source = std::move(source);
+    std::string_view text = script.storage_->source;
+
+    // Every record made in place: growing the arrays would move every record made so far.
+    const Counts counts = Count(text);
+    script.lines_.reserve(counts.lineBreaks + 1);
+    script.parameters_.reserve(counts.parameters);
+    AdviseHugePages(script.lines_.data(), script.lines_.capacity() * sizeof(ScriptLine));
+    AdviseHugePages(script.parameters_.data(), script.parameters_.capacity() * sizeof(ScriptParameter));
+
+    struct Keeper {
+        Script& script;
+        // Parameters go to one array for the whole script; each command line's span into it is set
+        // once the array stops growing.
+        struct ParameterRun {
+            std::size_t line;
+            std::size_t first;
+        };
+        std::vector<ParameterRun> runs;
+
+        ScriptLine& Begin() { return script.lines_.emplace_back(); }
+        std::vector<ScriptParameter>& Parameters() { return script.parameters_; }
+        void SetParameters(const ScriptLine&, std::size_t first) {
+            if (script.parameters_.size() > first) runs.push_back({script.lines_.size() - 1, first});
+        }
+        std::string_view Keep(std::string value) { return script.storage_->resolved.emplace_back(std::move(value)); }
+        // The first line of a label wins, should it be written twice.
+        bool AddLabel(std::string_view label) {
+            return script.labelIndex_.try_emplace(label, static_cast<std::uint32_t>(script.lines_.size() - 1)).second;
+        }
+        void End(const ScriptLine&, bool) {}
+    } keeper{script, {}};
+    ReadLines(scriptName, text, keeper, result.errors);
+
+    for (std::size_t r = 0; r < keeper.runs.size(); ++r) {
+        const std::size_t end = r + 1 < keeper.runs.size() ? keeper.runs[r + 1].first : script.parameters_.size();
+        script.lines_[keeper.runs[r].line].parameters_ =
+            std::span<const ScriptParameter>(script.parameters_.data() + keeper.runs[r].first, end - keeper.runs[r].first);
+    }
     return result;
+}
+
+std::vector<ScriptDiagnostic> ScriptParser::ForEachLine(const std::string& scriptName, std::string_view text,
+                                                        const std::function<void(const ScriptLine&, bool)>& visit) {
+    struct Shower {
+        const std::function<void(const ScriptLine&, bool)>& visit;
+        ScriptLine line;
+        std::vector<ScriptParameter> parameters;
+        std::deque<std::string> resolved;
+        std::unordered_set<std::string_view> labels;
+
+        ScriptLine& Begin() {
+            line = ScriptLine();
+            parameters.clear();
+            resolved.clear();
+            return line;
+        }
+        std::vector<ScriptParameter>& Parameters() { return parameters; }
+        void SetParameters(ScriptLine& of, std::size_t) { of.parameters_ = parameters; }
+        std::string_view Keep(std::string value) { return resolved.emplace_back(std::move(value)); }
+        bool AddLabel(std::string_view label) { return labels.insert(label).second; }
+        void End(const ScriptLine& of, bool parsed) { visit(of, parsed); }
+    } shower{visit, {}, {}, {}, {}};
+    std::vector<ScriptDiagnostic> errors;
+    ReadLines(scriptName, text, shower, errors);
+    return errors;
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 // nameless value right after the alias, which runs on to the first `name:` word (or quoted value). In printed text
 // "\n" is a line break and "\\" a backslash.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +35,24 @@ struct ScriptParseResult {
 
 class ScriptParser {
 public:
-    [[nodiscard]] static ScriptParseResult Parse(std::string scriptName, std::string_view text);
+    // The script keeps `text`: its lines are views into it.
+    [[nodiscard]] static ScriptParseResult Parse(std::string scriptName, std::string text);
+    // Reads the script as Parse does but keeps nothing: `visit` sees each line in turn, and whether
+    // it parsed without a problem (the line, and what it views, last until it returns; the text must
+    // outlive the call). Returns the problems.
+    [[nodiscard]] static std::vector<ScriptDiagnostic> ForEachLine(const std::string& scriptName, std::string_view text,
+                                                                   const std::function<void(const ScriptLine&, bool)>& visit);
     // The id a printed line's translation is keyed by: "~" + 8 lower-case hex digits of the 32-bit
     // FNV-1a hash of scriptName + "\n" + text. Stable across builds and platforms.
     [[nodiscard]] static std::string TextId(std::string_view scriptName, std::string_view text);
+    [[nodiscard]] static std::string FormatTextId(std::uint32_t hash);
+    // The hash goes on over more text: TextId's number is ContinueTextIdHash(TextIdSeed(scriptName), text).
+    [[nodiscard]] static std::uint32_t TextIdSeed(std::string_view scriptName);
+    [[nodiscard]] static std::uint32_t ContinueTextIdHash(std::uint32_t hash, std::string_view text);
+
+private:
+    template <typename Sink>
+    static void ReadLines(const std::string& scriptName, std::string_view text, Sink& sink, std::vector<ScriptDiagnostic>& errors);
 };
 
 }  // namespace engine

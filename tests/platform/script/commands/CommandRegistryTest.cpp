@@ -25,6 +25,12 @@ public:
     Task<> ExecuteAsync(CancellationToken) override { co_return; }
 };
 
+class HoldsAPicture : public NeedsEnd {
+public:
+    Task<> PreloadResourcesAsync() override { co_return; }
+};
+class InheritsThePreload : public HoldsAPicture {};
+
 class CommandRegistryTest : public ::testing::Test {
 protected:
     CommandRegistryTest() {
@@ -35,7 +41,7 @@ protected:
         errors.clear();
         const auto parsed = ScriptParser::Parse("Prologue", text);
         EXPECT_TRUE(parsed.ok());
-        return registry.Create(parsed.script.lines.at(0), "Prologue", errors);
+        return registry.Create(parsed.script.lines().at(0), "Prologue", errors);
     }
     CommandRegistry registry;
     std::vector<ScriptDiagnostic> errors;
@@ -72,7 +78,7 @@ TEST_F(CommandRegistryTest, AReusedCommandForgetsThePreviousLine) {
                                             "@CustomPassEnd\n");
     ASSERT_TRUE(parsed.ok());
     CommandRegistry::Workspace workspace;
-    const auto& lines = parsed.script.lines;
+    const auto& lines = parsed.script.lines();
 
     const auto* first = static_cast<const Everything*>(registry.Read(lines.at(0), "Prologue", errors, workspace));
     ASSERT_NE(first, nullptr);
@@ -137,6 +143,17 @@ TEST_F(CommandRegistryTest, AliasesMatchWithoutCaseAndMustBeUnique) {
     EXPECT_NE(Make("@custompassend end:G_END2"), nullptr);
     EXPECT_TRUE(registry.Has("CUSTOMPASSEND"));
     EXPECT_THROW(registry.Register<NeedsEnd>("custompassEnd"), std::logic_error);
+}
+
+// The player makes a command at load only when it has something to preload; the registry tells
+// from the class itself, so a new command cannot forget to say so.
+TEST_F(CommandRegistryTest, KnowsWhichCommandsPreload) {
+    registry.Register<HoldsAPicture>("holds");
+    registry.Register<InheritsThePreload>("inherits");
+    EXPECT_TRUE(registry.PreloadsResources("holds"));
+    EXPECT_TRUE(registry.PreloadsResources("INHERITS"));
+    EXPECT_FALSE(registry.PreloadsResources("CustomPassEnd"));
+    EXPECT_FALSE(registry.PreloadsResources("nothing"));
 }
 
 }  // namespace

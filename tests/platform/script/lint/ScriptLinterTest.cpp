@@ -106,5 +106,15 @@ TEST_F(ScriptLinterTest, ProblemsComeSortedByScriptAndLine) {
                                                 "B:1: @Goto: script 'A' has no label 'Nope'"}));
 }
 
+// Each statement is checked once a script: a repeated one is still reported on every line, and the
+// same words in another script are checked against that script.
+TEST_F(ScriptLinterTest, ARepeatedStatementIsReportedOnEveryLine) {
+    Write("scripts/A.txt", "@Goto .Here\n@Wait soon\n@Wait soon\n# Here\n@Goto .Here\n");
+    Write("scripts/B.txt", "@Goto .Here\n");
+    EXPECT_EQ(Lint(), (std::vector<std::string>{"A:2: @Wait: the nameless value: 'soon' is not a number (decimal expected)",
+                                                "A:3: @Wait: the nameless value: 'soon' is not a number (decimal expected)",
+                                                "B:1: @Goto: script 'B' has no label 'Here'"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -58,6 +58,7 @@ TEST_F(ScriptPlayerTest, ACommandThatFailsIsLoggedWithItsPlaceAndPlaybackGoesOn)
                 "@Goto .NoSuchLabel\n"
                 "@Goto Missing.Start\n"
                 "@nonsense 1\n"
+                "@nonsense 1\n"
                 "Last\n");
     Start();
     Play("Broken");
@@ -68,6 +69,7 @@ TEST_F(ScriptPlayerTest, ACommandThatFailsIsLoggedWithItsPlaceAndPlaybackGoesOn)
     EXPECT_TRUE(log().ContainsExact("Script command failed at Broken:4 @Goto: script 'Broken' has no label 'NoSuchLabel'"));
     EXPECT_TRUE(log().ContainsExact("Script command failed at Broken:5 @Goto: script 'Missing' cannot be played"));
     EXPECT_TRUE(log().ContainsExact("Script Broken:6: unknown command 'nonsense'")) << "reported when the script loads";
+    EXPECT_TRUE(log().ContainsExact("Script Broken:7: unknown command 'nonsense'")) << "a repeated line is reported again";
     EXPECT_TRUE(player->Stage().background.empty());
 }
 

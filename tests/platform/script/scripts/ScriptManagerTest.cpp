@@ -34,7 +34,7 @@ TEST_F(ScriptManagerTest, ListsLoadsAndFindsLabels) {
     EXPECT_EQ(scripts.ScriptNames(), (std::vector<std::string>{"Broken", "Chapter/One", "Prologue"}));
     const Script* prologue = scripts.LoadScript("Prologue");
     ASSERT_NE(prologue, nullptr);
-    EXPECT_EQ(prologue->name, "Prologue");
+    EXPECT_EQ(prologue->name(), "Prologue");
     EXPECT_EQ(scripts.LoadScript("Prologue"), prologue) << "parsed once";
     EXPECT_TRUE(scripts.LabelExists("Prologue", "End"));
     EXPECT_FALSE(scripts.LabelExists("Prologue", "Middle"));

@@ -1,33 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/script/scripts/ScriptParser.h"
 
 namespace engine {
 namespace {
 
-ScriptLine ParseOne(std::string_view text) {
-    auto result = ScriptParser::Parse("Test", text);
-    EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors[0].ToString());
-    return result.script.lines.empty() ? ScriptLine{} : result.script.lines[0];
-}
+// A line is a view into its script, so the script is kept beside it.
+struct Parsed {
+    explicit Parsed(std::string text) : result(ScriptParser::Parse("Test", std::move(text))) {
+        EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors[0].ToString());
+    }
+    ScriptParseResult result;
+    [[nodiscard]] const ScriptLine& line() const {
+        static const ScriptLine none;
+        return result.script.lines().empty() ? none : result.script.lines()[0];
+    }
+};
+
+std::string AuthorOf(std::string text) { return std::string(Parsed(std::move(text)).line().author()); }
+std::string TextOf(std::string text) { return std::string(Parsed(std::move(text)).line().text()); }
 
 TEST(ScriptParserTest, StatementKinds) {
     const auto result = ScriptParser::Parse("Prologue", "# Start\n; a note\nKai: Hello there.\nThe rain fell.\n\n@Goto .End\n");
     ASSERT_TRUE(result.ok());
-    const auto& lines = result.script.lines;
+    const auto& lines = result.script.lines();
     ASSERT_EQ(lines.size(), 6u) << "a final line break ends the last line";
     EXPECT_EQ(lines[0].kind, ScriptLineKind::Label);
-    EXPECT_EQ(lines[0].label, "Start");
+    EXPECT_EQ(lines[0].label(), "Start");
     EXPECT_EQ(lines[1].kind, ScriptLineKind::Comment);
-    EXPECT_EQ(lines[1].text, "a note");
+    EXPECT_EQ(lines[1].text(), "a note");
     EXPECT_EQ(lines[2].kind, ScriptLineKind::Print);
-    EXPECT_EQ(lines[2].author, "Kai");
-    EXPECT_EQ(lines[2].text, "Hello there.");
-    EXPECT_EQ(lines[3].author, "");
-    EXPECT_EQ(lines[3].text, "The rain fell.");
+    EXPECT_EQ(lines[2].author(), "Kai");
+    EXPECT_EQ(lines[2].text(), "Hello there.");
+    EXPECT_EQ(lines[3].author(), "");
+    EXPECT_EQ(lines[3].text(), "The rain fell.");
     EXPECT_EQ(lines[4].kind, ScriptLineKind::Empty);
     EXPECT_EQ(lines[5].kind, ScriptLineKind::Command);
-    EXPECT_EQ(lines[5].command, "Goto");
+    EXPECT_EQ(lines[5].command(), "Goto");
     EXPECT_EQ(lines[5].lineNumber, 6);
     EXPECT_EQ(result.script.FindLabel("Start"), 0u);
     EXPECT_EQ(result.script.FindLabel("End"), std::nullopt);
@@ -52,11 +63,12 @@ TEST(ScriptParserTest, CommandParameters) {
         {"@Goto Prologue.Start if:ok", {{"", "Prologue.Start"}, {"if", "ok"}}},
     };
     for (const auto& c : cases) {
-        const ScriptLine line = ParseOne(c.line);
-        ASSERT_EQ(line.parameters.size(), c.expected.size()) << c.line;
+        const Parsed parsed(c.line);
+        const auto parameters = parsed.line().parameters();
+        ASSERT_EQ(parameters.size(), c.expected.size()) << c.line;
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            EXPECT_EQ(line.parameters[i].name, c.expected[i].first) << c.line;
-            EXPECT_EQ(line.parameters[i].value, c.expected[i].second) << c.line;
+            EXPECT_EQ(parameters[i].name, c.expected[i].first) << c.line;
+            EXPECT_EQ(parameters[i].value, c.expected[i].second) << c.line;
         }
     }
 }
@@ -83,23 +95,25 @@ TEST(ScriptParserTest, BadLinesNameTheScriptAndLine) {
 }
 
 TEST(ScriptParserTest, PrintedTextEscapesAndAuthors) {
-    EXPECT_EQ(ParseOne("Note\\: not an author").author, "");
-    EXPECT_EQ(ParseOne("Note\\: not an author").text, "Note: not an author");
-    EXPECT_EQ(ParseOne("Kai: line one\\nline two").text, "line one\nline two");
-    EXPECT_EQ(ParseOne("凯: 你好").author, "凯");
-    EXPECT_EQ(ParseOne("Time:3pm").author, "") << "an author is followed by a blank";
-    EXPECT_EQ(ParseOne("\xEF\xBB\xBFKai: hi").author, "Kai") << "a byte-order mark is not text";
+    EXPECT_EQ(AuthorOf("Note\\: not an author"), "");
+    EXPECT_EQ(TextOf("Note\\: not an author"), "Note: not an author");
+    EXPECT_EQ(TextOf("Kai: line one\\nline two"), "line one\nline two");
+    EXPECT_EQ(AuthorOf("凯: 你好"), "凯");
+    EXPECT_EQ(AuthorOf("Time:3pm"), "") << "an author is followed by a blank";
+    EXPECT_EQ(AuthorOf("\xEF\xBB\xBFKai: hi"), "Kai") << "a byte-order mark is not text";
 }
 
 TEST(ScriptParserTest, TextIdsAreStableAndCanBeGiven) {
-    const ScriptLine line = ParseOne("Kai: Hello there.");
-    EXPECT_EQ(line.textId, ScriptParser::TextId("Test", "Hello there."));
+    const Parsed line("Kai: Hello there.");
+    EXPECT_EQ(line.line().textId(), ScriptParser::TextId("Test", "Hello there."));
     EXPECT_EQ(ScriptParser::TextId("Test", "Hello there."), "~8444798d");
-    EXPECT_NE(ScriptParser::TextId("Other", "Hello there."), line.textId);
-    const ScriptLine given = ParseOne("Kai: Press it again! ~c65b3e09");
-    EXPECT_EQ(given.textId, "~c65b3e09");
-    EXPECT_EQ(given.text, "Press it again!");
-    EXPECT_EQ(ParseOne("Not an id ~C65B3E09").text, "Not an id ~C65B3E09");
+    EXPECT_NE(ScriptParser::TextId("Other", "Hello there."), line.line().textId());
+    const Parsed given("Kai: Press it again! ~c65b3e09");
+    EXPECT_EQ(given.line().textId(), "~c65b3e09");
+    EXPECT_EQ(given.line().text(), "Press it again!");
+    EXPECT_EQ(TextOf("Not an id ~C65B3E09"), "Not an id ~C65B3E09");
+    EXPECT_EQ(TextOf("Not an id ~c65b3e0g"), "Not an id ~c65b3e0g");
+    EXPECT_EQ(Parsed("Kai: line\\none ~0000abcd").line().textId(), "~0000abcd") << "escaped text keeps a given id";
 }
 
 TEST(ScriptParserTest, LongScriptsParseLineByLine) {
@@ -107,30 +121,64 @@ TEST(ScriptParserTest, LongScriptsParseLineByLine) {
     for (int i = 0; i < 1000; ++i) text += "# L" + std::to_string(i) + "\nKai: line " + std::to_string(i) + "\n@Wait 0.1\n";
     const auto result = ScriptParser::Parse("Long", text);
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.script.lines.size(), 3000u);
+    EXPECT_EQ(result.script.lines().size(), 3000u);
     EXPECT_EQ(result.script.FindLabel("L999"), 2997u);
 }
 
-// Labels are found through an index built at parse time; a twice-written label (a parse error the
-// player still runs past) resolves to its first line, and a script edited after parsing is not
-// answered from a stale index.
-TEST(ScriptParserTest, LabelIndexMatchesTheLines) {
-    auto result = ScriptParser::Parse("Twice", "# A\n# B\n# A\nKai: hi\n");
+// A twice-written label (a parse error the player still runs past) resolves to its first line.
+TEST(ScriptParserTest, TwiceWrittenLabelsResolveToTheFirst) {
+    const auto result = ScriptParser::Parse("Twice", "# A\n# B\n# A\nKai: hi\n");
     EXPECT_FALSE(result.ok());
-    Script script = std::move(result.script);
-    EXPECT_EQ(script.FindLabel("A"), 0u);
-    EXPECT_EQ(script.FindLabel("B"), 1u);
-    EXPECT_EQ(script.FindLabel("C"), std::nullopt);
+    EXPECT_EQ(result.script.FindLabel("A"), 0u);
+    EXPECT_EQ(result.script.FindLabel("B"), 1u);
+    EXPECT_EQ(result.script.FindLabel("C"), std::nullopt);
+}
 
-    script.lines.erase(script.lines.begin());  // every index shifts
-    EXPECT_EQ(script.FindLabel("B"), 0u);
-    EXPECT_EQ(script.FindLabel("A"), 1u);
-    script.IndexLabels();
-    script.lines[0].label = "C";  // renamed in place: the index still points line 0 at "B"
-    EXPECT_EQ(script.FindLabel("B"), std::nullopt);
-    script.IndexLabels();
-    EXPECT_EQ(script.FindLabel("C"), 0u);
-    EXPECT_EQ(script.FindLabel("A"), 1u);
+// Lines are views into text the script owns: they must survive the script being moved (a short text
+// lives inside its string and would move with it) and values whose escapes were resolved.
+TEST(ScriptParserTest, LinesStayValidWhenTheScriptMoves) {
+    ScriptParseResult result = ScriptParser::Parse("Tiny", "# A\nK: a\\nb\n@x \"q\\\"\" n:1\n");
+    ASSERT_TRUE(result.ok());
+    Script moved = std::move(result.script);
+    std::vector<Script> many;
+    many.push_back(ScriptParser::Parse("Other", "x").script);
+    many.push_back(std::move(moved));
+    many.resize(40);  // moves every script again
+    const Script& script = many[1];
+    ASSERT_EQ(script.lines().size(), 3u);
+    EXPECT_EQ(script.lines()[0].label(), "A");
+    EXPECT_EQ(script.lines()[1].author(), "K");
+    EXPECT_EQ(script.lines()[1].text(), "a\nb");
+    ASSERT_EQ(script.lines()[2].parameters().size(), 2u);
+    EXPECT_EQ(script.lines()[2].parameters()[0].value, "q\"");
+    EXPECT_EQ(script.lines()[2].Parameter("n")->value, "1");
+    EXPECT_EQ(script.FindLabel("A"), 0u);
+}
+
+std::string Describe(const ScriptLine& line, bool ok) {
+    std::string out = std::to_string(line.lineNumber) + (ok ? " " : " broken ") + std::to_string(static_cast<int>(line.kind)) + "|" +
+                      std::string(line.label()) + "|" + std::string(line.author()) + "|" + std::string(line.text()) + "|" +
+                      line.textId() + "|" + std::string(line.command());
+    for (const auto& p : line.parameters()) out += "|" + std::string(p.name) + "=" + std::string(p.value);
+    return out;
+}
+
+// The linter reads scripts line by line without keeping them; it must see what Parse keeps.
+TEST(ScriptParserTest, ReadingLineByLineSeesWhatParseKeeps) {
+    const std::string text = "# A\n; note\nKai: hi \\n there\n@x \"q\\\"\" n:1\n@x a:1 a:2\n# A\nplain ~0000abcd\n";
+    const auto parsed = ScriptParser::Parse("Same", text);
+    std::vector<std::string> seen;
+    const auto problems =
+        ScriptParser::ForEachLine("Same", text, [&](const ScriptLine& line, bool ok) { seen.push_back(Describe(line, ok)); });
+    std::vector<std::string> kept;
+    for (const ScriptLine& line : parsed.script.lines()) {
+        const bool ok = std::none_of(parsed.errors.begin(), parsed.errors.end(), [&](const auto& e) { return e.line == line.lineNumber; });
+        kept.push_back(Describe(line, ok));
+    }
+    EXPECT_EQ(seen, kept);
+    ASSERT_EQ(problems.size(), parsed.errors.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) EXPECT_EQ(problems[i].ToString(), parsed.errors[i].ToString());
+    EXPECT_EQ(problems.size(), 2u) << "the repeated parameter and the label written twice";
 }
 
 }  // namespace
