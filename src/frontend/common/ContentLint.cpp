@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/core/ProcessExit.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/EngineServices.h"
@@ -42,6 +43,7 @@ LintReport LintContent(const std::string& contentPath) {
         engine::SceneLoader scenes(contentPath);
         for (const auto& d : scenes.CheckAllScenes()) report.problems.push_back(d.ToString());
         engine::SetContentPictureDecoding(before);
+        engine::ProcessExit::RunIsOver();
     }
 
     report.scripts = engine::ResourceLoader(contentPath, "scripts", {".txt"}).Locate("").size();

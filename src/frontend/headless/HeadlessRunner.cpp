@@ -22,6 +22,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessExit.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/media/HeadlessFrameCapture.h"
@@ -265,6 +266,13 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
         return Fail("the content in '" + options.contentPath + "' did not finish loading in " +
                     std::to_string(static_cast<int>(kBootLimit)) + " s of game time");
 
+    // Whatever way the play ends, only tearing down is left after it.
+    struct RunOver {
+        RunOver() = default;
+        ~RunOver() { engine::ProcessExit::RunIsOver(); }
+        RunOver(const RunOver&) = delete;
+        RunOver& operator=(const RunOver&) = delete;
+    } const runOver;
     if (scripted) {
         const auto result = driver.Run(steps);
         if (result.failed) {

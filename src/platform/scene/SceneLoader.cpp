@@ -8,6 +8,7 @@
 #include "platform/core/JsonDepth.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessExit.h"
 #include "platform/core/World.h"
 #include "platform/scene/ContentAssetResolver.h"
 
@@ -426,7 +427,14 @@ SceneLoader::SceneLoader(std::string contentPath, const ComponentRegistry& regis
       assets_(assets ? assets : ownedAssets_.get()),
       scenes_(contentPath_, "scenes", {".json"}) {}
 
-SceneLoader::~SceneLoader() = default;
+SceneLoader::~SceneLoader() {
+    // The parsed files are most of what a process frees on its way out; at the very end, that is
+    // the operating system's job.
+    if (ProcessExit::MayLeaveMemory()) {
+        ProcessExit::Leave(std::make_unique<decltype(files_)>(std::move(files_)));
+        ProcessExit::Leave(std::make_unique<decltype(templates_)>(std::move(templates_)));
+    }
+}
 
 void SceneLoader::AddTemplate(std::string name, nlohmann::json scene) {
     auto file = std::make_shared<LoadedFile>();
