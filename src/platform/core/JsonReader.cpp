@@ -114,8 +114,9 @@ private:
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             SkipSpace();
-            // A repeated key keeps its last value, as nlohmann's parser does.
-            auto [it, inserted] = members.try_emplace(key);
+            // A repeated key keeps its last value, as nlohmann's parser does. Files written in key
+            // order (as nlohmann writes them) insert at the end without a search.
+            const auto it = members.try_emplace(members.end(), key);
             if (!Value(it->second, depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
