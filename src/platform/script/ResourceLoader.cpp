@@ -41,6 +41,7 @@ struct ResolvedFolders {
 struct ListingState {
     std::mutex mutex;
     int scopes = 0;
+    std::uint64_t stretch = 0;  // counts the times scopes began after none lived
     std::unordered_map<std::string, Listing> folders;
     std::unordered_map<std::string, ResolvedFolders> loaders;  // by content path and folder
 };
@@ -75,7 +76,13 @@ const Listing& ListingOf(ListingState& state, const std::string& folder) {
 ResourceLoader::ListingScope::ListingScope() {
     ListingState& state = Listings();
     const std::lock_guard lock(state.mutex);
-    ++state.scopes;
+    if (state.scopes++ == 0) ++state.stretch;
+}
+
+std::uint64_t ResourceLoader::ListingScope::Current() {
+    ListingState& state = Listings();
+    const std::lock_guard lock(state.mutex);
+    return state.scopes > 0 ? state.stretch : 0;
 }
 
 ResourceLoader::ListingScope::~ListingScope() {

@@ -53,6 +53,10 @@ public:
         ~ListingScope();
         ListingScope(const ListingScope&) = delete;
         ListingScope& operator=(const ListingScope&) = delete;
+
+        // 0 while no scope lives; otherwise a number that differs for every stretch of time that
+        // scopes lived without a gap, for whoever keeps other things read from the content.
+        [[nodiscard]] static std::uint64_t Current();
     };
 
 private:
