@@ -12,7 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Quiet();
     const std::string_view text = fuzz::Text(data, size);
     const auto parsed = engine::ScriptParser::Parse("Fuzz", std::string(text));
-    (void)parsed;
+    // Reading line by line (the linter's way) must see the lines Parse keeps, with the same problems.
+    std::size_t seen = 0;
+    const auto problems = engine::ScriptParser::ForEachLine("Fuzz", text, [&](const engine::ScriptLine& line, bool) {
+        if (seen >= parsed.script.lines().size()) fuzz::Broken("reading line by line saw more lines than the parse");
+        const auto& kept = parsed.script.lines()[seen++];
+        if (line.kind != kept.kind || line.text() != kept.text() || line.parameters().size() != kept.parameters().size())
+            fuzz::Broken("line " + std::to_string(line.lineNumber) + " read line by line differs from the parsed one");
+    });
+    if (seen != parsed.script.lines().size() || problems.size() != parsed.errors.size())
+        fuzz::Broken("reading line by line saw other lines or problems than the parse");
 
     engine::VariableStore store;
     if (const auto compiled = engine::CompiledExpression::Compile(text)) {

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-struct ScriptLine;
+class ScriptLine;
 
 class Command {
     // First of all members: parameters declared below register themselves here while constructing.

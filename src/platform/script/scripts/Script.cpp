@@ -4,18 +4,20 @@
 
 namespace engine {
 
+static_assert(sizeof(ScriptLine) <= 48, "a long script is mostly line records");
+
 ScriptLine ScriptLine::MakeCommand(int lineNumber, std::string_view alias, std::span<const ScriptParameter> parameters) {
     ScriptLine line;
     line.kind = ScriptLineKind::Command;
     line.lineNumber = lineNumber;
-    line.head_ = alias;
-    line.parameters_ = parameters;
+    line.SetHead(alias);
+    line.SetParameters(parameters);
     return line;
 }
 
 std::uint32_t ScriptLine::textIdNumber() const {
     if (kind != ScriptLineKind::Print) return 0;
-    return explicitTextId_ ? textId_ : ScriptParser::ContinueTextIdHash(textId_, text_);
+    return explicitTextId_ ? textId_ : ScriptParser::ContinueTextIdHash(textId_, body());
 }
 
 std::string ScriptLine::textId() const {
@@ -23,7 +25,7 @@ std::string ScriptLine::textId() const {
 }
 
 const ScriptParameter* ScriptLine::Parameter(std::string_view name) const {
-    for (const auto& p : parameters_)
+    for (const auto& p : parameters())
         if (p.name == name) return &p;
     return nullptr;
 }

@@ -37,34 +37,51 @@ public:
     [[nodiscard]] static ScriptLine MakeCommand(int lineNumber, std::string_view alias, std::span<const ScriptParameter> parameters);
 
     ScriptLineKind kind = ScriptLineKind::Empty;
+
+private:
+    bool explicitTextId_ = false;  // declared here, beside kind, where it takes no room of its own
+
+public:
     int lineNumber = 0;  // 1-based
 
     // Label: the label's name.
-    [[nodiscard]] std::string_view label() const { return kind == ScriptLineKind::Label ? head_ : std::string_view(); }
+    [[nodiscard]] std::string_view label() const { return kind == ScriptLineKind::Label ? head() : std::string_view(); }
     // Print: the author, empty for narration.
-    [[nodiscard]] std::string_view author() const { return kind == ScriptLineKind::Print ? head_ : std::string_view(); }
+    [[nodiscard]] std::string_view author() const { return kind == ScriptLineKind::Print ? head() : std::string_view(); }
     // Print: the printed text, escapes resolved; Comment: the comment.
-    [[nodiscard]] std::string_view text() const { return kind == ScriptLineKind::Command ? std::string_view() : text_; }
+    [[nodiscard]] std::string_view text() const { return kind == ScriptLineKind::Command ? std::string_view() : body(); }
     // Print: the stable id translations are keyed by ("~" and 8 hex digits). Worked out when asked
     // for: a story plays a few of its lines, and hashing every line would be most of reading it.
     [[nodiscard]] std::string textId() const;
     [[nodiscard]] std::uint32_t textIdNumber() const;
     // Command: the alias as written, and its parameters in the order written.
-    [[nodiscard]] std::string_view command() const { return kind == ScriptLineKind::Command ? head_ : std::string_view(); }
-    [[nodiscard]] std::span<const ScriptParameter> parameters() const { return parameters_; }
+    [[nodiscard]] std::string_view command() const { return kind == ScriptLineKind::Command ? head() : std::string_view(); }
+    [[nodiscard]] std::span<const ScriptParameter> parameters() const { return {parameters_, parameterCount_}; }
     // Command: the whole statement after the '@' as written; the same statement means the same command.
-    [[nodiscard]] std::string_view statement() const { return kind == ScriptLineKind::Command ? text_ : std::string_view(); }
+    [[nodiscard]] std::string_view statement() const { return kind == ScriptLineKind::Command ? body() : std::string_view(); }
 
     [[nodiscard]] const ScriptParameter* Parameter(std::string_view name) const;
     [[nodiscard]] const ScriptParameter* NamelessParameter() const { return Parameter(""); }
 
 private:
     friend class ScriptParser;
-    std::uint32_t textId_ = 0;     // Print: the id given in the script, or the hash of the script's name to go on from
-    bool explicitTextId_ = false;
-    std::string_view head_;  // the label, the author or the alias, by kind
-    std::string_view text_;  // the text, the comment or the statement, by kind
-    std::span<const ScriptParameter> parameters_;
+    // Views kept as pointers and 32-bit sizes, side by side, so a record is 48 bytes: a long script
+    // is mostly records.
+    [[nodiscard]] std::string_view head() const { return {head_, headSize_}; }
+    [[nodiscard]] std::string_view body() const { return {body_, bodySize_}; }
+    void SetHead(std::string_view head) { head_ = head.data(), headSize_ = static_cast<std::uint32_t>(head.size()); }
+    void SetBody(std::string_view body) { body_ = body.data(), bodySize_ = static_cast<std::uint32_t>(body.size()); }
+    void SetParameters(std::span<const ScriptParameter> parameters) {
+        parameters_ = parameters.data(), parameterCount_ = static_cast<std::uint32_t>(parameters.size());
+    }
+
+    std::uint32_t textId_ = 0;  // Print: the id given in the script, or the hash of the script's name to go on from
+    std::uint32_t headSize_ = 0;
+    std::uint32_t bodySize_ = 0;
+    std::uint32_t parameterCount_ = 0;
+    const char* head_ = nullptr;  // the label, the author or the alias, by kind
+    const char* body_ = nullptr;  // the text, the comment or the statement, by kind
+    const ScriptParameter* parameters_ = nullptr;
 };
 
 class Script {

@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 
@@ -122,6 +123,11 @@ std::string ScriptParser::TextId(std::string_view scriptName, std::string_view t
 template <typename Sink>
 void ScriptParser::ReadLines(const std::string& scriptName, std::string_view text, Sink& sink, std::vector<ScriptDiagnostic>& errors) {
     auto fail = [&](int line, std::string message) { errors.push_back({scriptName, line, std::move(message)}); };
+    // A line's record keeps 32-bit sizes.
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        fail(0, "the script is 4 GiB or larger");
+        return;
+    }
     // Every text id hashes the script's name first.
     const std::uint32_t idSeed = TextIdSeed(scriptName);
     int lineNumber = 0;
@@ -143,11 +149,11 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
             line.kind = ScriptLineKind::Empty;
         } else if (body.front() == ';') {
             line.kind = ScriptLineKind::Comment;
-            line.text_ = Trim(body.substr(1));
+            line.SetBody(Trim(body.substr(1)));
         } else if (body.front() == '#') {
             line.kind = ScriptLineKind::Label;
             const std::string_view label = Trim(body.substr(1));
-            line.head_ = label;
+            line.SetHead(label);
             if (label.empty()) {
                 fail(lineNumber, "a label needs a name after '#'");
             } else if (std::find_if_not(label.begin(), label.end(), IsIdentifierChar) != label.end()) {
@@ -158,11 +164,11 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
             }
         } else if (body.front() == '@') {
             line.kind = ScriptLineKind::Command;
-            line.text_ = body.substr(1);
+            line.SetBody(body.substr(1));
             std::size_t i = 1;
             while (i < body.size() && IsNameChar(body[i])) ++i;
-            line.head_ = body.substr(1, i - 1);
-            if (line.head_.empty()) fail(lineNumber, "a command needs a name right after '@'");
+            line.SetHead(body.substr(1, i - 1));
+            if (i == 1) fail(lineNumber, "a command needs a name right after '@'");
             std::vector<ScriptParameter>& parameters = sink.Parameters();
             const std::size_t first = parameters.size();
             const int indent = static_cast<int>(body.data() - raw.data());
@@ -259,11 +265,11 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
             std::size_t k = 0;
             while (k < printed.size() && IsNameChar(printed[k])) ++k;
             if (k > 0 && k < printed.size() && printed[k] == ':' && (k + 1 == printed.size() || IsSeparator(printed[k + 1]))) {
-                line.head_ = printed.substr(0, k);
+                line.SetHead(printed.substr(0, k));
                 printed = Trim(printed.substr(k + 1));
             }
             const auto explicitId = TakeExplicitId(printed);
-            line.text_ = printed.find('\\') == std::string_view::npos ? printed : sink.Keep(UnescapeText(printed));
+            line.SetBody(printed.find('\\') == std::string_view::npos ? printed : sink.Keep(UnescapeText(printed)));
             line.explicitTextId_ = explicitId.has_value();
             line.textId_ = explicitId ? *explicitId : idSeed;
         }
@@ -314,8 +320,8 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
 
     for (std::size_t r = 0; r < keeper.runs.size(); ++r) {
         const std::size_t end = r + 1 < keeper.runs.size() ? keeper.runs[r + 1].first : script.parameters_.size();
-        script.lines_[keeper.runs[r].line].parameters_ =
-            std::span<const ScriptParameter>(script.parameters_.data() + keeper.runs[r].first, end - keeper.runs[r].first);
+        script.lines_[keeper.runs[r].line].SetParameters(
+            std::span<const ScriptParameter>(script.parameters_.data() + keeper.runs[r].first, end - keeper.runs[r].first));
     }
     return result;
 }
@@ -336,7 +342,7 @@ std::vector<ScriptDiagnostic> ScriptParser::ForEachLine(const std::string& scrip
             return line;
         }
         std::vector<ScriptParameter>& Parameters() { return parameters; }
-        void SetParameters(ScriptLine& of, std::size_t) { of.parameters_ = parameters; }
+        void SetParameters(ScriptLine& of, std::size_t) { of.SetParameters(parameters); }
         std::string_view Keep(std::string value) { return resolved.emplace_back(std::move(value)); }
         bool AddLabel(std::string_view label) { return labels.insert(label).second; }
         void End(const ScriptLine& of, bool parsed) { visit(of, parsed); }
