@@ -40,6 +40,10 @@ void FieldContext::Fail(std::string message) {
 FieldContext::Scope::Scope(FieldContext& context, std::string_view key) : context_(context), mark_(context.path_.size()) {
     std::string& path = context_.path_;
     path += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) {
+        path.append(key);
+        return;
+    }
     for (const char c : key) {
         if (c == '~')
             path += "~0";
