@@ -58,9 +58,28 @@ struct Linting {
         diagnostics.push_back({script, line, std::move(message)});
     }
 
+    // The script being read: its labels so far are in `labels` too.
+    std::string reading;
+
     void Report(const std::string& script, int line, const Finding& finding) {
-        if (finding.target) targets.push_back({diagnostics.size(), finding.message, script, *finding.target});
-        diagnostics.push_back({script, line, finding.target ? std::string() : finding.message});
+        if (!finding.target) {
+            diagnostics.push_back({script, line, finding.message});
+            return;
+        }
+        // Answered now when it can be: a label already read, or a script read whole. Otherwise (a
+        // jump ahead, a script later in the folder) a place is kept for the answer.
+        const NamedString& target = *finding.target;
+        const std::string& name = target.name.empty() ? script : target.name;
+        if (const auto known = labels.find(name); known != labels.end()) {
+            const bool whole = name != reading;
+            if (whole || !target.value || known->second.contains(*target.value)) {
+                if (std::string problem = TargetProblem(script, target); !problem.empty())
+                    diagnostics.push_back({script, line, finding.message + problem});
+                return;
+            }
+        }
+        targets.push_back({diagnostics.size(), finding.message, script, target});
+        diagnostics.push_back({script, line, std::string()});
     }
 
     // "" when the target exists, else what is wrong with it.
@@ -166,6 +185,7 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
             continue;
         }
         std::unordered_set<std::string>& labels = linting.labels[name];
+        linting.reading = name;
         // A story writes the same statements ("@Wait 0.5") thousands of times, and what a statement
         // gets wrong depends only on its text and its script: each is checked once, and what it
         // found is said again for every line that writes it.
@@ -187,6 +207,7 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
             });
         for (auto& problem : problems) linting.diagnostics.push_back(std::move(problem));
     }
+    linting.reading.clear();
     linting.CheckTargets();
 
     std::stable_sort(linting.diagnostics.begin(), linting.diagnostics.end(), [](const ScriptDiagnostic& a, const ScriptDiagnostic& b) {
