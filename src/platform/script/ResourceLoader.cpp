@@ -105,6 +105,7 @@ ResourceLoader::ResourceLoader(std::string contentPath, std::string folder, std:
                 root_ = it->second.root;
                 rootIsReal_ = it->second.rootIsReal;
                 contentRoot_ = it->second.contentRoot;
+                rootInContent_ = Within(contentRoot_, root_);
                 return;
             }
     }
@@ -116,6 +117,7 @@ ResourceLoader::ResourceLoader(std::string contentPath, std::string folder, std:
     rootIsReal_ = !ec && fs::is_directory(root_, ec) && !ec;
     contentRoot_ = fs::weakly_canonical(fs::path(contentPath), ec);
     if (ec) contentRoot_ = fs::absolute(fs::path(contentPath)).lexically_normal();
+    rootInContent_ = Within(contentRoot_, root_);
     const std::lock_guard lock(state.mutex);
     if (state.scopes > 0) state.loaders.emplace(std::move(key), ResolvedFolders{root_, rootIsReal_, contentRoot_});
 }
@@ -143,7 +145,7 @@ bool ResourceLoader::Inside(const fs::path& file) const {
     std::error_code ec;
     // The common case without resolving every folder of the absolute path: the file lies below the
     // real root, and none of the steps from there down to it is a link.
-    if (rootIsReal_ && Within(contentRoot_, root_)) {
+    if (rootIsReal_ && rootInContent_) {
         const fs::path below = file.lexically_relative(root_);
         bool plain = !below.empty();
         fs::path step = root_;
@@ -199,7 +201,7 @@ ResourceLoader::Lookup ResourceLoader::LookUp(const std::string& base, std::stri
 
 std::optional<Expected<fs::path>> ResourceLoader::ResolveListed(std::string_view resourcePath) const {
     // The same answers as FindFile and Inside give, for the case Inside answers without resolving.
-    if (!rootIsReal_ || !Within(contentRoot_, root_)) return std::nullopt;
+    if (!rootIsReal_ || !rootInContent_) return std::nullopt;
     ListingState& state = Listings();
     const std::lock_guard lock(state.mutex);
     if (state.scopes == 0) return std::nullopt;
@@ -241,7 +243,7 @@ Expected<fs::path> ResourceLoader::Resolve(std::string_view resourcePath) const 
 std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
     std::vector<std::string> out;
     std::error_code ec;
-    if (!fs::is_directory(root_, ec) || !Within(contentRoot_, root_)) return out;
+    if (!fs::is_directory(root_, ec) || !rootInContent_) return out;
     const fs::path localization = root_ / "Localization";
     for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path() == localization) {

@@ -74,6 +74,7 @@ private:
     // Canonical <content>. A folder that is a link leading elsewhere resolves outside it, and then
     // nothing in it is served.
     std::filesystem::path contentRoot_;
+    bool rootInContent_ = false;       // root_ lies below contentRoot_ (worked out once: paths compare by parts)
     std::vector<std::string> extensions_;
     std::string locale_;
     mutable std::unordered_map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> cache_;
