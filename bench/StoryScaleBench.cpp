@@ -2,6 +2,8 @@
 //   BM_FindLateLabel           one jump target looked up near the end of the script (goal: ≤ 1 µs)
 //   BM_Lint100kLines           `veyra lint` over the demo content plus the long script, process start to
 //                              exit (goal: ≥ 5 M lines/s end to end)
+//   BM_LintScripts100k         the script half of that lint, in this process: the demo's scripts and the
+//                              long one read and checked, no scenes, no process around it
 //   BM_BootToFirstLine100k     the demo's boot to its first printed line with the long script appended
 //                              to the start script; reports the peak memory the long script adds per
 //                              line (goals: ≤ 40 ms, ≤ 200 bytes per loaded line)
@@ -24,6 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameBoot.h"
+#include "platform/script/lint/ScriptLinter.h"
+#include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptParser.h"
 
 extern char** environ;
@@ -90,6 +95,23 @@ void BM_Lint100kLines(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_Lint100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LintScripts100k(benchmark::State& state) {
+    const fs::path dir = LongContent();
+    veyra::RegisterGame();
+    engine::CommandRegistry commands;
+    engine::ScriptPlayer::RegisterAllCommands(commands);
+    for (auto _ : state) {
+        const auto problems = engine::ScriptLinter::Lint((dir / "content").string(), commands);
+        if (!problems.empty()) {
+            state.SkipWithError(problems.front().ToString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_LintScripts100k)->Unit(benchmark::kMillisecond);
 
 bench::ProcessRun BootToFirstLine(const fs::path& dir, const fs::path& content) {
     const fs::path input = dir / "input.txt";

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace engine::FileIO {
 
@@ -201,6 +202,37 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view suffix)
 bool Remove(const fs::path& path, std::string* error) {
     if (!RemoveFile(path)) return Fail(error, "cannot remove " + path.string());
     return true;
+}
+
+Expected<Reader> Reader::Open(const fs::path& path) {
+    // Opened as Read opens: no blocking on a FIFO, only a regular file is read.
+    const int fd = OpenFile(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return engine::Fail(Reason("cannot open " + path.string()));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const std::string why = Reason("cannot read " + path.string());
+        ::close(fd);
+        return engine::Fail(why);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return engine::Fail(path.string() + " is not a regular file");
+    }
+    return Reader(fd, path.string());
+}
+
+Reader::Reader(Reader&& other) noexcept : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+
+Reader::~Reader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Expected<std::size_t> Reader::Read(std::span<char> into) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, into.data(), into.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return engine::Fail(Reason("cannot read " + name_));
+    }
 }
 
 }  // namespace engine::FileIO

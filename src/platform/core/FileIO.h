@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,26 @@ namespace FileIO {
 // Moves a file out of the way under a name that does not exist yet ("name.damaged",
 // "name.damaged-2", …) and returns that name, or nullopt if it could not be moved.
 [[nodiscard]] std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix);
+
+// A file read from start to end a piece at a time, by Read's rules (a regular file, opened without
+// blocking), for files read once and not kept — a long script checked line by line — which then
+// never need room for the whole file.
+class Reader {
+public:
+    [[nodiscard]] static Expected<Reader> Open(const std::filesystem::path& path);
+    Reader(Reader&& other) noexcept;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    Reader& operator=(Reader&&) = delete;
+    ~Reader();
+    // Fills the front of `into` with the next bytes: how many, 0 at the end of the file.
+    [[nodiscard]] Expected<std::size_t> Read(std::span<char> into);
+
+private:
+    Reader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    int fd_;
+    std::string name_;
+};
 
 // Removes a file; true when it is gone afterwards (also when there was none).
 bool Remove(const std::filesystem::path& path, std::string* error = nullptr);

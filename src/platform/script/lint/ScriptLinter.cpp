@@ -17,6 +17,13 @@ namespace engine {
 
 namespace {
 
+// Statements are looked up by view and kept as strings: the text they come from is read a piece at
+// a time.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // What checking a command line found: a problem, or a jump target, looked up once every script was
 // read (a jump may name a script that comes later in the folder).
 struct Finding {
@@ -179,8 +186,8 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
     CommandRegistry::Workspace commands;
     for (const std::string& name : scriptFiles.Locate("")) {
         const auto file = scriptFiles.Resolve(name);
-        const auto text = file ? FileIO::Read(*file) : Expected<std::string>(Error{file.message()});
-        if (!text) {
+        auto reader = file ? FileIO::Reader::Open(*file) : Expected<FileIO::Reader>(Error{file.message()});
+        if (!reader) {
             linting.Report(name, 0, "the script cannot be read");
             continue;
         }
@@ -189,14 +196,16 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
         // A story writes the same statements ("@Wait 0.5") thousands of times, and what a statement
         // gets wrong depends only on its text and its script: each is checked once, and what it
         // found is said again for every line that writes it.
-        std::unordered_map<std::string_view, std::vector<Finding>> checked;
-        std::vector<ScriptDiagnostic> problems =
-            ScriptParser::ForEachLine(name, *text, [&](const ScriptLine& line, bool parsed) {
+        std::unordered_map<std::string, std::vector<Finding>, TextHash, std::equal_to<>> checked;
+        const auto problems = ScriptParser::ForEachLine(
+            name, [&](std::span<char> into) { return reader->Read(into); },
+            [&](const ScriptLine& line, bool parsed) {
                 if (line.kind == ScriptLineKind::Label) labels.emplace(line.label());
                 // One problem a line: the parser's.
                 if (!parsed || line.kind != ScriptLineKind::Command || line.command().empty()) return;
-                const auto [known, fresh] = checked.try_emplace(line.statement());
-                if (fresh) {
+                auto known = checked.find(line.statement());
+                if (known == checked.end()) {
+                    known = checked.emplace(std::string(line.statement()), std::vector<Finding>{}).first;
                     std::vector<ScriptDiagnostic> made;
                     const Command* command = registry.Read(line, name, made, commands);
                     if (!made.empty())
@@ -205,7 +214,11 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
                 }
                 for (const Finding& finding : known->second) linting.Report(name, line.lineNumber, finding);
             });
-        for (auto& problem : problems) linting.diagnostics.push_back(std::move(problem));
+        if (!problems) {
+            linting.Report(name, 0, "the script cannot be read");
+            continue;
+        }
+        for (const auto& problem : *problems) linting.diagnostics.push_back(problem);
     }
     linting.reading.clear();
     linting.CheckTargets();

@@ -124,7 +124,7 @@ std::optional<SavedRecord> ReadSavedRecord(const StateMap::Json& raw, std::strin
 }  // namespace
 
 ScriptPlayer::LoadedScript::~LoadedScript() {
-    for (auto& command : commands)
+    for (auto& [index, command] : commands)
         if (command) command->ReleaseResources();
 }
 
@@ -315,7 +315,6 @@ ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> s
     auto loaded = std::make_shared<LoadedScript>(std::move(script));
     const auto& lines = loaded->script.lines();
     const std::string& name = loaded->script.name();
-    loaded->commands.resize(lines.size());
     loaded->broken.resize(lines.size());
     // Checked with one command of each kind read line after line (the same problems as making
     // each); a printed line always makes a @print, so only command lines need it.
@@ -350,11 +349,13 @@ ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> s
 }
 
 Command* ScriptPlayer::CommandAt(LoadedScript& script, std::size_t index) const {
+    const ScriptLine& line = script.script.lines()[index];
+    if (line.kind != ScriptLineKind::Print && line.kind != ScriptLineKind::Command) return nullptr;
     std::unique_ptr<Command>& command = script.commands[index];
     if (!command && !script.broken[index]) {
         // The line was checked at load, so making its command now changes nothing but when.
         std::vector<ScriptDiagnostic> errors;
-        command = MakeCommand(script.script.lines()[index], script.script.name(), errors);
+        command = MakeCommand(line, script.script.name(), errors);
         for (const auto& error : errors) Log::Error("Script " + error.ToString());
         if (!command) script.broken[index] = true;
     }
@@ -363,7 +364,7 @@ Command* ScriptPlayer::CommandAt(LoadedScript& script, std::size_t index) const 
 
 Task<bool> ScriptPlayer::PreloadAsync(const LoadedScript& loaded) {
     auto alive = alive_;
-    for (const auto& command : loaded.commands) {
+    for (const auto& [index, command] : loaded.commands) {
         if (!command) continue;
         try {
             co_await command->PreloadResourcesAsync();
@@ -448,7 +449,7 @@ Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
         for (;;) {
             if (!*alive || run != run_) co_return;
             const LoadedPtr script = current_;
-            if (!script || index_ < 0 || static_cast<std::size_t>(index_) >= script->commands.size()) break;
+            if (!script || index_ < 0 || static_cast<std::size_t>(index_) >= script->script.lines().size()) break;
 
             const std::uint64_t frame = world_.time().frameCount();
             if (frame != frameOfLastLine_) {
@@ -490,7 +491,7 @@ Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
 }
 
 Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, CancellationToken token) {
-    Command& command = *script->commands[index];
+    Command& command = *script->commands.at(index);
     if (command.condition.HasValue()) {
         auto* variables = ScriptEngine::GetService<CustomVariableManager>();
         if (!variables) {
@@ -532,7 +533,7 @@ Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText
     TransientRun transient{loaded.get(), std::nullopt, false};
     transients_.push_back(&transient);
     const CancellationToken token = transientCancel_->Token();
-    for (std::size_t i = 0; i < loaded->commands.size(); ++i) {
+    for (std::size_t i = 0; i < loaded->script.lines().size(); ++i) {
         if (!CommandAt(*loaded, i)) continue;
         try {
             co_await ExecuteLineAsync(loaded, i, token);
@@ -581,7 +582,7 @@ Task<std::pair<ScriptPlayer::LoadedPtr, std::size_t>> ScriptPlayer::ResolveAsync
 
 ScriptPlayer::TransientRun* ScriptPlayer::TransientOf(const Command& issuer) const {
     for (TransientRun* transient : transients_)
-        for (const auto& command : transient->script->commands)
+        for (const auto& [index, command] : transient->script->commands)
             if (command.get() == &issuer) return transient;
     return nullptr;
 }
@@ -635,7 +636,7 @@ Task<> ScriptPlayer::ReturnAsync(const Command& issuer) {
     if (!script) throw std::runtime_error("cannot return to script '" + back.scriptName + "'");
     if (!*alive || (fromLoop && run != run_)) co_return;
     gosubStack_.pop_back();
-    const auto index = static_cast<std::size_t>(std::clamp(back.lineIndex, 0, static_cast<int>(script->commands.size())));
+    const auto index = static_cast<std::size_t>(std::clamp(back.lineIndex, 0, static_cast<int>(script->script.lines().size())));
     JumpTo(std::move(script), index, issuer);
 }
 
@@ -763,9 +764,9 @@ Task<> ScriptPlayer::LoadGameStateAsync(const StateMap& game) {
         co_return;
     }
     current_ = std::move(script);
-    index_ = std::clamp(lineIndex, 0, static_cast<int>(current_->commands.size()));
+    index_ = std::clamp(lineIndex, 0, static_cast<int>(current_->script.lines().size()));
     gosubStack_ = std::move(gosubs);
-    if (!wasPlaying && choicePoint >= 0 && choicePoint < static_cast<int>(current_->commands.size())) {
+    if (!wasPlaying && choicePoint >= 0 && choicePoint < static_cast<int>(current_->script.lines().size())) {
         // Saved while the choices waited: play their lines again so the same choices come back.
         if (choiceBackend_)
             for (const auto& handler : handlers) choiceBackend_->ClearChoices(handler);

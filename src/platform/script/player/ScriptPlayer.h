@@ -157,9 +157,9 @@ private:
         LoadedScript& operator=(const LoadedScript&) = delete;
         std::shared_ptr<const Script> source;  // the script service's copy, shared
         const Script& script;
-        // By line index; null until made. Only commands with resources to preload are made at load:
-        // most lines of a long script are never played in a session, and each command is an object.
-        std::vector<std::unique_ptr<Command>> commands;
+        // By line index, once made. Only commands with resources to preload are made at load: most
+        // lines of a long script are never played in a session, and each command is an object.
+        std::map<std::size_t, std::unique_ptr<Command>> commands;
         // Lines whose command cannot be made (logged once, at load): skipped when played.
         std::vector<bool> broken;
         ~LoadedScript();

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/HugePages.h"
+
 namespace engine {
 
 // A parameter as written: `name:value`, `name:"quoted value"`, or the nameless value after the alias.
@@ -88,8 +90,12 @@ class Script {
 public:
     Script() = default;
 
+    // Big arrays, on huge pages of their own when big enough (see HugePages.h).
+    using Lines = std::vector<ScriptLine, HugePageAllocator<ScriptLine>>;
+    using Parameters = std::vector<ScriptParameter, HugePageAllocator<ScriptParameter>>;
+
     [[nodiscard]] const std::string& name() const { return name_; }
-    [[nodiscard]] const std::vector<ScriptLine>& lines() const { return lines_; }
+    [[nodiscard]] const Lines& lines() const { return lines_; }
 
     // Index of the line holding the label (the first, should it be written twice), or nullopt.
     // Constant time: the labels are indexed when the script is read.
@@ -108,8 +114,8 @@ private:
 
     std::string name_;
     std::unique_ptr<Storage> storage_;
-    std::vector<ScriptLine> lines_;
-    std::vector<ScriptParameter> parameters_;
+    Lines lines_;
+    Parameters parameters_;
     std::unordered_map<std::string_view, std::uint32_t> labelIndex_;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/script/scripts/ScriptParser.h"
-#include "platform/core/HugePages.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -121,7 +121,8 @@ std::string ScriptParser::TextId(std::string_view scriptName, std::string_view t
 // and forgets it). The sink gives each line's record and its parameters' array, keeps values whose
 // escapes were resolved, and knows the labels so far.
 template <typename Sink>
-void ScriptParser::ReadLines(const std::string& scriptName, std::string_view text, Sink& sink, std::vector<ScriptDiagnostic>& errors) {
+void ScriptParser::ReadLines(const std::string& scriptName, std::string_view text, int& lineNumber, Sink& sink,
+                             std::vector<ScriptDiagnostic>& errors) {
     auto fail = [&](int line, std::string message) { errors.push_back({scriptName, line, std::move(message)}); };
     // A line's record keeps 32-bit sizes.
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -130,10 +131,9 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
     }
     // Every text id hashes the script's name first.
     const std::uint32_t idSeed = TextIdSeed(scriptName);
-    int lineNumber = 0;
 
     // A byte-order mark at the very start is an editor's habit, not text.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (lineNumber == 0 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
     while (!text.empty() || lineNumber == 0) {
         const auto newline = text.find('\n');
@@ -169,7 +169,7 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
             while (i < body.size() && IsNameChar(body[i])) ++i;
             line.SetHead(body.substr(1, i - 1));
             if (i == 1) fail(lineNumber, "a command needs a name right after '@'");
-            std::vector<ScriptParameter>& parameters = sink.Parameters();
+            auto& parameters = sink.Parameters();
             const std::size_t first = parameters.size();
             const int indent = static_cast<int>(body.data() - raw.data());
             bool broken = false;
@@ -291,8 +291,6 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
     const Counts counts = Count(text);
     script.lines_.reserve(counts.lineBreaks + 1);
     script.parameters_.reserve(counts.parameters);
-    AdviseHugePages(script.lines_.data(), script.lines_.capacity() * sizeof(ScriptLine));
-    AdviseHugePages(script.parameters_.data(), script.parameters_.capacity() * sizeof(ScriptParameter));
 
     struct Keeper {
         Script& script;
@@ -305,7 +303,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
         std::vector<ParameterRun> runs;
 
         ScriptLine& Begin() { return script.lines_.emplace_back(); }
-        std::vector<ScriptParameter>& Parameters() { return script.parameters_; }
+        Script::Parameters& Parameters() { return script.parameters_; }
         void SetParameters(const ScriptLine&, std::size_t first) {
             if (script.parameters_.size() > first) runs.push_back({script.lines_.size() - 1, first});
         }
@@ -316,7 +314,8 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
         }
         void End(const ScriptLine&, bool) {}
     } keeper{script, {}};
-    ReadLines(scriptName, text, keeper, result.errors);
+    int lineNumber = 0;
+    ReadLines(scriptName, text, lineNumber, keeper, result.errors);
 
     for (std::size_t r = 0; r < keeper.runs.size(); ++r) {
         const std::size_t end = r + 1 < keeper.runs.size() ? keeper.runs[r + 1].first : script.parameters_.size();
@@ -326,29 +325,60 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
     return result;
 }
 
-std::vector<ScriptDiagnostic> ScriptParser::ForEachLine(const std::string& scriptName, std::string_view text,
-                                                        const std::function<void(const ScriptLine&, bool)>& visit) {
-    struct Shower {
-        const std::function<void(const ScriptLine&, bool)>& visit;
-        ScriptLine line;
-        std::vector<ScriptParameter> parameters;
-        std::deque<std::string> resolved;
-        std::unordered_set<std::string_view> labels;
+// Shows each line to a visitor and forgets it.
+struct ScriptParser::LineShower {
+    const LineVisitor& visit;
+    ScriptLine line;
+    std::vector<ScriptParameter> parameters;
+    std::deque<std::string> resolved;
+    // Owned: read in pieces, the text a label came from is gone once its piece is read.
+    std::unordered_set<std::string> labels;
 
-        ScriptLine& Begin() {
-            line = ScriptLine();
-            parameters.clear();
-            resolved.clear();
-            return line;
-        }
-        std::vector<ScriptParameter>& Parameters() { return parameters; }
-        void SetParameters(ScriptLine& of, std::size_t) { of.SetParameters(parameters); }
-        std::string_view Keep(std::string value) { return resolved.emplace_back(std::move(value)); }
-        bool AddLabel(std::string_view label) { return labels.insert(label).second; }
-        void End(const ScriptLine& of, bool parsed) { visit(of, parsed); }
-    } shower{visit, {}, {}, {}, {}};
+    ScriptLine& Begin() {
+        line = ScriptLine();
+        parameters.clear();
+        resolved.clear();
+        return line;
+    }
+    std::vector<ScriptParameter>& Parameters() { return parameters; }
+    void SetParameters(ScriptLine& of, std::size_t) { of.SetParameters(parameters); }
+    std::string_view Keep(std::string value) { return resolved.emplace_back(std::move(value)); }
+    bool AddLabel(std::string_view label) { return labels.emplace(label).second; }
+    void End(const ScriptLine& of, bool parsed) { visit(of, parsed); }
+};
+
+Expected<std::vector<ScriptDiagnostic>> ScriptParser::ForEachLine(const std::string& scriptName, const PieceReader& read,
+                                                                  const LineVisitor& visit, std::size_t pieceSize) {
+    LineShower shower{visit, {}, {}, {}, {}};
     std::vector<ScriptDiagnostic> errors;
-    ReadLines(scriptName, text, shower, errors);
+    int lineNumber = 0;
+    // Whole lines are read from each piece; a line the piece ends inside waits at the front of the
+    // buffer for the rest, and the buffer grows only for a line longer than itself.
+    std::vector<char> buffer(std::max<std::size_t>(pieceSize, 1));
+    std::size_t held = 0;
+    for (;;) {
+        if (held == buffer.size()) buffer.resize(buffer.size() * 2);
+        const auto got = read(std::span<char>(buffer.data() + held, buffer.size() - held));
+        if (!got) return Fail(got.message());
+        if (*got == 0) break;
+        held += *got;
+        const std::string_view piece(buffer.data(), held);
+        const std::size_t lastBreak = piece.rfind('\n');
+        if (lastBreak == std::string_view::npos) continue;  // the line goes on in the next piece
+        ReadLines(scriptName, piece.substr(0, lastBreak + 1), lineNumber, shower, errors);
+        held -= lastBreak + 1;
+        std::memmove(buffer.data(), buffer.data() + lastBreak + 1, held);
+    }
+    // What follows the last line break is the last line; an empty script is one empty line.
+    if (held > 0 || lineNumber == 0) ReadLines(scriptName, std::string_view(buffer.data(), held), lineNumber, shower, errors);
+    return errors;
+}
+
+std::vector<ScriptDiagnostic> ScriptParser::ForEachLine(const std::string& scriptName, std::string_view text, const LineVisitor& visit) {
+    LineShower shower{visit, {}, {}, {}, {}};
+    std::vector<ScriptDiagnostic> errors;
+    int lineNumber = 0;
+    ReadLines(scriptName, text, lineNumber, shower, errors);
     return errors;
 }
 

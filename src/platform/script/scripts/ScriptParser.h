@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Expected.h"
 #include "platform/script/scripts/Script.h"
 
 namespace engine {
@@ -38,10 +40,18 @@ public:
     // The script keeps `text`: its lines are views into it.
     [[nodiscard]] static ScriptParseResult Parse(std::string scriptName, std::string text);
     // Reads the script as Parse does but keeps nothing: `visit` sees each line in turn, and whether
-    // it parsed without a problem (the line, and what it views, last until it returns; the text must
-    // outlive the call). Returns the problems.
+    // it parsed without a problem (the line, and what it views, last until it returns). Returns the
+    // problems, in Parse's order.
+    using LineVisitor = std::function<void(const ScriptLine&, bool)>;
     [[nodiscard]] static std::vector<ScriptDiagnostic> ForEachLine(const std::string& scriptName, std::string_view text,
-                                                                   const std::function<void(const ScriptLine&, bool)>& visit);
+                                                                   const LineVisitor& visit);
+    // The same, with the text read a piece at a time: `read` fills the front of the room it is given
+    // and says how much it filled (0 at the end). Only a line at a time is held, not the whole text.
+    // Fails with what `read` failed with.
+    using PieceReader = std::function<Expected<std::size_t>(std::span<char>)>;
+    [[nodiscard]] static Expected<std::vector<ScriptDiagnostic>> ForEachLine(const std::string& scriptName, const PieceReader& read,
+                                                                             const LineVisitor& visit,
+                                                                             std::size_t pieceSize = std::size_t{64} << 10);
     // The id a printed line's translation is keyed by: "~" + 8 lower-case hex digits of the 32-bit
     // FNV-1a hash of scriptName + "\n" + text. Stable across builds and platforms.
     [[nodiscard]] static std::string TextId(std::string_view scriptName, std::string_view text);
@@ -51,8 +61,11 @@ public:
     [[nodiscard]] static std::uint32_t ContinueTextIdHash(std::uint32_t hash, std::string_view text);
 
 private:
+    struct LineShower;
+    // Reads the lines of `text`, numbering them on from `lineNumber` (0 at the start of a script).
     template <typename Sink>
-    static void ReadLines(const std::string& scriptName, std::string_view text, Sink& sink, std::vector<ScriptDiagnostic>& errors);
+    static void ReadLines(const std::string& scriptName, std::string_view text, int& lineNumber, Sink& sink,
+                          std::vector<ScriptDiagnostic>& errors);
 };
 
 }  // namespace engine

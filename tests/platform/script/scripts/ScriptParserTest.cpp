@@ -181,5 +181,42 @@ TEST(ScriptParserTest, ReadingLineByLineSeesWhatParseKeeps) {
     EXPECT_EQ(problems.size(), 2u) << "the repeated parameter and the label written twice";
 }
 
+// Read a piece at a time, lines cut by the pieces' ends come out whole, numbered on, and a read that
+// fails fails the reading.
+TEST(ScriptParserTest, ReadingInPiecesSeesWhatParseKeeps) {
+    const std::string texts[] = {
+        "\xEF\xBB\xBF# A\nKai: a line longer than any piece, with an escape \\n here\n@x \"q\" n:1\n# A\nlast without a break",
+        "", "\n", "one\n", "\xEF\xBB\xBFKai: hi",
+    };
+    for (const std::string& text : texts) {
+        const auto parsed = ScriptParser::Parse("Same", text);
+        std::vector<std::string> kept;
+        for (const ScriptLine& line : parsed.script.lines())
+            kept.push_back(Describe(line, std::none_of(parsed.errors.begin(), parsed.errors.end(),
+                                                       [&](const auto& e) { return e.line == line.lineNumber; })));
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{4096}}) {
+            std::size_t at = 0;
+            std::vector<std::string> seen;
+            const auto problems = ScriptParser::ForEachLine(
+                "Same",
+                [&](std::span<char> into) -> Expected<std::size_t> {
+                    const std::size_t n = std::min({into.size(), text.size() - at, pieceSize});
+                    std::copy_n(text.data() + at, n, into.data());
+                    at += n;
+                    return n;
+                },
+                [&](const ScriptLine& line, bool ok) { seen.push_back(Describe(line, ok)); }, pieceSize);
+            ASSERT_TRUE(problems.ok());
+            EXPECT_EQ(seen, kept) << "pieces of " << pieceSize;
+            EXPECT_EQ(problems->size(), parsed.errors.size()) << "pieces of " << pieceSize;
+        }
+    }
+    const auto failed = ScriptParser::ForEachLine(
+        "Same", [](std::span<char>) -> Expected<std::size_t> { return Fail("cannot read Same.txt: Input/output error"); },
+        [](const ScriptLine&, bool) {});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.message(), "cannot read Same.txt: Input/output error");
+}
+
 }  // namespace
 }  // namespace engine
