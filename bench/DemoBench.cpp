@@ -3,11 +3,18 @@
 //   BM_DemoBootToTitle   process start until the title menu shows, then quit (goals: ≤ 8 ms; peak
 //                        memory ≤ 12 MiB, taken by GNU time; cpu_ms is the process's own CPU time)
 //   BM_DemoLint          `veyra lint` over the whole demo, process start to exit (goal: ≤ 20 ms)
+//   BM_DemoSceneCheck    the scene half of that lint alone, in this process: every scene file of the
+//                        demo read, parsed and built in a scratch world, as `veyra lint` does (CPU)
 // VEYRA_BINARY and VEYRA_SOURCE_DIR override where the binary and the content are.
 
 #include <benchmark/benchmark.h>
 
 #include "VeyraProcess.h"
+#include "app/GameBoot.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/script/EngineServices.h"
+#include "platform/script/ResourceLoader.h"
+#include "platform/ui/Png.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -69,5 +76,21 @@ void BM_DemoLint(benchmark::State& state) {
     if (state.iterations() > 0) state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DemoLint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DemoSceneCheck(benchmark::State& state) {
+    veyra::RegisterGame();
+    engine::ConfigureScriptEngine();
+    const engine::PictureDecoding before = engine::ContentPictureDecoding();
+    engine::SetContentPictureDecoding(engine::PictureDecoding::OnFirstUse);
+    std::size_t problems = 0;
+    for (auto _ : state) {
+        const engine::ResourceLoader::ListingScope listings;
+        engine::SceneLoader scenes(bench::DemoContent().string());
+        problems = scenes.CheckAllScenes().size();
+    }
+    engine::SetContentPictureDecoding(before);
+    if (problems != 0) state.SkipWithError("the demo's scenes have problems");
+}
+BENCHMARK(BM_DemoSceneCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "frontend/common/ContentLint.h"
 #include "frontend/common/ToolsCommand.h"
 #include "frontend/headless/HeadlessRunner.h"
+#include "platform/core/ProcessExit.h"
 #if VEYRA_HAVE_DESKTOP
 #include "frontend/desktop/DesktopRunner.h"
 #endif
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     }
     if (options.command == "tools") return RunTools(options.toolArgs);
     if (options.command == "lint") {
+        engine::ProcessExit::EndsWithTheRun();
         const LintReport report = LintContent(options.contentPath);
         if (!report.error.empty()) std::fprintf(stderr, "veyra lint: %s\n", report.error.c_str());
         for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
@@ -57,5 +59,6 @@ int main(int argc, char** argv) {
         return 2;
 #endif
     }
+    engine::ProcessExit::EndsWithTheRun();
     return RunHeadless(options);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/core/ProcessExit.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/EngineServices.h"
@@ -23,6 +24,9 @@ LintReport LintContent(const std::string& contentPath) {
         return report;
     }
 
+    // A lint reads the content and writes nothing: its folders are listed once.
+    const engine::ResourceLoader::ListingScope listings;
+
     // The same commands the script player knows, so lint and play never disagree about a line.
     engine::CommandRegistry commands;
     veyra::RegisterGame();
@@ -39,6 +43,7 @@ LintReport LintContent(const std::string& contentPath) {
         engine::SceneLoader scenes(contentPath);
         for (const auto& d : scenes.CheckAllScenes()) report.problems.push_back(d.ToString());
         engine::SetContentPictureDecoding(before);
+        engine::ProcessExit::RunIsOver();
     }
 
     report.scripts = engine::ResourceLoader(contentPath, "scripts", {".txt"}).Locate("").size();

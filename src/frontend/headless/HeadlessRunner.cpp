@@ -22,11 +22,13 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessExit.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/media/HeadlessFrameCapture.h"
 #include "platform/media/MediaBackEnds.h"
 #include "platform/script/EngineConfiguration.h"
+#include "platform/script/ResourceLoader.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/HeadlessTextMeasurer.h"
 #include "platform/ui/Png.h"
@@ -125,6 +127,8 @@ int RunHeadless(const Options& options) {
         DecodingScope(const DecodingScope&) = delete;
         DecodingScope& operator=(const DecodingScope&) = delete;
     } const decoding;
+    // Nothing writes into the content while the game runs: its folders are listed once.
+    const engine::ResourceLoader::ListingScope listings;
     FrontEndHooks hooks;
     return RunGame(options, hooks);
 }
@@ -262,6 +266,13 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
         return Fail("the content in '" + options.contentPath + "' did not finish loading in " +
                     std::to_string(static_cast<int>(kBootLimit)) + " s of game time");
 
+    // Whatever way the play ends, only tearing down is left after it.
+    struct RunOver {
+        RunOver() = default;
+        ~RunOver() { engine::ProcessExit::RunIsOver(); }
+        RunOver(const RunOver&) = delete;
+        RunOver& operator=(const RunOver&) = delete;
+    } const runOver;
     if (scripted) {
         const auto result = driver.Run(steps);
         if (result.failed) {

@@ -80,7 +80,12 @@ int OperationCount() { return plan.count; }
 
 bool InjectedFailureHappened() { return plan.happened; }
 
-Expected<std::string> Read(const fs::path& path) {
+namespace {
+
+// The whole file into a string or a byte vector, whichever the caller keeps: reading into one and
+// copying into the other touched every page twice (pictures are read at every start and lint).
+template <typename Buffer>
+Expected<Buffer> ReadWhole(const fs::path& path) {
     // Opened without blocking: a FIFO would otherwise wait for a writer that never comes. Checked
     // as a regular file before a single byte is read.
     const int fd = OpenFile(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -96,7 +101,7 @@ Expected<std::string> Read(const fs::path& path) {
         return engine::Fail(path.string() + " is not a regular file");
     }
     // One read of the whole size: saves of a few MiB are read at start-up, where it shows.
-    std::string data;
+    Buffer data;
     data.reserve(static_cast<std::size_t>(info.st_size));
     AdviseHugePages(data.data(), data.capacity());
     data.resize(static_cast<std::size_t>(info.st_size));
@@ -106,7 +111,7 @@ Expected<std::string> Read(const fs::path& path) {
         // Past the stated size, read into a small buffer first: at the end of the file this finds
         // nothing, and the string is never grown (and copied) just to learn that.
         const bool full = done == data.size();
-        const ssize_t n = full ? ::read(fd, spill, sizeof spill) : ::read(fd, data.data() + done, data.size() - done);
+        const ssize_t n = full ? ::read(fd, spill, sizeof spill) : ::read(fd, reinterpret_cast<char*>(data.data()) + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             const std::string why = Reason("cannot read " + path.string());
@@ -114,13 +119,17 @@ Expected<std::string> Read(const fs::path& path) {
             return engine::Fail(why);
         }
         if (n == 0) break;
-        if (full) data.append(spill, static_cast<std::size_t>(n));
+        if (full) data.insert(data.end(), spill, spill + n);
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
     data.resize(done);
     return data;
 }
+
+}  // namespace
+
+Expected<std::string> Read(const fs::path& path) { return ReadWhole<std::string>(path); }
 
 std::optional<std::string> ReadText(const fs::path& path) {
     auto text = Read(path);
@@ -129,9 +138,9 @@ std::optional<std::string> ReadText(const fs::path& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& path) {
-    auto text = Read(path);
-    if (!text) return std::nullopt;
-    return std::vector<std::uint8_t>(text->begin(), text->end());
+    auto bytes = ReadWhole<std::vector<std::uint8_t>>(path);
+    if (!bytes) return std::nullopt;
+    return std::move(bytes).value();
 }
 
 bool SyncDirectory(const fs::path& folder, std::string* error) {

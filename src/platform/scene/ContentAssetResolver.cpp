@@ -25,6 +25,7 @@ Expected<std::shared_ptr<Texture2D>> ContentAssetResolver::LoadTexture(std::stri
     decoded->name = key;
     std::shared_ptr<Texture2D> texture(std::move(decoded));
     textures_[key] = texture;
+    if (holding_) held_.push_back(texture);
     return texture;
 }
 
@@ -38,7 +39,13 @@ Expected<std::shared_ptr<Sprite>> ContentAssetResolver::LoadSprite(std::string_v
     if (!sprite) return Fail("image '" + key + "' cannot be made into a sprite");
     sprite->name = key;
     sprites_[key] = sprite;
+    if (holding_) held_.push_back(sprite);
     return sprite;
+}
+
+void ContentAssetResolver::HoldLoaded(bool hold) {
+    holding_ = hold;
+    if (!hold) held_.clear();
 }
 
 std::size_t ContentAssetResolver::cachedCount() const {

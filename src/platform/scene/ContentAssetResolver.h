@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/scene/AssetResolver.h"
 #include "platform/script/ResourceLoader.h"
@@ -23,10 +24,16 @@ public:
     // Textures and sprites still held by someone.
     [[nodiscard]] std::size_t cachedCount() const;
 
+    // While on, the resolver itself holds every texture and sprite it hands out, so a run that builds
+    // scene after scene and drops each (a lint) reads and checks every picture once. Off lets go.
+    void HoldLoaded(bool hold);
+
 private:
     ResourceLoader images_;
     mutable std::unordered_map<std::string, std::weak_ptr<Texture2D>> textures_;
     mutable std::unordered_map<std::string, std::weak_ptr<Sprite>> sprites_;
+    bool holding_ = false;
+    std::vector<std::shared_ptr<const void>> held_;
 };
 
 }  // namespace engine

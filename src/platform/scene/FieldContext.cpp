@@ -28,30 +28,38 @@ std::string JsonPointerToken(std::string_view key) {
 
 FieldContext::FieldContext(Sinks sinks, std::string file, std::string basePath, GameObject& object,
                            std::shared_ptr<const ReferenceScope> scope)
-    : sinks_(sinks), file_(std::move(file)), object_(&object), scope_(std::move(scope)) {
-    path_.push_back(std::move(basePath));
-}
+    : sinks_(sinks), file_(std::move(file)), path_(std::move(basePath)), object_(&object), scope_(std::move(scope)) {}
 
-std::string FieldContext::path() const {
-    std::string out;
-    for (const auto& token : path_) out += token;
-    return out;
-}
+std::string FieldContext::path() const { return path_; }
 
 void FieldContext::Fail(std::string message) {
     ++failures_;
     if (sinks_.diagnostics) sinks_.diagnostics->push_back({file_, path(), std::move(message)});
 }
 
-FieldContext::Scope::Scope(FieldContext& context, std::string_view key) : context_(context) {
-    context_.path_.push_back("/" + JsonPointerToken(key));
+FieldContext::Scope::Scope(FieldContext& context, std::string_view key) : context_(context), mark_(context.path_.size()) {
+    std::string& path = context_.path_;
+    path += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) {
+        path.append(key);
+        return;
+    }
+    for (const char c : key) {
+        if (c == '~')
+            path += "~0";
+        else if (c == '/')
+            path += "~1";
+        else
+            path += c;
+    }
 }
 
-FieldContext::Scope::Scope(FieldContext& context, std::size_t index) : context_(context) {
-    context_.path_.push_back("/" + std::to_string(index));
+FieldContext::Scope::Scope(FieldContext& context, std::size_t index) : context_(context), mark_(context.path_.size()) {
+    context_.path_ += '/';
+    context_.path_ += std::to_string(index);
 }
 
-FieldContext::Scope::~Scope() { context_.path_.pop_back(); }
+FieldContext::Scope::~Scope() { context_.path_.resize(mark_); }
 
 const std::string* FieldContext::AssetPath(const Json& value) {
     if (value.is_null()) return nullptr;

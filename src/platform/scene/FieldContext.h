@@ -91,6 +91,7 @@ public:
 
     private:
         FieldContext& context_;
+        std::size_t mark_;  // the path's length before this scope
     };
 
     // Null when the resolver cannot give it (the reason is recorded).
@@ -125,7 +126,9 @@ private:
 
     Sinks sinks_;
     std::string file_;
-    std::vector<std::string> path_;  // escaped JSON pointer tokens
+    // The JSON pointer so far, escaped; scopes append to it and cut it back, so descending costs no
+    // allocation (a scene file has thousands of values, and only a broken one needs its path).
+    std::string path_;
     GameObject* object_;
     std::shared_ptr<const ReferenceScope> scope_;
     std::size_t failures_ = 0;

@@ -6,7 +6,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonDepth.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessExit.h"
 #include "platform/core/World.h"
 #include "platform/scene/ContentAssetResolver.h"
 
@@ -425,7 +427,14 @@ SceneLoader::SceneLoader(std::string contentPath, const ComponentRegistry& regis
       assets_(assets ? assets : ownedAssets_.get()),
       scenes_(contentPath_, "scenes", {".json"}) {}
 
-SceneLoader::~SceneLoader() = default;
+SceneLoader::~SceneLoader() {
+    // The parsed files are most of what a process frees on its way out; at the very end, that is
+    // the operating system's job.
+    if (ProcessExit::MayLeaveMemory()) {
+        ProcessExit::Leave(std::make_unique<decltype(files_)>(std::move(files_)));
+        ProcessExit::Leave(std::make_unique<decltype(templates_)>(std::move(templates_)));
+    }
+}
 
 void SceneLoader::AddTemplate(std::string name, nlohmann::json scene) {
     auto file = std::make_shared<LoadedFile>();
@@ -465,16 +474,19 @@ std::shared_ptr<const SceneLoader::LoadedFile> SceneLoader::LoadFile(const std::
         return file;
     }
     file->found = true;
-    if (const std::string tooDeep =
-            JsonDepthProblem(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        !tooDeep.empty()) {
-        file->error = "invalid JSON: " + tooDeep;
-        return file;
-    }
-    try {
-        file->json = Json::parse(bytes->begin(), bytes->end());
-    } catch (const std::exception& e) {
-        file->error = "invalid JSON: " + ParseErrorText(e);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // A well-formed file (every file a writer ships) is read by the quick reader; a broken or
+    // unusual one goes through nlohmann, whose messages the writer sees.
+    if (!JsonReader::TryParse(text, file->json)) {
+        if (const std::string tooDeep = JsonDepthProblem(text); !tooDeep.empty()) {
+            file->error = "invalid JSON: " + tooDeep;
+            return file;
+        }
+        try {
+            file->json = Json::parse(bytes->begin(), bytes->end());
+        } catch (const std::exception& e) {
+            file->error = "invalid JSON: " + ParseErrorText(e);
+        }
     }
     if (stamped && file->error.empty()) files_[path.string()] = {file, written, size};
     return file;
@@ -592,10 +604,13 @@ std::vector<SceneDiagnostic> SceneLoader::CheckScene(const SceneSource& source) 
 
 std::vector<SceneDiagnostic> SceneLoader::CheckAllScenes() {
     std::vector<SceneDiagnostic> all;
+    // Each scratch world lets its pictures go; the next scene uses many of the same.
+    if (ownedAssets_) ownedAssets_->HoldLoaded(true);
     for (const auto& name : scenes_.Locate("")) {
         auto found = CheckScene(SceneSource::Named(name));
         all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
+    if (ownedAssets_) ownedAssets_->HoldLoaded(false);
     return all;
 }
 

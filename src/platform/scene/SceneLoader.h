@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class ContentAssetResolver;
 class GameObject;
 class World;
 
@@ -106,7 +107,7 @@ private:
 
     std::string contentPath_;
     const ComponentRegistry& registry_;
-    std::unique_ptr<AssetResolver> ownedAssets_;
+    std::unique_ptr<ContentAssetResolver> ownedAssets_;
     AssetResolver* assets_;
     ResourceLoader scenes_;
     std::unordered_map<std::string, std::shared_ptr<const LoadedFile>> templates_;

@@ -1,8 +1,13 @@
 #include "platform/script/EngineConfiguration.h"
 
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonReader.h"
+#include "platform/script/ResourceLoader.h"
 
 namespace engine {
 
@@ -12,7 +17,46 @@ const nlohmann::json& EngineConfiguration::Section(const std::string& key) const
     return it != json.end() && it->is_object() ? *it : empty;
 }
 
+namespace {
+
+// Half a dozen services and the boot each load game.json as they start. While the content is known
+// not to change (a lint, a headless run: ResourceLoader::ListingScope), it is read and parsed once.
+struct LoadedConfiguration {
+    std::uint64_t stretch = 0;
+    std::string contentPath;
+    std::string workingFolder;
+    EngineConfiguration config;
+};
+
+std::mutex g_loadedMutex;
+std::optional<LoadedConfiguration> g_loaded;
+
+Expected<EngineConfiguration> ReadConfiguration(const std::string& contentPath);
+
+}  // namespace
+
 Expected<EngineConfiguration> EngineConfiguration::Load(const std::string& contentPath) {
+    const std::uint64_t stretch = ResourceLoader::ListingScope::Current();
+    if (stretch == 0) return ReadConfiguration(contentPath);
+    std::error_code ec;
+    const std::string workingFolder = std::filesystem::current_path(ec).string();
+    {
+        const std::lock_guard lock(g_loadedMutex);
+        if (g_loaded && g_loaded->stretch == stretch && g_loaded->contentPath == contentPath &&
+            g_loaded->workingFolder == workingFolder)
+            return g_loaded->config;
+    }
+    auto config = ReadConfiguration(contentPath);
+    if (config) {
+        const std::lock_guard lock(g_loadedMutex);
+        g_loaded = LoadedConfiguration{stretch, contentPath, workingFolder, *config};
+    }
+    return config;
+}
+
+namespace {
+
+Expected<EngineConfiguration> ReadConfiguration(const std::string& contentPath) {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(contentPath) / "game.json";
     const auto text = FileIO::ReadText(file);
@@ -22,7 +66,7 @@ Expected<EngineConfiguration> EngineConfiguration::Load(const std::string& conte
     EngineConfiguration config;
     config.contentPath = fs::absolute(contentPath).lexically_normal().string();
     try {
-        config.json = nlohmann::json::parse(*text);
+        config.json = JsonReader::Parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         return Fail(file.string() + ": not valid JSON (" + e.what() + ")");
     }
@@ -47,5 +91,7 @@ Expected<EngineConfiguration> EngineConfiguration::Load(const std::string& conte
         return Fail(error);
     return config;
 }
+
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include "platform/script/ResourceLoader.h"
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <mutex>
 #include <system_error>
 
 #include "platform/core/FileIO.h"
@@ -10,8 +14,101 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool Within(const fs::path& root, const fs::path& real) {
+    const auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return rootEnd == root.end();
+}
+
+}  // namespace
+
+namespace {
+
+// What the listing scopes keep: each folder's entries by name with their kind (DT_REG, DT_DIR,
+// DT_LNK …), and each loader's resolved folders.
+struct Listing {
+    bool known = false;  // listed, or known not to exist; false when only the disk can tell
+    std::unordered_map<std::string, unsigned char> kinds;
+};
+
+struct ResolvedFolders {
+    fs::path root;
+    bool rootIsReal = false;
+    fs::path contentRoot;
+};
+
+struct ListingState {
+    std::mutex mutex;
+    int scopes = 0;
+    std::uint64_t stretch = 0;  // counts the times scopes began after none lived
+    std::unordered_map<std::string, Listing> folders;
+    std::unordered_map<std::string, ResolvedFolders> loaders;  // by content path and folder
+};
+
+ListingState& Listings() {
+    static ListingState state;
+    return state;
+}
+
+const Listing& ListingOf(ListingState& state, const std::string& folder) {
+    const auto [it, added] = state.folders.try_emplace(folder);
+    if (!added) return it->second;
+    Listing& listing = it->second;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        // A folder that is not there holds nothing; any other failure is the disk's to answer.
+        listing.known = errno == ENOENT;
+        return listing;
+    }
+    listing.known = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        listing.kinds.emplace(name, entry->d_type);
+    }
+    ::closedir(dir);
+    return listing;
+}
+
+}  // namespace
+
+ResourceLoader::ListingScope::ListingScope() {
+    ListingState& state = Listings();
+    const std::lock_guard lock(state.mutex);
+    if (state.scopes++ == 0) ++state.stretch;
+}
+
+std::uint64_t ResourceLoader::ListingScope::Current() {
+    ListingState& state = Listings();
+    const std::lock_guard lock(state.mutex);
+    return state.scopes > 0 ? state.stretch : 0;
+}
+
+ResourceLoader::ListingScope::~ListingScope() {
+    ListingState& state = Listings();
+    const std::lock_guard lock(state.mutex);
+    if (--state.scopes > 0) return;
+    state.folders.clear();
+    state.loaders.clear();
+}
+
 ResourceLoader::ResourceLoader(std::string contentPath, std::string folder, std::vector<std::string> extensions)
     : extensions_(std::move(extensions)) {
+    if (extensions_.empty()) extensions_.emplace_back();
+    ListingState& state = Listings();
+    std::string key = contentPath + '\0' + folder;
+    {
+        const std::lock_guard lock(state.mutex);
+        if (state.scopes > 0)
+            if (const auto it = state.loaders.find(key); it != state.loaders.end()) {
+                root_ = it->second.root;
+                rootIsReal_ = it->second.rootIsReal;
+                contentRoot_ = it->second.contentRoot;
+                rootInContent_ = Within(contentRoot_, root_);
+                return;
+            }
+    }
     std::error_code ec;
     const fs::path root = fs::path(contentPath) / folder;
     root_ = fs::weakly_canonical(root, ec);
@@ -20,7 +117,9 @@ ResourceLoader::ResourceLoader(std::string contentPath, std::string folder, std:
     rootIsReal_ = !ec && fs::is_directory(root_, ec) && !ec;
     contentRoot_ = fs::weakly_canonical(fs::path(contentPath), ec);
     if (ec) contentRoot_ = fs::absolute(fs::path(contentPath)).lexically_normal();
-    if (extensions_.empty()) extensions_.emplace_back();
+    rootInContent_ = Within(contentRoot_, root_);
+    const std::lock_guard lock(state.mutex);
+    if (state.scopes > 0) state.loaders.emplace(std::move(key), ResolvedFolders{root_, rootIsReal_, contentRoot_});
 }
 
 std::string ResourceLoader::CheckPathForm(std::string_view resourcePath) {
@@ -42,20 +141,11 @@ std::string ResourceLoader::CheckPathForm(std::string_view resourcePath) {
     return "";
 }
 
-namespace {
-
-bool Within(const fs::path& root, const fs::path& real) {
-    const auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-    return rootEnd == root.end();
-}
-
-}  // namespace
-
 bool ResourceLoader::Inside(const fs::path& file) const {
     std::error_code ec;
     // The common case without resolving every folder of the absolute path: the file lies below the
     // real root, and none of the steps from there down to it is a link.
-    if (rootIsReal_ && Within(contentRoot_, root_)) {
+    if (rootIsReal_ && rootInContent_) {
         const fs::path below = file.lexically_relative(root_);
         bool plain = !below.empty();
         fs::path step = root_;
@@ -88,8 +178,60 @@ std::optional<fs::path> ResourceLoader::FindFile(const fs::path& base, std::stri
     return std::nullopt;
 }
 
+ResourceLoader::Lookup ResourceLoader::LookUp(const std::string& base, std::string_view relative) {
+    ListingState& state = Listings();
+    std::string folder = base;
+    for (;;) {
+        const auto slash = relative.find('/');
+        const std::string_view part = relative.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return Lookup::Unsure;
+        const Listing& listing = ListingOf(state, folder);
+        if (!listing.known) return Lookup::Unsure;
+        const auto it = listing.kinds.find(std::string(part));
+        if (it == listing.kinds.end()) return Lookup::Missing;
+        const unsigned char kind = it->second;
+        if (kind == DT_LNK || kind == DT_UNKNOWN) return Lookup::Unsure;
+        if (slash == std::string_view::npos) return kind == DT_REG ? Lookup::Plain : Lookup::Missing;
+        if (kind != DT_DIR) return Lookup::Missing;
+        folder += '/';
+        folder += part;
+        relative.remove_prefix(slash + 1);
+    }
+}
+
+std::optional<Expected<fs::path>> ResourceLoader::ResolveListed(std::string_view resourcePath) const {
+    // The same answers as FindFile and Inside give, for the case Inside answers without resolving.
+    if (!rootIsReal_ || !rootInContent_) return std::nullopt;
+    ListingState& state = Listings();
+    const std::lock_guard lock(state.mutex);
+    if (state.scopes == 0) return std::nullopt;
+    const std::string root = root_.string();
+    std::string name;
+    if (!locale_.empty()) {
+        if (locale_.find('/') != std::string::npos) return std::nullopt;
+        for (const auto& extension : extensions_) {
+            name.assign("Localization/").append(locale_).append("/").append(resourcePath).append(extension);
+            switch (LookUp(root, name)) {
+                case Lookup::Plain: return root_ / "Localization" / locale_ / (std::string(resourcePath) + extension);
+                case Lookup::Unsure: return std::nullopt;
+                case Lookup::Missing: break;
+            }
+        }
+    }
+    for (const auto& extension : extensions_) {
+        name.assign(resourcePath).append(extension);
+        switch (LookUp(root, name)) {
+            case Lookup::Plain: return root_ / name;
+            case Lookup::Unsure: return std::nullopt;
+            case Lookup::Missing: break;
+        }
+    }
+    return Expected<fs::path>(Fail("resource '" + std::string(resourcePath) + "' not found under " + root_.string()));
+}
+
 Expected<fs::path> ResourceLoader::Resolve(std::string_view resourcePath) const {
     if (const std::string problem = CheckPathForm(resourcePath); !problem.empty()) return Fail(problem);
+    if (auto listed = ResolveListed(resourcePath)) return std::move(*listed);
     std::optional<fs::path> found;
     if (!locale_.empty()) found = FindFile(root_ / "Localization" / locale_, resourcePath);
     if (!found) found = FindFile(root_, resourcePath);
@@ -101,7 +243,7 @@ Expected<fs::path> ResourceLoader::Resolve(std::string_view resourcePath) const 
 std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
     std::vector<std::string> out;
     std::error_code ec;
-    if (!fs::is_directory(root_, ec) || !Within(contentRoot_, root_)) return out;
+    if (!fs::is_directory(root_, ec) || !rootInContent_) return out;
     const fs::path localization = root_ / "Localization";
     for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path() == localization) {

@@ -31,6 +31,8 @@ TEST_F(SceneErrorsTest, EachProblemNamesTheFileAndThePath) {
          "scenes/Case.json: /objects/0/components/0/type: 'Graphic' only lends its fields to other component types and cannot be added itself"},
         {"unknown field", WithComponents(R"({"type": "Image", "colour": [1, 1, 1, 1]})"),
          "scenes/Case.json: /objects/0/components/0/colour: Image has no field 'colour'"},
+        {"unknown field with '/' and '~' in its name", WithComponents(R"({"type": "Image", "a/b~c": 1})"),
+         "scenes/Case.json: /objects/0/components/0/a~1b~0c: Image has no field 'a/b~c'"},
         {"wrong colour, nested",
          R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "C"},
              {"name": "D", "components": [{"type": "CanvasGroup"}, {"type": "Image", "color": "red"}]}]}]})",

@@ -272,6 +272,16 @@ TEST_F(SceneLoaderTest, AssetsStayCachedOnlyWhileHeld) {
     for (auto* root : result.roots) world().Destroy(*root);
     Step();
     EXPECT_EQ(assets.cachedCount(), 0u);
+
+    // Held by the resolver itself (a lint's run of scratch worlds), they outlive their objects.
+    assets.HoldLoaded(true);
+    const SceneLoadResult again = own.Instantiate(world(), SceneSource::FromJson(scene));
+    ASSERT_TRUE(again.ok()) << again.error();
+    for (auto* root : again.roots) world().Destroy(*root);
+    Step();
+    EXPECT_EQ(assets.cachedCount(), 2u);
+    assets.HoldLoaded(false);
+    EXPECT_EQ(assets.cachedCount(), 0u);
 }
 
 TEST_F(SceneLoaderTest, CheckFindsEveryProblemWithoutTouchingTheWorld) {

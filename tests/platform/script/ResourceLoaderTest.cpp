@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/script/ResourceLoader.h"
@@ -95,6 +96,52 @@ TEST_F(ResourceLoaderTest, LocateListsByPrefixWithoutLocalizedCopies) {
     EXPECT_EQ(images.Locate("CG/"), (std::vector<std::string>{"CG/Forest", "CG/Lake"}));
     EXPECT_EQ(images.Locate(""), (std::vector<std::string>{"CG/Forest", "CG/Lake", "UI/Title"}));
     EXPECT_TRUE(images.Locate("Movie/").empty());
+}
+
+// Found through the folder listings, every answer (path or message) is the one found on disk: plain
+// files, missing ones, localized copies, odd forms and links that stay in or lead out.
+TEST_F(ResourceLoaderTest, ListedFoldersGiveTheSameAnswersAsTheDisk) {
+    Write("content/images/CG/Deep/Forest.png", "deep");
+    Write("content/images/Named.png.png", "double");
+    fs::create_directories(dir / "content/images/Folder.png");
+    fs::create_symlink(dir / "secret.png", dir / "content/images/CG/Out.png");
+    fs::create_symlink(dir / "content/images/CG/Lake.png", dir / "content/images/CG/In.png");
+    fs::create_directory_symlink(dir / "content/images/CG", dir / "content/images/Linked");
+    const char* paths[] = {"CG/Forest", "CG/Deep/Forest", "CG/Nothing", "Nothing/At/All", "UI/Title", "CG/Out", "CG/In",
+                           "Linked/Lake", "Folder", "Named.png", "CG/./Lake", "CG//Lake", "CG/Forest/x", "CG", "/abs", "../up"};
+    for (const char* locale : {"", "ja", "fr"}) {
+        std::vector<std::string> onDisk;
+        ResourceLoader plain((dir / "content").string(), "images", {".png"});
+        plain.SetLocale(locale);
+        for (const char* path : paths) {
+            const auto file = plain.Resolve(path);
+            onDisk.push_back(file ? file->string() : "error: " + file.message());
+        }
+        const ResourceLoader::ListingScope listings;
+        ResourceLoader listed((dir / "content").string(), "images", {".png"});
+        listed.SetLocale(locale);
+        for (std::size_t i = 0; i < std::size(paths); ++i) {
+            const auto file = listed.Resolve(paths[i]);
+            EXPECT_EQ(file ? file->string() : "error: " + file.message(), onDisk[i]) << paths[i] << " in '" << locale << "'";
+        }
+    }
+}
+
+TEST_F(ResourceLoaderTest, ListingsLastAsLongAsTheirScope) {
+    // The fixture's loader was made before its folder existed, and so always asks the disk.
+    ResourceLoader fresh((dir / "content").string(), "images", {".png"});
+    std::optional<ResourceLoader::ListingScope> outer(std::in_place);
+    EXPECT_FALSE(fresh.Exists("CG/Later"));
+    Write("content/images/CG/Later.png", "later");
+    {
+        const ResourceLoader::ListingScope inner;
+        EXPECT_FALSE(fresh.Exists("CG/Later")) << "a folder is listed once while a scope lives";
+    }
+    EXPECT_FALSE(fresh.Exists("CG/Later")) << "the outer scope still lives";
+    outer.reset();
+    EXPECT_TRUE(fresh.Exists("CG/Later")) << "seen again once every scope has ended";
+    const ResourceLoader::ListingScope again;
+    EXPECT_TRUE(fresh.Exists("CG/Later")) << "listed afresh";
 }
 
 }  // namespace
