@@ -86,43 +86,25 @@ namespace {
 // copying into the other touched every page twice (pictures are read at every start and lint).
 template <typename Buffer>
 Expected<Buffer> ReadWhole(const fs::path& path) {
-    // Opened without blocking: a FIFO would otherwise wait for a writer that never comes. Checked
-    // as a regular file before a single byte is read.
-    const int fd = OpenFile(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return engine::Fail(Reason("cannot open " + path.string()));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const std::string why = Reason("cannot read " + path.string());
-        ::close(fd);
-        return engine::Fail(why);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return engine::Fail(path.string() + " is not a regular file");
-    }
+    auto file = Reader::Open(path);
+    if (!file) return engine::Fail(file.message());
     // One read of the whole size: saves of a few MiB are read at start-up, where it shows.
     Buffer data;
-    data.reserve(static_cast<std::size_t>(info.st_size));
+    data.reserve(file->size());
     AdviseHugePages(data.data(), data.capacity());
-    data.resize(static_cast<std::size_t>(info.st_size));
+    data.resize(file->size());
     std::size_t done = 0;
     char spill[4096];
     for (;;) {
         // Past the stated size, read into a small buffer first: at the end of the file this finds
         // nothing, and the string is never grown (and copied) just to learn that.
         const bool full = done == data.size();
-        const ssize_t n = full ? ::read(fd, spill, sizeof spill) : ::read(fd, reinterpret_cast<char*>(data.data()) + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string why = Reason("cannot read " + path.string());
-            ::close(fd);
-            return engine::Fail(why);
-        }
-        if (n == 0) break;
-        if (full) data.insert(data.end(), spill, spill + n);
-        done += static_cast<std::size_t>(n);
+        const auto n = full ? file->Read(spill) : file->Read({reinterpret_cast<char*>(data.data()) + done, data.size() - done});
+        if (!n) return engine::Fail(n.message());
+        if (*n == 0) break;
+        if (full) data.insert(data.end(), spill, spill + *n);
+        done += *n;
     }
-    ::close(fd);
     data.resize(done);
     return data;
 }
@@ -205,7 +187,8 @@ bool Remove(const fs::path& path, std::string* error) {
 }
 
 Expected<Reader> Reader::Open(const fs::path& path) {
-    // Opened as Read opens: no blocking on a FIFO, only a regular file is read.
+    // Opened without blocking: a FIFO would otherwise wait for a writer that never comes. Checked
+    // as a regular file before a single byte is read.
     const int fd = OpenFile(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return engine::Fail(Reason("cannot open " + path.string()));
     struct stat info {};
@@ -218,10 +201,11 @@ Expected<Reader> Reader::Open(const fs::path& path) {
         ::close(fd);
         return engine::Fail(path.string() + " is not a regular file");
     }
-    return Reader(fd, path.string());
+    return Reader(fd, static_cast<std::size_t>(info.st_size), path.string());
 }
 
-Reader::Reader(Reader&& other) noexcept : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+Reader::Reader(Reader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), name_(std::move(other.name_)) {}
 
 Reader::~Reader() {
     if (fd_ >= 0) ::close(fd_);

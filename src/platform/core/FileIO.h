@@ -41,8 +41,8 @@ namespace FileIO {
 [[nodiscard]] std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix);
 
 // A file read from start to end a piece at a time, by Read's rules (a regular file, opened without
-// blocking), for files read once and not kept — a long script checked line by line — which then
-// never need room for the whole file.
+// blocking; Read itself reads through one). For files read once and not kept — a long script
+// checked line by line — which then never need room for the whole file.
 class Reader {
 public:
     [[nodiscard]] static Expected<Reader> Open(const std::filesystem::path& path);
@@ -53,10 +53,13 @@ public:
     ~Reader();
     // Fills the front of `into` with the next bytes: how many, 0 at the end of the file.
     [[nodiscard]] Expected<std::size_t> Read(std::span<char> into);
+    // The file's size when it was opened (it may grow or shrink while it is read).
+    [[nodiscard]] std::size_t size() const { return size_; }
 
 private:
-    Reader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    Reader(int fd, std::size_t size, std::string name) : fd_(fd), size_(size), name_(std::move(name)) {}
     int fd_;
+    std::size_t size_;
     std::string name_;
 };
 

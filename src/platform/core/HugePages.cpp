@@ -35,7 +35,7 @@ void* AllocateLargeArray(std::size_t bytes, std::size_t alignment) {
 
 void FreeLargeArray(void* data, std::size_t bytes, std::size_t alignment) noexcept {
     if (bytes < kHugePageAdviceFloor)
-        ::operator delete(data, bytes, std::align_val_t(alignment));
+        ::operator delete(data, std::align_val_t(alignment));
     else
         std::free(data);
 }
