@@ -15,10 +15,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern "C" {
@@ -44,8 +40,6 @@ extern "C" {
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture2D.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,31 +55,18 @@ void BM_WindowBootToFirstLine(benchmark::State& state) {
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << "until \"Panel shown: TitleMenu\" 10\nclick /UI/ModalUI/TitleMenu/NewGame\n"
                             "until \"Printed: \" 5\nquit\n";
-    const std::string binary = bench::VeyraBinary().string();
-    std::vector<std::string> args = {binary, "--window", "--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
-                                     "--input", input.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::vector<std::string> args = {"--window", "--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
+                                           "--input", input.string()};
     setenv("VEYRA_SOFTWARE_RENDERER", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     long peakKiB = 0;
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int started = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        rusage usage{};
-        if (started != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bench::ProcessRun run = bench::RunVeyra(args, true);
+        if (run.status != 0) {
             state.SkipWithError("veyra --window did not run to its first line (is there a display?)");
             break;
         }
-        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+        peakKiB = std::max(peakKiB, run.peakKiB);
     }
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     std::error_code ec;

@@ -1,4 +1,5 @@
 #include "platform/core/JsonReader.h"
+#include "platform/core/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,24 +21,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // Recursive descent over the bytes; every method returns false at the first thing it is not sure
@@ -157,31 +140,11 @@ private:
         }
     }
 
-    // One UTF-8 sequence of two to four bytes, checked by RFC 3629's table (as nlohmann checks it).
+    // One UTF-8 sequence of two to four bytes, well-formed by RFC 3629 (as nlohmann checks it).
     bool Utf8Sequence(std::string& out) {
-        const auto byte = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        const unsigned char lead = byte(0);
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        std::ptrdiff_t length = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end_ - p_ < length) return false;
-        if (byte(1) < low || byte(1) > high) return false;
-        for (std::ptrdiff_t i = 2; i < length; ++i)
-            if (byte(i) < 0x80 || byte(i) > 0xBF) return false;
-        out.append(p_, static_cast<std::size_t>(length));
+        const std::size_t length = Utf8::SequenceLength(std::string_view(p_, static_cast<std::size_t>(end_ - p_)), 0);
+        if (length < 2) return false;
+        out.append(p_, length);
         p_ += length;
         return true;
     }
@@ -224,7 +187,7 @@ private:
             if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        AppendUtf8(out, cp);
+        Utf8::Append(out, cp);
         return true;
     }
 

@@ -4,6 +4,7 @@
 // U+10FFFF included) read as one replacement character, so every reader counts text the same way.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace engine::Utf8 {
@@ -54,6 +55,25 @@ inline constexpr char32_t kReplacement = 0xFFFD;
     for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     i += length;
     return cp;
+}
+
+// Appends the code point (at most U+10FFFF, not a surrogate) as UTF-8.
+inline void Append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 }  // namespace engine::Utf8

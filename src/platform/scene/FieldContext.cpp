@@ -40,18 +40,11 @@ void FieldContext::Fail(std::string message) {
 FieldContext::Scope::Scope(FieldContext& context, std::string_view key) : context_(context), mark_(context.path_.size()) {
     std::string& path = context_.path_;
     path += '/';
-    if (key.find_first_of("~/") == std::string_view::npos) {
+    // Most keys need no escaping and go in as they are.
+    if (key.find_first_of("~/") == std::string_view::npos)
         path.append(key);
-        return;
-    }
-    for (const char c : key) {
-        if (c == '~')
-            path += "~0";
-        else if (c == '/')
-            path += "~1";
-        else
-            path += c;
-    }
+    else
+        path += JsonPointerToken(key);
 }
 
 FieldContext::Scope::Scope(FieldContext& context, std::size_t index) : context_(context), mark_(context.path_.size()) {
