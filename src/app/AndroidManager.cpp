@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "notices/NoticeService.h"
 #include "platform/async/FrameWait.h"
 #include "platform/bridge/JavaValue.h"
 #include "platform/core/Application.h"
@@ -161,6 +162,7 @@ void AndroidManager::HoldBackUploads(const std::string& why) {
     // Whatever this process saves from now on is newer than what the cloud was last known to hold.
     MarkLocalSavesMade();
     Log::Warning("Cloud save: " + why + "; nothing is uploaded until the next start reads the cloud again");
+    NoticeService::Raise(NoticeService::kUploadsHeldBack);
     toldHeldBack_ = true;
 }
 
@@ -402,7 +404,7 @@ void AndroidManager::SetDefaultLanguage() {
     const DefaultLanguage choice = DefaultLanguageFor(language);
     localization->SelectLocaleAsync(std::string(choice.locale)).Forget();
     printers->SetBaseRevealSpeed(choice.revealSpeed);
-    if (state) state->SaveSettingsAsync().Forget();
+    if (state) NoticeService::TellIfNotSaved(state->SaveSettingsAsync(), NoticeService::kSettingsNotSaved).Forget();
 }
 
 engine::Task<> AndroidManager::ReLoadEngine() {

@@ -8,6 +8,7 @@
 #include "app/PlatManager.h"
 #include "display/DisplayComponents.h"
 #include "minigames/MiniGameCommands.h"
+#include "notices/NoticeService.h"
 #include "progress/ProgressCommands.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
@@ -83,6 +84,7 @@ void ResetProcessState() {
     titleListener = 0;
     AndroidManager::ResetProcessState();
     SaveData::Reset();
+    NoticeService::ResetProcessState();
 }
 
 void RegisterGame() {

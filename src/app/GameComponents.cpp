@@ -9,6 +9,7 @@
 #include "display/DisplayComponents.h"
 #include "input/InputComponents.h"
 #include "minigames/MiniGameComponents.h"
+#include "notices/NoticeComponents.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterInputComponents(registry);
     RegisterDisplayComponents(registry);
     RegisterDevtoolsComponents(registry);
+    RegisterNoticeComponents(registry);
 }
 
 }  // namespace veyra

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "saves/CloudSync.h"
+#include "notices/NoticeService.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/script/player/CommandSupport.h"
@@ -15,7 +16,9 @@ engine::Task<> AchievementCommand::ExecuteAsync(engine::CancellationToken token)
     if (!id.HasValue()) co_return;
     AchievementManager::UnlockAchievement(*id);
     auto& state = engine::commands::RequireService<engine::StateManager>();
-    if (!co_await state.SaveGlobalStateAsync()) throw std::runtime_error("the global state could not be saved");
+    // Named: GCC 12 destroys a temporary awaited under an unbraced if twice.
+    auto save = NoticeService::TellIfNotSaved(state.SaveGlobalStateAsync(), NoticeService::kProgressNotSaved);
+    if (!co_await save) throw std::runtime_error("the global state could not be saved");
     CloudSync::SaveCloud();
     engine::Log::Info("SaveGlobalAsync Suc!!!");
     co_await engine::Delay(kHoldMilliseconds, engine::DelayType::DeltaTime, token);

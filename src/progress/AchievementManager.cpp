@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "notices/NoticeService.h"
 #include "platform/core/Log.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/ScriptEngine.h"
@@ -57,7 +58,9 @@ engine::Task<> AchievementManager::UnlockAndSaveAsync(Achievement achievement) {
     UnlockAchievement(AchievementName(achievement));
     auto* state = engine::ScriptEngine::GetService<engine::StateManager>();
     if (!state) throw std::runtime_error("the state service is not running; the unlock stays unsaved");
-    if (!co_await state->SaveGlobalStateAsync()) throw std::runtime_error("the global state could not be saved");
+    // Named: GCC 12 destroys a temporary awaited under an unbraced if twice.
+    auto save = NoticeService::TellIfNotSaved(state->SaveGlobalStateAsync(), NoticeService::kProgressNotSaved);
+    if (!co_await save) throw std::runtime_error("the global state could not be saved");
 }
 
 }  // namespace veyra

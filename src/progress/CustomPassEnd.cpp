@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "saves/CloudSync.h"
+#include "notices/NoticeService.h"
 #include "platform/script/player/CommandSupport.h"
 #include "platform/script/state/StateManager.h"
 #include "progress/GameEndManager.h"
@@ -14,7 +15,9 @@ engine::Task<> CustomPassEnd::ExecuteAsync(engine::CancellationToken) {
     if (!parsed) co_return;
     GameEndManager::PassedEnd(*parsed);
     auto& state = engine::commands::RequireService<engine::StateManager>();
-    if (!co_await state.SaveGlobalStateAsync()) throw std::runtime_error("the global state could not be saved");
+    // Named: GCC 12 destroys a temporary awaited under an unbraced if twice.
+    auto save = NoticeService::TellIfNotSaved(state.SaveGlobalStateAsync(), NoticeService::kProgressNotSaved);
+    if (!co_await save) throw std::runtime_error("the global state could not be saved");
     CloudSync::DeleteSave();
 }
 

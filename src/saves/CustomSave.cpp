@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/script/player/CommandSupport.h"
+#include "notices/NoticeService.h"
 #include "platform/script/state/StateManager.h"
 #include "saves/ExitToTitle.h"
 
@@ -16,6 +17,7 @@ engine::Task<> WatchSave(engine::Task<bool> save, std::shared_ptr<engine::Listen
     const bool saved = co_await save;
     if (saved) co_return;
     engine::Log::Error("CustomSave: the game could not be saved into slot '1'; staying in the story");
+    NoticeService::RaiseSaveFailed(NoticeService::kGameNotSaved);
     if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>(); state && *joined)
         state->onGameSlotSaveFinished.RemoveListener(*joined);
     *joined = {};

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "notices/NoticeService.h"
 #include "platform/core/Log.h"
 #include "saves/CloudSync.h"
 #include "platform/script/ScriptEngine.h"
@@ -29,7 +30,10 @@ engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
         } catch (const std::exception& e) {
             Log::Error(std::string("Exit to title: the global save failed: ") + e.what());
         }
-        if (!saved) Log::Warning("Exit to title: the global save was not written; global variables set since the last one are lost");
+        if (!saved) {
+            Log::Warning("Exit to title: the global save was not written; global variables set since the last one are lost");
+            NoticeService::RaiseSaveFailed(NoticeService::kProgressNotSaved);
+        }
     }
     if (uploadFirst) {
         try {

@@ -1,6 +1,7 @@
 #include "settings/GameSettingsMenu.h"
 
 #include "input/BackKey.h"
+#include "notices/NoticeService.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -90,7 +91,8 @@ engine::Task<> GameSettingsMenu::ShowAsync() {
 
 void GameSettingsMenu::Hide() {
     ManagedPanel::Hide();
-    if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) state->SaveSettingsAsync().Forget();
+    if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>())
+        NoticeService::TellIfNotSaved(state->SaveSettingsAsync(), NoticeService::kSettingsNotSaved).Forget();
 }
 
 void GameSettingsMenu::SetUIState() {
@@ -205,7 +207,7 @@ engine::Task<> GameSettingsMenu::ResetDefaultAsync() {
     }
     if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) {
         // Named and braced: GCC 12 destroys a temporary awaited under an unbraced if twice.
-        auto save = state->SaveSettingsAsync();
+        auto save = NoticeService::TellIfNotSaved(state->SaveSettingsAsync(), NoticeService::kSettingsNotSaved);
         co_await save;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "notices/NoticeService.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
@@ -26,7 +27,7 @@ engine::Task<> GameSettingsReturnButton::ApplySettingsAsync() {
     {
         engine::UIManager::InteractionBlock block;
         if (ui) block = ui->ScopedBlock();
-        saved = co_await state->SaveSettingsAsync();
+        saved = co_await NoticeService::TellIfNotSaved(state->SaveSettingsAsync(), NoticeService::kSettingsNotSaved);
     }
     if (!saved) throw std::runtime_error("Settings could not be saved; the settings menu stays open");
     if (!self) co_return;
