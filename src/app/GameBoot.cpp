@@ -101,6 +101,8 @@ void RegisterGame() {
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
         RegisterStory();
+        engine::ScriptPlayer::SetSavedSpotGoneHandler(
+            [](const engine::PlaybackSpot&, int) { NoticeService::Raise(NoticeService::kSavedPlaceGone); });
         return true;
     }();
     (void)registered;

@@ -135,3 +135,36 @@ TEST_F(NoticeServiceTest, NoticesWaitForTheEngineAndAreShownOnce) {
 
 }  // namespace
 }  // namespace veyra
+
+namespace veyra {
+namespace {
+
+// A save made on a late line of a script that a later version of the game cut short: Continue
+// plays the script from its start and says so, instead of a blank screen.
+TEST_F(NoticeServiceTest, ASavedPlacePastTheEndOfAShortenedScriptStartsTheScriptAgain) {
+    WriteScript("Start", "Kai: One.\nKai: Two.\nKai: Three.\nKai: Four.\n@Stop\n");
+    StartEngine();
+    auto play = Player().PreloadAndPlayAsync("Start");
+    for (int line = 0; line < 3; ++line) {
+        ASSERT_TRUE(StepUntil([&] { return Player().WaitingForInput() && Player().PlayedIndex() == line; }, 5));
+        if (line < 2) Player().Continue();
+    }
+    auto save = State().SaveGameAsync("1");
+    ASSERT_TRUE(StepUntil([&] { return save.IsCompleted(); }, 2));
+    ASSERT_TRUE(save.Result());
+
+    engine::ScriptEngine::Destroy();
+    WriteScript("Start", "Kai: Only this now.\n");
+    StartEngine();
+    log().Clear();
+    auto load = State().LoadGameAsync("1");
+    ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }, 2));
+    EXPECT_TRUE(StepUntil([&] { return Player().WaitingForInput() && Player().PlayedIndex() == 0; }, 2))
+        << "the story plays, from its start";
+    EXPECT_TRUE(log().Contains("The saved game's place, line 3 of script 'Start', is past the end of the script (1 line now)"));
+    EXPECT_TRUE(log().ContainsExact(
+        "Notice: The saved place is no longer in the story, so the chapter starts from its beginning"));
+}
+
+}  // namespace
+}  // namespace veyra

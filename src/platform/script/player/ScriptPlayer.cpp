@@ -147,6 +147,15 @@ void ScriptPlayer::AddCommandRegistrar(CommandRegistrar registrar) { Registrars(
 
 void ScriptPlayer::ClearCommandRegistrars() { Registrars().clear(); }
 
+namespace {
+ScriptPlayer::SavedSpotGoneHandler& SavedSpotGone() {
+    static ScriptPlayer::SavedSpotGoneHandler handler;
+    return handler;
+}
+}  // namespace
+
+void ScriptPlayer::SetSavedSpotGoneHandler(SavedSpotGoneHandler handler) { SavedSpotGone() = std::move(handler); }
+
 void ScriptPlayer::RegisterAllCommands(CommandRegistry& registry) {
     RegisterBuiltinCommands(registry);
     for (const auto& registrar : Registrars()) registrar(registry);
@@ -764,7 +773,19 @@ Task<> ScriptPlayer::LoadGameStateAsync(const StateMap& game) {
         co_return;
     }
     current_ = std::move(script);
-    index_ = std::clamp(lineIndex, 0, static_cast<int>(current_->script.lines().size()));
+    const int lines = static_cast<int>(current_->script.lines().size());
+    // A story resumed at or past the end of a script that has since become shorter would show
+    // nothing and wait for nothing: a blank screen. Its start is the nearest place that exists.
+    if (lineIndex > lines || (wasPlaying && lineIndex == lines && lineIndex > 0)) {
+        Log::Warning("The saved game's place, line " + std::to_string(lineIndex + 1) + " of script '" + scriptName +
+                     "', is past the end of the script (" + std::to_string(lines) +
+                     (lines == 1 ? " line" : " lines") + " now); it plays from the script's start");
+        index_ = 0;
+        if (const auto& tell = SavedSpotGone()) tell(PlaybackSpot{scriptName, lineIndex, 0}, lines);
+        StartRun();
+        co_return;
+    }
+    index_ = std::clamp(lineIndex, 0, lines);
     gosubStack_ = std::move(gosubs);
     if (!wasPlaying && choicePoint >= 0 && choicePoint < static_cast<int>(current_->script.lines().size())) {
         // Saved while the choices waited: play their lines again so the same choices come back.

@@ -77,6 +77,12 @@ public:
     // The built-in commands and every registrar's, as a player would have them (for the linter).
     static void RegisterAllCommands(CommandRegistry& registry);
 
+    // Told when a loaded game's place lies past the end of its script (the script became shorter
+    // after the save); the story then plays that script from its start. For every player of the
+    // process, so the game can tell the player; an empty function removes it.
+    using SavedSpotGoneHandler = std::function<void(const PlaybackSpot& saved, int scriptLines)>;
+    static void SetSavedSpotGoneHandler(SavedSpotGoneHandler handler);
+
     [[nodiscard]] Task<> InitializeServiceAsync(CancellationToken token) override;
     // Stops and forgets the script, the Gosub returns, the stage and the modes: a new game.
     void ResetService() override;
