@@ -49,3 +49,32 @@ TEST(ContentLintTest, AMissingContentFolderCannotBeChecked) {
 
 }  // namespace
 }  // namespace veyra::frontend
+
+namespace veyra::frontend {
+namespace {
+
+// What the game refuses at start (or could not start with), lint reports as a problem of game.json.
+TEST(ContentLintTest, AScriptsSettingTheGameCannotUseIsAProblem) {
+    const struct {
+        const char* json;
+        const char* problem;
+    } cases[] = {
+        {R"({"scripts": "Story"})", "game.json: /scripts must be an object"},
+        {R"({"scripts": {"startGameScript": ""}})", "game.json: /scripts/startGameScript is empty"},
+        {R"({"scripts": {"titleScript": "Story", "startGameScript": "Prologue"}})",
+         "game.json: /scripts/startGameScript names the script 'Prologue', which is not in scripts/"},
+    };
+    for (const auto& c : cases) {
+        engine::testing::TempDir dir;
+        fs::create_directories(dir / "scripts");
+        std::ofstream(dir / "game.json") << c.json;
+        std::ofstream(dir / "scripts" / "Story.txt") << "Kai: Hello.\n";
+        const auto report = LintContent(dir.path().string());
+        EXPECT_EQ(report.exitCode, 1) << c.json;
+        ASSERT_EQ(report.problems.size(), 1u) << c.json << ::testing::PrintToString(report.problems);
+        EXPECT_NE(report.problems[0].find(c.problem), std::string::npos) << report.problems[0];
+    }
+}
+
+}  // namespace
+}  // namespace veyra::frontend

@@ -6,6 +6,7 @@
 
 #include "platform/core/ProcessExit.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/script/EngineConfiguration.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/commands/CommandRegistry.h"
@@ -27,6 +28,19 @@ LintReport LintContent(const std::string& contentPath) {
     // A lint reads the content and writes nothing: its folders are listed once.
     const engine::ResourceLoader::ListingScope listings;
 
+    // game.json as the game reads it, so what the game refuses at start lint reports; and the two
+    // scripts it names must exist, or the title or a new game has nothing to play.
+    const engine::ResourceLoader scripts(contentPath, "scripts", {".txt"});
+    if (const auto config = engine::EngineConfiguration::Load(contentPath); !config) {
+        report.problems.push_back(config.message());
+    } else {
+        for (const auto& [key, name] : {std::pair<const char*, const std::string&>{"titleScript", config->titleScript},
+                                        {"startGameScript", config->startGameScript}})
+            if (!name.empty() && !scripts.Exists(name))
+                report.problems.push_back(std::string("game.json: /scripts/") + key + " names the script '" + name +
+                                          "', which is not in scripts/");
+    }
+
     // The same commands the script player knows, so lint and play never disagree about a line.
     engine::CommandRegistry commands;
     veyra::RegisterGame();
@@ -46,7 +60,7 @@ LintReport LintContent(const std::string& contentPath) {
         engine::ProcessExit::RunIsOver();
     }
 
-    report.scripts = engine::ResourceLoader(contentPath, "scripts", {".txt"}).Locate("").size();
+    report.scripts = scripts.Locate("").size();
     report.scenes = engine::ResourceLoader(contentPath, "scenes", {".json"}).Locate("").size();
     report.exitCode = report.problems.empty() ? 0 : 1;
     return report;
