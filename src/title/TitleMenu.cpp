@@ -83,6 +83,9 @@ const std::vector<std::string>& TitleMenu::Movies() {
 
 void TitleMenu::Awake() {
     ManagedPanel::Awake();
+    // Until SetBackground chooses, what the scene gave; not a white screen where it gave nothing.
+    for (engine::Image* image : {bg.get(), eye.get()})
+        if (image && !image->sprite) image->SetEnabled(false);
     player = ScriptEngine::GetService<engine::ScriptPlayer>();
     if (const auto* scripts = ScriptEngine::GetService<engine::ScriptManager>()) titleScriptName = scripts->titleScriptName();
     customVariableManager = ScriptEngine::GetService<engine::CustomVariableManager>();
@@ -185,10 +188,15 @@ void TitleMenu::SetBackground() {
         background = bg3;
         eyes = eye3;
     }
-    if (engine::Image* image = bg.get()) image->sprite = background;
+    // A picture that could not be read (logged when the panel was built) leaves its image out; an
+    // image without a picture would cover the screen in plain white.
+    if (engine::Image* image = bg.get()) {
+        image->sprite = background;
+        image->SetEnabled(background != nullptr);
+    }
     if (engine::Image* image = eye.get()) {
         image->sprite = eyes;
-        image->gameObject().SetActive(eyesShown);
+        image->gameObject().SetActive(eyesShown && eyes != nullptr);
     }
 }
 

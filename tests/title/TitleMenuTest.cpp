@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/script/unlockables/UnlockableManager.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -238,6 +240,29 @@ TEST_F(TitleMenuTest, ADestroyedTitleLeavesTheBackKey) {
     engine::ScriptEngine::Destroy();
     Step(2);
     EXPECT_EQ(VellAndroidHelper::OnBackPressed.listenerCount(), joined - 1);
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+// One damaged title picture costs that picture: the menu is there, its buttons start the game, the
+// image without its picture is not drawn (it would be a white screen), and the log names the file.
+TEST_F(TitleMenuTest, AnUnreadableTitlePictureLeavesTheRestOfTheMenu) {
+    std::ofstream(content_ / "images" / "Title" / "bg0.png", std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    StartEngine();
+    EXPECT_TRUE(log().Contains("image 'Title/bg0' is not a usable PNG"));
+    EXPECT_TRUE(log().Contains("; drawn without it"));
+    ShowTitle();
+    EXPECT_EQ(Title().bg0, nullptr);
+    EXPECT_FALSE(Title().bg->enabled()) << "no picture, no white rectangle";
+    ASSERT_NE(Title().eye0, nullptr);
+    EXPECT_TRUE(Title().eye->enabled());
+    EXPECT_TRUE(Title().eye->gameObject().activeSelf());
+    Object("/UI/ModalUI/TitleMenu/NewGame").GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(StepUntil([&] { return Player().Playing() && Player().PlayedScriptName() == "Start"; }, 5));
 }
 
 }  // namespace

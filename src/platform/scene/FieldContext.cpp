@@ -67,12 +67,19 @@ const std::string* FieldContext::AssetPath(const Json& value) {
     return &value.get_ref<const std::string&>();
 }
 
+void FieldContext::AssetMissing(std::string message) {
+    if (sinks_.missingAssets)
+        sinks_.missingAssets->push_back({file_, path(), std::move(message)});
+    else
+        Fail(std::move(message));
+}
+
 std::shared_ptr<Sprite> FieldContext::LoadSprite(const Json& value) {
     const std::string* path = AssetPath(value);
     if (!path) return nullptr;
     auto sprite = sinks_.assets->LoadSprite(*path);
     if (!sprite) {
-        Fail(sprite.message());
+        AssetMissing(sprite.message());
         return nullptr;
     }
     return *sprite;
@@ -83,7 +90,7 @@ std::shared_ptr<Texture2D> FieldContext::LoadTexture(const Json& value) {
     if (!path) return nullptr;
     auto texture = sinks_.assets->LoadTexture(*path);
     if (!texture) {
-        Fail(texture.message());
+        AssetMissing(texture.message());
         return nullptr;
     }
     return *texture;

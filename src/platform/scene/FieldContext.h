@@ -64,6 +64,9 @@ public:
         std::vector<SceneDiagnostic>* diagnostics = nullptr;
         std::vector<PendingReference>* references = nullptr;
         AssetResolver* assets = nullptr;
+        // When set (a build for play), an asset that cannot be had is recorded here and its field
+        // left empty instead of failing the build.
+        std::vector<SceneDiagnostic>* missingAssets = nullptr;
     };
 
     FieldContext(Sinks sinks, std::string file, std::string basePath, GameObject& object,
@@ -94,7 +97,8 @@ public:
         std::size_t mark_;  // the path's length before this scope
     };
 
-    // Null when the resolver cannot give it (the reason is recorded).
+    // Null when the resolver cannot give it (the reason is recorded: as a failure, or as a missing
+    // asset when the sinks take those).
     [[nodiscard]] std::shared_ptr<Sprite> LoadSprite(const Json& value);
     [[nodiscard]] std::shared_ptr<Texture2D> LoadTexture(const Json& value);
 
@@ -123,6 +127,7 @@ private:
     [[nodiscard]] const std::string* AssetPath(const Json& value);
     bool ReadReferencePath(const Json& value, std::string& objectPath);
     void AddReference(std::string objectPath, std::function<std::string(GameObject&)> bind);
+    void AssetMissing(std::string message);
 
     Sinks sinks_;
     std::string file_;

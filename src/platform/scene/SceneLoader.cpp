@@ -93,11 +93,21 @@ class SceneBuild {
 public:
     static constexpr int kMaxObjectDepth = 200;
 
-    SceneBuild(SceneLoader& loader, World& world) : loader_(loader), world_(world) {}
+    // A build for play leaves a picture it cannot have out (see SceneLoader.h); a check fails on it.
+    enum class Purpose { Play, Check };
+
+    SceneBuild(SceneLoader& loader, World& world, Purpose purpose = Purpose::Play)
+        : loader_(loader), world_(world), purpose_(purpose) {}
 
     std::vector<SceneDiagnostic> diagnostics;
     std::vector<PendingReference> references;
     std::vector<Ref<GameObject>> roots;
+    std::vector<SceneDiagnostic> missingAssets;
+
+    // Each picture left out, one error line each (called once the build is over).
+    void LogMissingAssets() const {
+        for (const SceneDiagnostic& missing : missingAssets) Log::Error(missing.ToString() + "; drawn without it");
+    }
 
     void BuildSource(const SceneSource& source, GameObject& parent) {
         if (!source.isNamed()) {
@@ -123,7 +133,8 @@ private:
 
     FieldContext Context(const std::string& file, const std::string& path, GameObject& object,
                          const std::shared_ptr<ReferenceScope>& scope) {
-        return FieldContext({&diagnostics, &references, loader_.assets_}, file, path, object, scope);
+        return FieldContext({&diagnostics, &references, loader_.assets_, purpose_ == Purpose::Play ? &missingAssets : nullptr},
+                            file, path, object, scope);
     }
 
     // {"objects": [...]}; the built top-level objects go to `out`.
@@ -401,6 +412,7 @@ private:
 
     SceneLoader& loader_;
     World& world_;
+    Purpose purpose_;
     std::vector<std::string> templateStack_;
 };
 
@@ -505,6 +517,7 @@ SceneLoadResult SceneLoader::Instantiate(World& world, const SceneSource& source
     Ref<GameObject> holder(&CreateHolder(world));
     SceneBuild build(*this, world);
     build.BuildSource(source, *holder);
+    build.LogMissingAssets();
     ResolveReferences(build.references, false, &world, build.diagnostics);
     if (build.diagnostics.empty()) {
         for (const auto& root : build.roots)
@@ -574,6 +587,7 @@ SceneLoadResult SceneLoader::LoadScene(World& world, const std::string& name) {
     Ref<GameObject> holder(&CreateHolder(world));
     SceneBuild build(*this, world);
     build.BuildSource(SceneSource::Named(name), *holder);
+    build.LogMissingAssets();
     ResolveReferences(build.references, false, &world, build.diagnostics);
     if (!build.diagnostics.empty()) {
         DestroyBuilt(world, build.roots, holder);
@@ -596,7 +610,7 @@ SceneLoadResult SceneLoader::LoadScene(World& world, const std::string& name) {
 std::vector<SceneDiagnostic> SceneLoader::CheckScene(const SceneSource& source) {
     World scratch;
     GameObject& holder = CreateHolder(scratch);
-    SceneBuild build(*this, scratch);
+    SceneBuild build(*this, scratch, SceneBuild::Purpose::Check);
     build.BuildSource(source, holder);
     ResolveReferences(build.references, false, &scratch, build.diagnostics);
     return std::move(build.diagnostics);

@@ -7,8 +7,13 @@
 // once the whole file is built; only then do the objects move to their place, and their Awake and
 // OnEnable run after that (inside an ActivationGuard), with every reference already bound. When
 // anything is wrong — unknown component type or field, a value of the wrong kind, a broken
-// reference, a missing asset or template — everything built is destroyed before a single Awake ran,
-// one error naming the file and the JSON path is logged, and every problem found is returned.
+// reference, a missing template — everything built is destroyed before a single Awake ran, one
+// error naming the file and the JSON path is logged, and every problem found is returned.
+//
+// Pictures are the one exception when building for play (Instantiate, LoadScene): a picture that
+// is missing or cannot be read or decoded is logged as an error naming it, and its field stays
+// empty, so one damaged file costs that picture and not the whole panel (the title menu without
+// its background still starts the game). CheckScene, which lint runs, reports them as problems.
 //
 // Main thread only. Instantiate works at any time, also inside a frame; LoadScene goes through
 // World::LoadScene, so called during a frame the scene replaces the old one at the end of it.

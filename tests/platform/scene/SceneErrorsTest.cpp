@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include <fstream>
+
 #include "platform/core/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 
 namespace engine::testing {
 namespace {
@@ -71,10 +76,6 @@ TEST_F(SceneErrorsTest, EachProblemNamesTheFileAndThePath) {
          "scenes/Case.json: /objects/0/components/0/target: expected an object path"},
         {"malformed reference", WithComponents(R"({"type": "Recorder", "targets": ["A//B"]})"),
          "scenes/Case.json: /objects/0/components/0/targets/0: 'A//B' is not an object path (names separated by '/')"},
-        {"missing asset", WithComponents(R"({"type": "Image", "sprite": "UI/Nothing"})"),
-         "scenes/Case.json: /objects/0/components/0/sprite: no image 'UI/Nothing' under images/"},
-        {"asset outside the content", WithComponents(R"({"type": "RawImage", "texture": "../secret"})"),
-         "scenes/Case.json: /objects/0/components/0/texture: the resource path '../secret' leaves the content folder"},
         {"missing template", R"({"objects": [{"name": "R", "children": [{"template": "Panels/Nothing"}]}]})",
          "scenes/Case.json: /objects/0/children/0/template: no scene file 'Panels/Nothing' under scenes/"},
         {"template including itself", R"({"objects": [{"template": "Panels/Loop"}]})",
@@ -104,6 +105,45 @@ TEST_F(SceneErrorsTest, EachProblemNamesTheFileAndThePath) {
         EXPECT_EQ(log().Messages(LogLevel::Error), (Strings{c.expected})) << "one error line";
         EXPECT_TRUE(world().roots().empty());
         EXPECT_TRUE(Recorder::Journal().empty()) << "nothing of a failed load woke";
+    }
+}
+
+// A picture the build cannot have costs that picture, not the whole file: the objects are built
+// with the field empty and the picture is logged. A check (lint) still counts it as a problem.
+TEST_F(SceneErrorsTest, APictureThatCannotBeHadIsLeftOutAndLogged) {
+    std::ofstream(ContentPath() + "/images/UI/Torn.png", std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0";
+    const ErrorCase cases[] = {
+        {"missing picture", WithComponents(R"({"type": "Image", "sprite": "UI/Nothing"}, {"type": "Text", "text": "kept"})"),
+         "scenes/Case.json: /objects/0/components/0/sprite: no image 'UI/Nothing' under images/"},
+        {"damaged picture", WithComponents(R"({"type": "Image", "sprite": "UI/Torn"}, {"type": "Text", "text": "kept"})"),
+         "scenes/Case.json: /objects/0/components/0/sprite: image 'UI/Torn' is not a usable PNG"},
+        {"picture outside the content", WithComponents(R"({"type": "RawImage", "texture": "../secret"}, {"type": "Text", "text": "kept"})"),
+         "scenes/Case.json: /objects/0/components/0/texture: the resource path '../secret' leaves the content folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteScene("Case", c.scene);
+        log().Clear();
+        const SceneLoadResult result = loader->Instantiate(world(), SceneSource::Named("Case"));
+        ASSERT_TRUE(result.ok()) << result.error();
+        ASSERT_EQ(result.roots.size(), 1u);
+        EXPECT_EQ(result.roots[0]->GetComponent<Text>()->text, "kept") << "the rest of the object is built";
+        if (auto* image = result.roots[0]->GetComponent<Image>()) {
+            EXPECT_EQ(image->sprite, nullptr);
+        }
+        if (auto* raw = result.roots[0]->GetComponent<RawImage>()) {
+            EXPECT_EQ(raw->texture, nullptr);
+        }
+        // (The picture reader may say more about a damaged file on a line of its own.)
+        const auto errors = log().Messages(LogLevel::Error);
+        ASSERT_EQ(log().Count("drawn without it"), 1u) << ::testing::PrintToString(errors);
+        EXPECT_TRUE(errors.back().starts_with(c.expected)) << errors.back();
+        EXPECT_TRUE(errors.back().ends_with("; drawn without it")) << errors.back();
+        world().DestroyImmediate(*result.roots[0]);
+
+        const auto problems = loader->CheckScene(SceneSource::Named("Case"));
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_TRUE(problems[0].ToString().starts_with(c.expected)) << problems[0].ToString();
     }
 }
 
