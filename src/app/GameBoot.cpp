@@ -25,6 +25,7 @@
 #include "platform/bridge/SocialPlatform.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/EngineConfiguration.h"
@@ -77,6 +78,16 @@ void OnEngineInitialized() {
 }
 
 }  // namespace
+
+engine::Expected<void> CheckGameConfiguration(const engine::EngineConfiguration& config) {
+    const auto scripts = config.json.find("scripts");
+    if (scripts == config.json.end()) return engine::Ok();
+    if (!scripts->is_object())
+        return engine::Fail("game.json: /scripts must be an object naming the titleScript and the startGameScript");
+    if (scripts->contains("startGameScript") && engine::IsBlank(config.startGameScript))
+        return engine::Fail("game.json: /scripts/startGameScript is empty; name the script a new game starts with");
+    return engine::Ok();
+}
 
 void ResetProcessState() {
     engine::ProcessState::ResetRun();

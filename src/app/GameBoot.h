@@ -7,8 +7,13 @@
 #include <string>
 
 #include "platform/async/Task.h"
+#include "platform/core/Expected.h"
 #include "platform/bridge/LocalGameService.h"
 #include "platform/core/World.h"
+
+namespace engine {
+struct EngineConfiguration;
+}
 
 namespace veyra {
 
@@ -29,6 +34,12 @@ void RegisterGame();
 // What the game keeps for the whole process (the engine started once, the sign-in state, the game
 // service). A front end that runs the game several times in one process calls this between runs.
 void ResetProcessState();
+
+// What the game needs of game.json beyond what the engine reads: "scripts" an object, and its
+// startGameScript, when given, not empty. Either wrong would leave a new game to the first script
+// in name order (the demo's is an ending), so front ends refuse such content (status 2) and lint
+// reports it. Without startGameScript a new game plays that first script, as designed.
+[[nodiscard]] engine::Expected<void> CheckGameConfiguration(const engine::EngineConfiguration& config);
 
 // Completes once the engine is up and the title screen is showing (content without a title panel
 // plays its start script instead), or when the engine could not come up (logged). Every later

@@ -2,15 +2,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/AndroidManager.h"
 #include "app/GameBoot.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/core/Application.h"
+#include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/ui/UIManager.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 #include "title/TitleMenu.h"
 
@@ -73,6 +76,43 @@ INSTANTIATE_TEST_SUITE_P(Platforms, GameBootTest,
                          ::testing::Values(engine::RuntimePlatform::Android, engine::RuntimePlatform::IPhonePlayer,
                                            engine::RuntimePlatform::Editor),
                          [](const auto& param) { return std::string(engine::RuntimePlatformName(param.param)); });
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+// A "scripts" setting the game cannot use is refused with the reason, never left to the first
+// script in name order; a well-formed one, or none, is accepted.
+TEST(CheckGameConfigurationTest, AScriptsSettingThatNamesNoStartIsRefused) {
+    const struct {
+        const char* json;
+        const char* error;  // empty: accepted
+    } cases[] = {
+        {R"({"scripts": "Prologue"})", "game.json: /scripts must be an object"},
+        {R"({"scripts": ["Title", "Prologue"]})", "game.json: /scripts must be an object"},
+        {R"({"scripts": null})", "game.json: /scripts must be an object"},
+        {R"({"scripts": {"startGameScript": ""}})", "game.json: /scripts/startGameScript is empty"},
+        {R"({"scripts": {"startGameScript": "  "}})", "game.json: /scripts/startGameScript is empty"},
+        {R"({"scripts": {"titleScript": "Title", "startGameScript": "Prologue"}})", ""},
+        {R"({"scripts": {"titleScript": ""}})", ""},
+        {R"({"title": "No scripts section"})", ""},
+    };
+    engine::testing::TempDir dir;
+    for (const auto& c : cases) {
+        std::ofstream(dir / "game.json") << c.json;
+        const auto config = engine::EngineConfiguration::Load(dir.path().string());
+        ASSERT_TRUE(config.ok()) << c.json << ": " << config.message();
+        const auto checked = CheckGameConfiguration(*config);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(checked.ok()) << c.json << ": " << checked.message();
+        } else {
+            ASSERT_FALSE(checked.ok()) << c.json;
+            EXPECT_TRUE(checked.message().starts_with(c.error)) << checked.message();
+        }
+    }
+}
 
 }  // namespace
 }  // namespace veyra

@@ -33,6 +33,8 @@ LintReport LintContent(const std::string& contentPath) {
     const engine::ResourceLoader scripts(contentPath, "scripts", {".txt"});
     if (const auto config = engine::EngineConfiguration::Load(contentPath); !config) {
         report.problems.push_back(config.message());
+    } else if (const auto usable = CheckGameConfiguration(*config); !usable) {
+        report.problems.push_back(usable.message());
     } else {
         for (const auto& [key, name] : {std::pair<const char*, const std::string&>{"titleScript", config->titleScript},
                                         {"startGameScript", config->startGameScript}})

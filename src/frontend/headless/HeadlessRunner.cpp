@@ -141,6 +141,8 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     // Unusable content is said at once, before any platform path starts waiting on the game service.
     if (const auto config = engine::EngineConfiguration::Load(options.contentPath); !config)
         return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
+    else if (const auto usable = CheckGameConfiguration(*config); !usable)
+        return Fail("content in '" + options.contentPath + "' cannot be used: " + usable.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
     std::vector<InputStep> steps;

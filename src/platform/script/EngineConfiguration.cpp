@@ -7,7 +7,6 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/JsonReader.h"
-#include "platform/core/Text.h"
 #include "platform/script/ResourceLoader.h"
 
 namespace engine {
@@ -85,17 +84,11 @@ Expected<EngineConfiguration> ReadConfiguration(const std::string& contentPath) 
         out = it->get<std::string>();
         return true;
     };
-    // A "scripts" the game cannot read would leave a new game to the first script in name order,
-    // which is rarely the story's start (the demo's is an ending): refused, never guessed.
-    if (const auto it = config.json.find("scripts"); it != config.json.end() && !it->is_object())
-        return Fail(file.string() + ": /scripts must be an object naming the titleScript and the startGameScript");
     const auto& scripts = config.Section("scripts");
     if (!readString(config.json, "title", "/title", config.title) ||
         !readString(scripts, "titleScript", "/scripts/titleScript", config.titleScript) ||
         !readString(scripts, "startGameScript", "/scripts/startGameScript", config.startGameScript))
         return Fail(error);
-    if (scripts.contains("startGameScript") && IsBlank(config.startGameScript))
-        return Fail(file.string() + ": /scripts/startGameScript is empty; name the script a new game starts with");
     return config;
 }
 

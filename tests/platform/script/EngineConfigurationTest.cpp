@@ -49,34 +49,5 @@ TEST_F(EngineConfigurationTest, AFailedReadIsNotKept) {
     EXPECT_EQ(TitleRead(), "Fixed");
 }
 
-// A "scripts" setting the game cannot use is refused with the reason, never left to the first
-// script in name order; a well-formed one, or none, is read.
-TEST_F(EngineConfigurationTest, AScriptsSettingThatNamesNoStartIsRefused) {
-    const struct {
-        const char* json;
-        const char* error;  // empty: read
-    } cases[] = {
-        {R"({"scripts": "Prologue"})", "/scripts must be an object"},
-        {R"({"scripts": ["Title", "Prologue"]})", "/scripts must be an object"},
-        {R"({"scripts": null})", "/scripts must be an object"},
-        {R"({"scripts": {"startGameScript": ""}})", "/scripts/startGameScript is empty"},
-        {R"({"scripts": {"startGameScript": "  "}})", "/scripts/startGameScript is empty"},
-        {R"({"scripts": {"startGameScript": 3}})", "/scripts/startGameScript must be a string"},
-        {R"({"scripts": {"titleScript": "Title", "startGameScript": "Prologue"}})", ""},
-        {R"({"scripts": {"titleScript": ""}})", ""},
-        {R"({"title": "No scripts section"})", ""},
-    };
-    for (const auto& c : cases) {
-        WriteConfig(c.json);
-        const auto config = EngineConfiguration::Load((dir / "content").string());
-        if (*c.error == '\0') {
-            EXPECT_TRUE(config.ok()) << c.json << ": " << (config ? "" : config.message());
-        } else {
-            ASSERT_FALSE(config.ok()) << c.json;
-            EXPECT_NE(config.message().find(std::string("game.json: ") + c.error), std::string::npos) << config.message();
-        }
-    }
-}
-
 }  // namespace
 }  // namespace engine
