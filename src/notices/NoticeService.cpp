@@ -33,6 +33,9 @@ struct Recent {
 std::vector<Pending> pending;
 std::vector<std::string> shown;
 std::vector<Recent> recent;
+// The panel the notices on screen were given to; the engine's reload (after leaving for the title)
+// builds a new one, which gets them again.
+engine::Ref<NoticePanel> lastPanel;
 
 // Said even when the content has no Notices.txt: a writer who forgot it must not leave the player
 // uninformed.
@@ -75,16 +78,36 @@ double Now() {
     return world ? world->time().unscaledTime() : 0;
 }
 
-void Present(const std::string& text) {
+NoticePanel* CurrentPanel() {
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    return ui ? ui->GetUI<NoticePanel>() : nullptr;
+}
+
+void ForgetOldNotices() {
     const double now = Now();
     std::erase_if(recent, [&](const Recent& r) { return now - r.shownAt >= NoticeService::kShowSeconds; });
+}
+
+void Present(const std::string& text) {
+    ForgetOldNotices();
     for (const Recent& r : recent)
         if (r.text == text) return;
-    recent.push_back({text, now});
+    recent.push_back({text, Now()});
     engine::Log::Warning(NoticeService::kLogPrefix + text);
     shown.push_back(text);
-    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
-    if (auto* panel = ui ? ui->GetUI<NoticePanel>() : nullptr) panel->Present(text);
+    if (NoticePanel* panel = CurrentPanel()) {
+        lastPanel = panel;
+        panel->Present(text);
+    }
+}
+
+// A notice raised just before the engine reloaded stays on screen on the new panel.
+void PresentAgainOnANewPanel() {
+    NoticePanel* panel = CurrentPanel();
+    if (!panel || panel == lastPanel.get()) return;
+    lastPanel = panel;
+    ForgetOldNotices();
+    for (const Recent& r : recent) panel->Present(r.text);
 }
 
 // Shown once the engine's texts are there; before that they wait.
@@ -137,9 +160,14 @@ void NoticeService::ResetProcessState() {
     pending.clear();
     shown.clear();
     recent.clear();
+    lastPanel = nullptr;
 }
 
-void NoticeService::Update() { Flush(); }
+void NoticeService::Update() {
+    if (!engine::ScriptEngine::Initialized()) return;
+    PresentAgainOnANewPanel();
+    Flush();
+}
 
 void NoticeService::OnDestroy() {
     // The game ended before the engine came up: the notices still reach the log.

@@ -133,6 +133,21 @@ TEST_F(NoticeServiceTest, NoticesWaitForTheEngineAndAreShownOnce) {
     EXPECT_EQ(NoticeLines(), 3u) << "once gone from the screen, it is a new notice";
 }
 
+// Leaving for the title reloads the engine and with it the panels: a notice raised just before
+// (a global save that failed on the way out) stays on screen, and is not logged again.
+TEST_F(NoticeServiceTest, ANoticeOutlivesTheEnginesReload) {
+    StartEngine();
+    NoticeService::Raise(NoticeService::kProgressNotSaved, NoticeService::kDiskFull);
+    Step();
+    engine::ScriptEngine::Destroy();
+    Step();
+    StartEngine();
+    Step(2);
+    EXPECT_TRUE(Notice().Visible());
+    EXPECT_EQ(NoticeText(), "Your endings and unlocked pictures could not be saved: the disk is full");
+    EXPECT_EQ(NoticeLines(), 1u);
+}
+
 }  // namespace
 }  // namespace veyra
 
