@@ -1,8 +1,7 @@
 #include "notices/NoticeService.h"
 
-#include <sys/statvfs.h>
-
 #include <cerrno>
+#include <sys/statvfs.h>
 #include <utility>
 
 #include "notices/NoticePanel.h"
@@ -55,7 +54,8 @@ std::string_view BuiltInText(std::string_view key) {
 
 std::string Lookup(std::string_view key) {
     if (auto* texts = engine::ScriptEngine::GetService<engine::TextManager>())
-        if (auto value = texts->TryGetRecordValue(key, NoticeService::kCategory); value && !value->empty()) return *value;
+        if (auto value = texts->TryGetRecordValue(key, NoticeService::kCategory); value && !value->empty())
+            return *value;
     const std::string_view builtIn = BuiltInText(key);
     return builtIn.empty() ? std::string(key) : std::string(builtIn);
 }
@@ -135,7 +135,8 @@ void NoticeService::RaiseSaveFailed(std::string key) {
     RaiseSaveFailed(std::move(key), state ? state->SaveFolder() : std::filesystem::path());
 }
 
-engine::Task<bool> NoticeService::TellIfNotSaved(engine::Task<bool> save, std::string key, std::filesystem::path folder) {
+engine::Task<bool> NoticeService::TellIfNotSaved(engine::Task<bool> save, std::string key,
+                                                 std::filesystem::path folder) {
     const bool saved = co_await save;
     if (!saved) RaiseSaveFailed(std::move(key), folder);
     co_return saved;

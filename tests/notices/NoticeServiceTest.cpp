@@ -55,7 +55,7 @@ TEST_F(NoticeServiceTest, AFailedCustomSaveTellsThePlayerWhy) {
         NoticeService::ResetProcessState();
         log().Clear();
         auto play = Player().PreloadAndPlayAsync("Start");  // the save is written at the end of the frame
-        FailNthOperation(1, c.error, true);                  // on a disk that stays full (or read-only)
+        FailNthOperation(1, c.error, true);                 // on a disk that stays full (or read-only)
         Step(3);
         FailNthOperation(0, 0);
         EXPECT_TRUE(log().ContainsExact(c.notice));
@@ -176,7 +176,8 @@ TEST_F(NoticeServiceTest, ASavedPlacePastTheEndOfAShortenedScriptStartsTheScript
     ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }, 2));
     EXPECT_TRUE(StepUntil([&] { return Player().WaitingForInput() && Player().PlayedIndex() == 0; }, 2))
         << "the story plays, from its start";
-    EXPECT_TRUE(log().Contains("The saved game's place, line 3 of script 'Start', is past the end of the script (1 line now)"));
+    EXPECT_TRUE(
+        log().Contains("The saved game's place, line 3 of script 'Start', is past the end of the script (1 line now)"));
     EXPECT_TRUE(log().ContainsExact(
         "Notice: The saved place is no longer in the story, so the chapter starts from its beginning"));
 }
