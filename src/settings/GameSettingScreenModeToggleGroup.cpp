@@ -1,5 +1,6 @@
 #include "settings/GameSettingScreenModeToggleGroup.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/Log.h"
@@ -55,7 +56,8 @@ std::optional<ScreenMode> GameSettingScreenModeToggleGroup::ParseMode(std::strin
 void GameSettingScreenModeToggleGroup::Awake() {
     const auto set = [this](bool a, bool b, bool c) {
         const bool on[3] = {a, b, c};
-        for (std::size_t i = 0; i < toggles.size(); ++i)
+        // Scenes wire exactly three, but code may hand the group more: those are left as placed.
+        for (std::size_t i = 0; i < std::min<std::size_t>(toggles.size(), 3); ++i)
             if (engine::Toggle* toggle = toggles[i].get()) toggle->SetIsOn(on[i]);
     };
     auto& prefs = world().preferences();

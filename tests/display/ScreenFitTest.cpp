@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,8 @@ struct FitCase {
     int expectWidth, expectHeight;
     const char* logLine;
 };
+// Named in test output by its case, not by its bytes.
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class RectScreenFitCases : public ScreenFitTest, public ::testing::WithParamInterface<FitCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +94,8 @@ struct TapCase {
     float score;
     const char* popup;
 };
+// Named in test output by its case, not by its bytes.
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class QTETapWindows : public QTETest, public ::testing::WithParamInterface<TapCase> {};
 

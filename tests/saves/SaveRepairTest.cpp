@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/FileIO.h"
@@ -7,6 +8,11 @@
 #include "platform/script/state/SaveSlotManager.h"
 #include "saves/SaveRepair.h"
 #include "support/WorldFixture.h"
+
+namespace engine {
+// Named in test output by its name, not by its byte.
+void PrintTo(SaveFormat format, std::ostream* os) { *os << (format == SaveFormat::Text ? "Text" : "Binary"); }
+}  // namespace engine
 
 namespace veyra {
 namespace {

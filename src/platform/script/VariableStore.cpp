@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Text.h"
 #include "platform/script/Expression.h"
 
@@ -240,8 +241,7 @@ bool VariableStore::LoadGlobalState(const nlohmann::json& state) { return LoadSt
 bool VariableStore::LoadLocalState(const nlohmann::json& state) { return LoadState(state, false); }
 
 std::int64_t VariableStore::RandomInteger(std::int64_t min, std::int64_t max) {
-    if (min > max) std::swap(min, max);
-    return std::uniform_int_distribution<std::int64_t>(min, max)(random_);
+    return UniformInteger(random_, min, max);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The window is 640 × 360 and the test canvas has one unit per pixel, so a rectangle placed at
 // (x, y) from the lower left shows at (x, 360 − y − h) from the top.
 
+#include <ostream>
 #include <SDL.h>
 
 #include <algorithm>
@@ -210,6 +211,8 @@ struct RadialCase {
     std::vector<std::pair<int, int>> filled;  // probes from the top, inside the 200 × 200 image at (100, 80)
     std::vector<std::pair<int, int>> empty;
 };
+// Named in test output by its case, not by its bytes.
+void PrintTo(const RadialCase& c, std::ostream* os) { *os << c.name; }
 
 class RadialFillTest : public WindowFixture, public ::testing::WithParamInterface<RadialCase> {};
 

@@ -109,13 +109,15 @@ TEST_F(JavaBridgeTest, UndeliverableMessagesOnlyWarn) {
 }
 
 TEST_F(JavaBridgeTest, AReceiverThatThrowsIsLoggedAndTheOthersStillHearIt) {
+    // A receiver's own failure, with a text of its own: a standard library's wording (std::stoi's
+    // is "stoi" in one and something else in another) is not what this checks.
     helper->onMessage = [](const std::string&, const std::string& argument) {
-        (void)std::stoi(argument);  // a result code that is not a number
+        if (argument == "yes") throw std::invalid_argument("a result code that is not a number");
     };
     auto& second = world().Find("VellAndroidHelper")->AddComponent<RecordingReceiver>();
     EXPECT_TRUE(JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", "yes"));
     EXPECT_EQ(second.received, std::vector<std::string>{"GoogleLoginResult yes"});
-    EXPECT_EQ(log().Messages(LogLevel::Error), std::vector<std::string>{"SendMessage VellAndroidHelper.GoogleLoginResult failed: stoi"});
+    EXPECT_EQ(log().Messages(LogLevel::Error), std::vector<std::string>{"SendMessage VellAndroidHelper.GoogleLoginResult failed: a result code that is not a number"});
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -23,6 +26,28 @@ TEST(GameRandom, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
     EXPECT_NE(first, Draws(c, 50));
     a.Seed(42);
     EXPECT_EQ(first, Draws(a, 50));
+}
+
+// One seed plays one run on every platform: the draws are the project's own, not the standard
+// library's (whose distributions differ between implementations), and they match the ones the
+// runs recorded so far were made with.
+TEST(GameRandom, UniformIntegersAreTheSameOnEveryStandardLibrary) {
+    std::mt19937_64 generator(7);
+    std::vector<std::int64_t> dice;
+    for (int i = 0; i < 12; ++i) dice.push_back(UniformInteger(generator, 1, 6));
+    EXPECT_EQ(dice, (std::vector<std::int64_t>{5, 6, 1, 6, 1, 1, 5, 6, 2, 5, 5, 4}));
+    EXPECT_EQ(UniformInteger(generator, 5, 5), 5);
+    EXPECT_EQ(UniformInteger(generator, INT64_MIN, INT64_MAX), -3532021761837706754);
+#ifdef __GLIBCXX__
+    struct Range {
+        std::int64_t min, max;
+    };
+    for (const Range r : {Range{0, 9}, Range{-5, 5}, Range{0, (std::int64_t{1} << 40) + 3}, Range{-1000000, 999}, Range{INT64_MIN / 2, INT64_MAX / 3}}) {
+        std::mt19937_64 ours(11), theirs(11);
+        std::uniform_int_distribution<std::int64_t> standard(r.min, r.max);
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(UniformInteger(ours, r.min, r.max), standard(theirs)) << r.min << ".." << r.max;
+    }
+#endif
 }
 
 TEST(GameRandom, TheWorldsSourceIsSeededFromItsOptions) {

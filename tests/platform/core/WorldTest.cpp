@@ -288,6 +288,9 @@ TEST(WorldStackTest, TheNewestWorldIsCurrentAndEndingItRestoresTheOneBefore) {
 }
 
 TEST(WorldStackDeathTest, EndingAWorldUnderANewerOneIsRefusedLoudly) {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this platform's test framework cannot watch a process die";
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
@@ -296,6 +299,7 @@ TEST(WorldStackDeathTest, EndingAWorldUnderANewerOneIsRefusedLoudly) {
             older.reset();
         },
         "destroyed while a newer world is still alive");
+#endif
 }
 
 }  // namespace

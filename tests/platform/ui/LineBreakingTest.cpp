@@ -1,6 +1,7 @@
 // The one line-breaking rule, on plain units one unit wide each (a wide one two), so the cases read
 // as character counts.
 
+#include <ostream>
 #include "platform/ui/LineBreaking.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ struct BreakCase {
     std::vector<std::pair<std::size_t, std::size_t>> lines;  // [begin, end) in units
     std::vector<float> widths;
 };
+// Named in test output by its case, not by its bytes.
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class LineBreaking : public ::testing::TestWithParam<BreakCase> {};
 

@@ -1,5 +1,6 @@
 // A mask keeps taps outside its rectangle from reaching anything below it.
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -15,6 +16,8 @@ struct MaskCase {
     bool innerMask;  // a second mask on the middle object, covering only its left half
     const char* expected;  // the topmost object hit, or "" for none
 };
+// Named in test output by its case, not by its bytes.
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class MaskedHits : public UiFixture, public ::testing::WithParamInterface<MaskCase> {};
 
