@@ -94,7 +94,7 @@ struct Session {
         options.width = width;
         options.height = height;
         options.hidden = true;
-        options.software = true;
+        options.renderer = veyra::desktop::WindowOptions::Renderer::Software;
         options.contentPath = bench::DemoContent().string();
         auto started = veyra::desktop::DesktopSession::Start(world, controls, options);
         if (started) session = std::move(*started);
