@@ -114,7 +114,9 @@ def run_benchmarks(binary, extra, xvfb=False):
             print("tables: no display and no xvfb-run: the window's benchmarks are left out", file=sys.stderr)
             return []
         command = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", *command]
-    out = subprocess.run(command, stdout=subprocess.PIPE, check=False, cwd=ROOT).stdout
+    # The benchmarks' own chatter (the engine's log lines) goes to a file beside the build.
+    with open(os.path.join(BENCH, os.path.basename(binary) + ".log"), "w") as chatter:
+        out = subprocess.run(command, stdout=subprocess.PIPE, stderr=chatter, check=False, cwd=ROOT).stdout
     try:
         return [b for b in json.loads(out)["benchmarks"] if b.get("run_type") != "aggregate"]
     except (ValueError, KeyError):
