@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -70,6 +72,63 @@ ProcessRun RunProcess(const fs::path& binary, const std::vector<std::string>& ar
 
 ProcessRun RunVeyra(const std::vector<std::string>& args, bool measurePeak) {
     return RunProcess(VeyraBinary(), args, measurePeak);
+}
+
+LineRun RunVeyraUntilShown(const std::vector<std::string>& args, const std::string& event) {
+    std::vector<std::string> all = {VeyraBinary().string(), "--verbose"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    LineRun run;
+    if (::pipe(pipeFds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (started != 0) {
+        ::close(pipeFds[0]);
+        return run;
+    }
+    const auto shownNow = [&] {
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string field; std::getline(status, field);)
+            if (field.rfind("VmHWM:", 0) == 0) run.peakKiB = std::stol(field.substr(6));
+    };
+    // A log line starts with its game time ("[    1.200] INFO  …"): lines of one frame share it.
+    const auto stamp = [](const std::string& line) { return line.substr(0, line.find(']') + 1); };
+    FILE* log = ::fdopen(pipeFds[0], "r");
+    bool eventSeen = event.empty();
+    std::string lastFrameStamp;
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    while (log && ::getline(&line, &capacity, log) > 0) {
+        if (run.seconds > 0) continue;  // drain, so the child never blocks on a full pipe
+        const std::string text = line;
+        const bool frame = text.find("Window: frame ") != std::string::npos;
+        if (!eventSeen) {
+            if (frame) lastFrameStamp = stamp(text);
+            if (text.find(event) == std::string::npos) continue;
+            eventSeen = true;
+            if (lastFrameStamp == stamp(text)) shownNow();  // the frame that made it was already shown
+        } else if (frame) {
+            shownNow();
+        }
+    }
+    std::free(line);
+    if (log) std::fclose(log);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
 }
 
 }  // namespace bench

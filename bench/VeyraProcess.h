@@ -30,4 +30,16 @@ struct ProcessRun {
 // RunProcess of VeyraBinary().
 [[nodiscard]] ProcessRun RunVeyra(const std::vector<std::string>& args, bool measurePeak = false);
 
+struct LineRun {
+    int status = -1;     // as ProcessRun's
+    double seconds = 0;  // from the spawn until the event was on screen; 0 if it never was
+    long peakKiB = 0;    // the process's peak memory (VmHWM) at that moment
+};
+
+// Runs `veyra --verbose args…` (a window run with VEYRA_LOG_FRAMES set) with its log on a pipe and
+// times the moment the first log line containing `event` was on screen: the frame line
+// ("Window: frame N shown") of the same game frame when one came before it, else the next frame
+// line. An empty `event` times the first frame. Then waits for the exit.
+[[nodiscard]] LineRun RunVeyraUntilShown(const std::vector<std::string>& args, const std::string& event);
+
 }  // namespace bench

@@ -1,7 +1,9 @@
-// The window front end, with the software renderer (the same pixels and costs on every machine):
-//   BM_WindowBootToFirstLine  `veyra --window --input`, process start to exit: the title, a new
-//                             game, quitting at the first printed line once it is drawn (goal:
-//                             ≤ 80 ms; peak memory ≤ 40 MiB)
+// The window front end:
+//   BM_WindowStart/0|1|2      `veyra --window --input`, from the spawn until a frame reached the
+//                             screen: the first frame, the first that shows the title (goal:
+//                             ≤ 60 ms, peak memory ≤ 40 MiB), the first after the first line of a
+//                             new game was wholly revealed
+// and, with SDL's software renderer (the same pixels and costs on every machine):
 //   BM_DrawStoryFrame/0       one full frame of the story scene (background, dialogue panel, name
 //                             box, a two-line text) drawn at 1920 × 1080 (goal: ≤ 8 ms)
 //   BM_DrawStoryFrame/1       the same, shown in the window
@@ -50,29 +52,39 @@ fs::path Scratch() {
     return dir;
 }
 
-void BM_WindowBootToFirstLine(benchmark::State& state) {
+// `veyra --window --input` from the spawn to the moment a frame reached the screen, as the window
+// logs it (VEYRA_LOG_FRAMES): 0, its first frame; 1, the first frame that shows the title; 2, the
+// frame that shows the first line of a new game wholly revealed.
+// The process's peak memory at that moment is the peak_MiB counter. The renderer is the window's
+// own choice (SDL's software renderer under Xvfb).
+void BM_WindowStart(benchmark::State& state) {
     const fs::path dir = Scratch();
     const fs::path input = dir / "input.txt";
-    std::ofstream(input) << "until \"Panel shown: TitleMenu\" 10\nclick /UI/ModalUI/TitleMenu/NewGame\n"
-                            "until \"Printed: \" 5\nquit\n";
+    const bool toLine = state.range(0) == 2;
+    std::ofstream(input) << "until \"Panel shown: TitleMenu\" 10\n"
+                         << (toLine ? "click /UI/ModalUI/TitleMenu/NewGame\nuntil \"Printed: \" 10\n" : "frames 2\n") << "quit\n";
     const std::vector<std::string> args = {"--window", "--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
                                            "--input", input.string()};
-    setenv("VEYRA_SOFTWARE_RENDERER", "1", 1);
+    const std::string event = state.range(0) == 0 ? "" : toLine ? "Printed: " : "Panel shown: TitleMenu";
+    setenv("VEYRA_LOG_FRAMES", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     long peakKiB = 0;
     for (auto _ : state) {
-        const bench::ProcessRun run = bench::RunVeyra(args, true);
-        if (run.status != 0) {
-            state.SkipWithError("veyra --window did not run to its first line (is there a display?)");
+        std::error_code ec;
+        fs::remove_all(dir / "data", ec);
+        const bench::LineRun run = bench::RunVeyraUntilShown(args, event);
+        if (run.status != 0 || run.seconds <= 0) {
+            state.SkipWithError("veyra --window did not show the frame (is there a display?)");
             break;
         }
+        state.SetIterationTime(run.seconds);
         peakKiB = std::max(peakKiB, run.peakKiB);
     }
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_WindowBootToFirstLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowStart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 class NoControls final : public veyra::frontend::GameControls {
 public:
@@ -94,7 +106,7 @@ struct Session {
         options.width = width;
         options.height = height;
         options.hidden = true;
-        options.software = true;
+        options.renderer = veyra::desktop::WindowOptions::Renderer::Software;
         options.contentPath = bench::DemoContent().string();
         auto started = veyra::desktop::DesktopSession::Start(world, controls, options);
         if (started) session = std::move(*started);

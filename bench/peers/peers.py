@@ -92,8 +92,9 @@ def peak_kib(pids):
 class Engine:
     name = ""
 
-    def prepare(self, work):
-        """Copies the story into work; returns (argv, env, cwd)."""
+    def prepare(self, work, mode):
+        """Copies the story into work; returns (argv, env, cwd). mode: "window" draws in the X server,
+        "headless" has no window (SDL's dummy video driver for the peers)."""
         raise NotImplementedError
 
     def shown(self, work, output):
@@ -106,7 +107,7 @@ class Veyra(Engine):
     def __init__(self, binary, content):
         self.binary, self.content = binary, content
 
-    def prepare(self, work):
+    def prepare(self, work, mode):
         content = os.path.join(work, "content")
         shutil.copytree(self.content, content)
         # The tiny story is the start script, and the title screen is left out, so the game opens
@@ -124,10 +125,27 @@ class Veyra(Engine):
                 section["maxRevealDelay"] = 0.0001
         with open(os.path.join(content, "game.json"), "w") as f:
             json.dump(game, f, indent=2, ensure_ascii=False)
-        return [self.binary, "--content", content, "--data", os.path.join(work, "data")], {}, work
+        self.mode = mode
+        argv = [self.binary, "--content", content, "--data", os.path.join(work, "data")]
+        if mode == "window":
+            # The line counts once the frame that shows it reached the screen: the window logs every
+            # frame it presents (on stderr, the terminal here).
+            return argv + ["--window", "--verbose"], {"VEYRA_LOG_FRAMES": "1"}, work
+        return argv, {}, work
 
     def shown(self, work, output):
-        return LINE in output
+        if self.mode != "window":
+            return LINE in output
+        at = output.find("Printed: " + LINE)
+        if at < 0:
+            return False
+        # The frame that finished the line may have been presented just before the line was logged
+        # (same game time), else it is the next one.
+        stamp = output[output.rfind("\n", 0, at) + 1:at].split("]")[0]
+        before = output[:at].rfind("Window: frame ")
+        if before >= 0 and output[output.rfind("\n", 0, before) + 1:before].split("]")[0] == stamp:
+            return True
+        return "Window: frame " in output[at:]
 
 
 class RenPy(Engine):
@@ -136,7 +154,7 @@ class RenPy(Engine):
     def __init__(self, launcher):
         self.launcher = launcher
 
-    def prepare(self, work):
+    def prepare(self, work, mode):
         shutil.copytree(os.path.join(HERE, "renpy"), os.path.join(work, "game-dir"))
         self.mark = os.path.join(work, "first-line")
         return [self.launcher, os.path.join(work, "game-dir")], {"VEYRA_PEER_MARK": self.mark}, work
@@ -151,7 +169,7 @@ class ONScripter(Engine):
     def __init__(self, binary, font):
         self.binary, self.font = binary, font
 
-    def prepare(self, work):
+    def prepare(self, work, mode):
         root = os.path.join(work, "story")
         shutil.copytree(os.path.join(HERE, "onscripter"), root)
         shutil.copy(self.font, os.path.join(root, "default.ttf"))
@@ -181,12 +199,16 @@ def start_x_server():
     return server, ":" + number.decode().strip()
 
 
-def measure(engine):
+def measure(engine, mode):
     work = tempfile.mkdtemp(prefix="veyra-peers-")
     server, display = start_x_server()
     try:
-        argv, extra, cwd = engine.prepare(work)
+        argv, extra, cwd = engine.prepare(work, mode)
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", **extra)
+        if mode == "headless":
+            # No window for anyone: the peers draw into SDL's dummy video driver, Veyra plays in its
+            # terminal; the X server stays up only so nothing finds its way to another display.
+            env["SDL_VIDEODRIVER"] = "dummy"
         # Every engine gets a terminal of its own: Veyra plays in it, the others ignore it.
         master, slave = pty.openpty()
         start = time.monotonic()
@@ -238,10 +260,10 @@ def measure(engine):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def measure_retrying(engine, attempts=3):
+def measure_retrying(engine, mode, attempts=3):
     """A run whose engine could not reach its X server (a busy machine) is tried again."""
     for _ in range(attempts):
-        result = measure(engine)
+        result = measure(engine, mode)
         if "error" not in result or "display" not in result["error"].lower():
             return result
     return result
@@ -255,35 +277,55 @@ def main():
     if os.environ.get("PEERS_RENPY"):
         engines.append(RenPy(os.environ["PEERS_RENPY"]))
 
+    modes = os.environ.get("PEERS_MODES", "window headless").split()
+    for mode in modes:
+        status = compare(engines, mode)
+        if status:
+            return status
+    return 0
+
+
+def compare(engines, mode):
     # One run each first: Ren'Py compiles the story and caches it, every engine warms the disk cache.
+    # A peer that cannot run this way at all (Ren'Py draws only through OpenGL, which SDL's dummy
+    # driver lacks) is listed as such; Veyra must run.
+    cannot = {}
     for engine in engines:
-        result = measure_retrying(engine)
+        result = measure_retrying(engine, mode)
         if "error" in result:
-            print(f"{engine.name}: {result['error']}", file=sys.stderr)
-            return 1
+            print(f"{engine.name} ({mode}): {result['error']}", file=sys.stderr)
+            if engine is engines[0]:
+                return 1
+            cannot[engine.name] = result["error"].split(" | ")[-2:]
+    engines = [e for e in engines if e.name not in cannot]
     runs = {engine.name: [] for engine in engines}
     for round_number in range(ROUNDS):
         for engine in engines:
-            result = measure_retrying(engine)
+            result = measure_retrying(engine, mode)
             if "error" in result:
-                print(f"{engine.name}: {result['error']}", file=sys.stderr)
+                print(f"{engine.name} ({mode}): {result['error']}", file=sys.stderr)
                 return 1
             runs[engine.name].append(result)
-            print(f"round {round_number + 1}: {engine.name:<10} first line {result['first'] * 1000:8.1f} ms, "
+            print(f"{mode} round {round_number + 1}: {engine.name:<10} first line {result['first'] * 1000:8.1f} ms, "
                   f"peak {result['peak']:6.1f} MiB, idle {result['idle']:5.2f} % of a core", file=sys.stderr)
 
     def median(name, key):
         return statistics.median(r[key] for r in runs[name])
 
     base = engines[0].name
-    print(f"\nmedians of {ROUNDS} interleaved rounds (idle over {IDLE_SECONDS:g} s)")
-    print(f"{'engine':<12}{'first line':>14}{'ratio':>8}{'peak memory':>14}{'ratio':>8}{'idle CPU':>12}{'ratio':>8}")
+    title = {"window": "In a window (Xvfb): Veyra `--window` beside the peers drawing in the same kind of X server",
+             "headless": "Without a window: Veyra in its terminal beside the peers on SDL's dummy video driver"}[mode]
+    print(f"\n{title}; medians of {ROUNDS} interleaved rounds, idle over {IDLE_SECONDS:g} s.\n")
+    print("| engine | first line | × Veyra | peak memory | × Veyra | idle CPU | × Veyra |")
+    print("|---|---|---|---|---|---|---|")
     for engine in engines:
         n = engine.name
         first, peak, idle = median(n, "first"), median(n, "peak"), median(n, "idle")
         ratio = lambda value, key: value / median(base, key) if median(base, key) > 0 else float("inf")
-        print(f"{n:<12}{first * 1000:11.1f} ms{ratio(first, 'first'):7.1f}x{peak:10.1f} MiB{ratio(peak, 'peak'):7.1f}x"
-              f"{idle:10.2f} %{ratio(idle, 'idle'):7.1f}x")
+        print(f"| {n} | {first * 1000:.1f} ms | {ratio(first, 'first'):.1f} | {peak:.1f} MiB | {ratio(peak, 'peak'):.1f} | "
+              f"{idle:.2f} % | {ratio(idle, 'idle'):.1f} |")
+    for name in cannot:
+        print(f"| {name} | does not run this way | | | | | |")
     return 0
 
 

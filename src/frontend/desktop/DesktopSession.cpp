@@ -22,10 +22,14 @@ engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::
     // a tenth of a second and gives nothing.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (options.software) {
+    if (options.renderer == WindowOptions::Renderer::Software) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         // The window's own surface through shared memory, not through a GL context of its own.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        // An earlier session in this process may have asked for software.
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     // SDL, its font renderer and its decoders stay up for the life of the process once started:
     // shutting them down unloads the X and sound libraries SDL loaded, whose allocations would then

@@ -1,9 +1,13 @@
 #include "frontend/desktop/DesktopWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "frontend/common/GameControls.h"
 #include "frontend/desktop/FontLibrary.h"
@@ -61,11 +65,9 @@ engine::Expected<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(engine::Wor
                                      self->options_.width, self->options_.height, flags);
     if (!self->window_) return engine::Fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(self->window_, 320, 180);
-    const Uint32 rendererFlags = self->options_.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    self->renderer_ = SDL_CreateRenderer(self->window_, -1, rendererFlags | SDL_RENDERER_TARGETTEXTURE);
-    if (!self->renderer_ && !self->options_.software)
-        self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!self->renderer_) return engine::Fail(std::string("cannot draw in the window: ") + SDL_GetError());
+    auto renderer = self->CreateRenderer();
+    if (!renderer) return renderer.error();
+    self->renderer_ = *renderer;
     self->scene_ = std::make_unique<SceneRenderer>(self->renderer_, *self->fonts_, self->options_.contentPath);
 
     engine::Screen& screen = world.screen();
@@ -91,6 +93,83 @@ engine::Expected<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(engine::Wor
         raw->ApplyScreenRequest(width, height, static_cast<int>(mode));
     });
     return self;
+}
+
+namespace {
+
+// What the GL driver behind an OpenGL renderer calls itself ("llvmpipe (LLVM 15.0.6, 256 bits)",
+// "Mesa Intel(R) UHD Graphics 620"); empty for other renderers or when it cannot be asked.
+std::string GlDriverName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    // The renderer made its context current when it was created.
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's and Google's CPU rasterizers: drawing through them costs more than SDL's own software
+// renderer for the same pixels.
+bool IsSoftwareRasterizer(const std::string& driver) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader", "lavapipe"})
+        if (driver.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// Without a GPU device Mesa can only rasterize on the CPU, so there is nothing to ask the GL driver
+// (creating a GL context to ask costs about 50 ms and 60 MiB). Empty when a GPU may be there.
+std::string NoGpuReason() {
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::string(forced) != "0")
+        return "LIBGL_ALWAYS_SOFTWARE is set";
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD") && ::access(entry.path().c_str(), R_OK | W_OK) == 0) return {};
+    return "no GPU render node in /dev/dri";
+#else
+    return {};
+#endif
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    // The window's own surface through shared memory, not through a GL context of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+}  // namespace
+
+engine::Expected<SDL_Renderer*> DesktopWindow::CreateRenderer() {
+    using Choice = WindowOptions::Renderer;
+    const auto software = [this](const std::string& why) -> engine::Expected<SDL_Renderer*> {
+        SDL_Renderer* renderer = CreateSoftwareRenderer(window_);
+        if (!renderer) return engine::Fail(std::string("cannot draw in the window: ") + SDL_GetError());
+        engine::Log::Info("Window: renderer software (SDL's software renderer: " + why + ")");
+        return renderer;
+    };
+    if (options_.renderer == Choice::Software)
+        return software(options_.rendererReason.empty() ? "asked for" : options_.rendererReason);
+    if (options_.renderer == Choice::Automatic)
+        if (const std::string why = NoGpuReason(); !why.empty())
+            return software(why + ", so the accelerated renderer would be a software rasterizer");
+    SDL_Renderer* accelerated = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!accelerated) return software(std::string("the accelerated renderer cannot start: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(accelerated, &info);
+    const std::string name = info.name ? info.name : "?";
+    const std::string driver = GlDriverName(accelerated);
+    const std::string on = driver.empty() ? "" : " on " + driver;
+    if (options_.renderer == Choice::Automatic && IsSoftwareRasterizer(driver)) {
+        SDL_DestroyRenderer(accelerated);
+        return software("the accelerated renderer, " + name + ", would draw" + on + ", a software rasterizer");
+    }
+    const std::string why = options_.renderer == Choice::Accelerated
+                                ? (options_.rendererReason.empty() ? "asked for" : options_.rendererReason)
+                                : "the machine draws in hardware";
+    engine::Log::Info("Window: renderer " + name + on + " (accelerated: " + why + ")");
+    return accelerated;
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -280,7 +359,7 @@ bool DesktopWindow::Present() {
     // A scripted run steps frames far faster than anyone watches: it shows ten frames a second of
     // its progress, and a screenshot draws what was skipped.
     const auto now = std::chrono::steady_clock::now();
-    if (!options_.playerInput && frame_ && now - lastShown_ < std::chrono::milliseconds(100)) return false;
+    if (!options_.playerInput && !options_.logFrames && frame_ && now - lastShown_ < std::chrono::milliseconds(100)) return false;
     lastDigest_ = digest;
     lastShown_ = now;
     Redraw();
@@ -296,6 +375,7 @@ void DesktopWindow::Redraw() {
     SDL_RenderPresent(renderer_);
     dirty_ = false;
     ++framesDrawn_;
+    if (options_.logFrames) engine::Log::Info("Window: frame " + std::to_string(framesDrawn_) + " shown");
 }
 
 bool DesktopWindow::DrawOffscreen() {

@@ -37,12 +37,21 @@ struct WindowOptions {
     std::string contentPath;
     int width = 1280;
     int height = 720;
-    // Software rendering: the same pixels on every machine (tests, benchmarks, Xvfb).
-    bool software = false;
+    // Which of SDL's renderers draws. Automatic takes the accelerated one unless it turns out to be a
+    // software rasterizer (Mesa's llvmpipe on a machine without a GPU, Xvfb): then SDL's own software
+    // renderer draws the same pictures with a third of the memory and a tenth of the CPU. Software
+    // gives the same pixels on every machine (tests, benchmarks).
+    enum class Renderer { Automatic, Software, Accelerated };
+    Renderer renderer = Renderer::Automatic;
+    // Why `renderer` is what it is, for the log line (empty: the default).
+    std::string rendererReason;
     // When false (a scripted run), the player's pointer and keys are not fed in; closing the window
     // and resizing it still work.
     bool playerInput = true;
     bool hidden = false;
+    // Logs "Window: frame N shown" whenever a frame reaches the screen, and shows every changed
+    // frame of a scripted run instead of ten a second: benchmarks time what was really presented.
+    bool logFrames = false;
 };
 
 // SDL_KEYDOWN's key as the engine's key code; nullopt for keys the engine has no code for.
@@ -95,6 +104,7 @@ private:
     void ApplyScreenRequest(int width, int height, int mode);
     void SyncSize();
     void HandleFinger(const SDL_TouchFingerEvent& finger, engine::TouchPhase phase);
+    [[nodiscard]] engine::Expected<SDL_Renderer*> CreateRenderer();
 
     // Fingers on the screen as the engine's touches, with this frame's phases.
     struct Finger {

@@ -82,6 +82,8 @@ bool MixerAudioOutput::DevicePaused() {
 MixerAudioOutput::MixerAudioOutput() = default;
 
 MixerAudioOutput::~MixerAudioOutput() {
+    for (auto& [path, pending] : decoding_)
+        if (Mix_Chunk* chunk = pending.get().chunk) Mix_FreeChunk(chunk);
     if (g_device != Device::Open) return;
     for (const auto& [id, voice] : voices_)
         if (StillOurs(voice)) Mix_HaltChannel(voice.channel);
@@ -89,18 +91,87 @@ MixerAudioOutput::~MixerAudioOutput() {
         if (chunk) Mix_FreeChunk(chunk);
 }
 
+namespace {
+
+// A ".json" stand-in has no sound to decode; it only has a length.
+bool HasSound(const engine::AudioClip& clip) {
+    return clip.bytes && !clip.bytes->empty() && clip.bytes->front() != '{';
+}
+
+// A WAV is copied, not decoded: only compressed music is worth a thread.
+bool IsCompressed(const engine::AudioClip& clip) {
+    static constexpr std::uint8_t kRiff[] = {'R', 'I', 'F', 'F'};
+    return HasSound(clip) && !(clip.bytes->size() >= 4 && std::equal(kRiff, kRiff + 4, clip.bytes->begin()));
+}
+
+// Safe off the main thread: it reads the bytes and the device's format, and touches no channel.
+Mix_Chunk* Decode(const std::vector<std::uint8_t>& bytes, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) *error = Mix_GetError();
+    return chunk;
+}
+
+}  // namespace
+
 Mix_Chunk* MixerAudioOutput::ChunkFor(const engine::AudioClip& clip) {
     if (const auto it = chunks_.find(clip.path); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
-    // A ".json" stand-in has no sound to decode; it only has a length.
-    const bool standIn = clip.bytes && !clip.bytes->empty() && clip.bytes->front() == '{';
-    if (clip.bytes && !clip.bytes->empty() && !standIn && OpenDevice()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes->data(), static_cast<int>(clip.bytes->size()));
-        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk) engine::Log::Warning("Audio: '" + clip.path + "' cannot be decoded: " + Mix_GetError());
+    if (HasSound(clip) && OpenDevice()) {
+        std::string error;
+        chunk = Decode(*clip.bytes, &error);
+        if (!chunk) engine::Log::Warning("Audio: '" + clip.path + "' cannot be decoded: " + error);
     }
     chunks_.emplace(clip.path, chunk);
     return chunk;
+}
+
+void MixerAudioOutput::DecodeInBackground(const engine::AudioClip& clip) {
+    if (chunks_.contains(clip.path) || decoding_.contains(clip.path)) return;
+    if (!HasSound(clip) || !OpenDevice()) {
+        chunks_.emplace(clip.path, nullptr);
+        return;
+    }
+    // The warning, if any, waits for the main thread: the log is the frame loop's.
+    decoding_.emplace(clip.path, std::async(std::launch::async, [bytes = clip.bytes] {
+        Decoded decoded;
+        decoded.chunk = Decode(*bytes, &decoded.error);
+        return decoded;
+    }));
+}
+
+void MixerAudioOutput::CollectDecoded() {
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        const Decoded decoded = it->second.get();
+        Mix_Chunk* chunk = decoded.chunk;
+        if (!chunk) engine::Log::Warning("Audio: '" + it->first + "' cannot be decoded: " + decoded.error);
+        chunks_.emplace(it->first, chunk);
+        for (auto& [id, voice] : voices_)
+            if (voice.waitingFor == it->first) {
+                voice.waitingFor.clear();
+                if (chunk && book_.IsPlaying(id)) Play(id, voice, chunk);
+            }
+        it = decoding_.erase(it);
+    }
+}
+
+void MixerAudioOutput::Play(engine::SoundId id, Voice& voice, Mix_Chunk* chunk) {
+    Resume();
+    const int playing = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
+    if (playing < 0) {
+        engine::Log::Warning("Audio: no free mixer channel for a sound");
+        return;
+    }
+    // A channel taken over from an older sound leaves that sound without a channel.
+    for (auto& [other, v] : voices_)
+        if (other != id && v.channel == playing) v.channel = -1;
+    Mix_Volume(playing, MixerVolume(voice.volume));
+    voice.channel = playing;
+    voice.chunk = chunk;
 }
 
 bool MixerAudioOutput::StillOurs(const Voice& voice) const {
@@ -109,26 +180,30 @@ bool MixerAudioOutput::StillOurs(const Voice& voice) const {
 
 engine::SoundId MixerAudioOutput::Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume, bool loop) {
     const engine::SoundId id = book_.Start(clip, channel, volume, loop);
-    if (Mix_Chunk* chunk = ChunkFor(clip)) {
-        Resume();
-        const int playing = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (playing >= 0) {
-            // A channel taken over from an older sound leaves that sound without a channel.
-            for (auto& [other, voice] : voices_)
-                if (voice.channel == playing) voice.channel = -1;
-            Mix_Volume(playing, MixerVolume(volume));
-            voices_[id] = {playing, chunk};
-        } else {
-            engine::Log::Warning("Audio: no free mixer channel for '" + clip.path + "'");
+    Voice voice;
+    voice.volume = volume;
+    voice.loop = loop;
+    if (channel == engine::AudioChannel::Bgm && IsCompressed(clip) && !chunks_.contains(clip.path)) {
+        DecodeInBackground(clip);
+        if (decoding_.contains(clip.path)) {
+            voice.waitingFor = clip.path;
+            voices_[id] = voice;
+            return id;
         }
+    }
+    if (Mix_Chunk* chunk = ChunkFor(clip)) {
+        Play(id, voice, chunk);
+        if (voice.channel >= 0) voices_[id] = voice;
     }
     return id;
 }
 
 void MixerAudioOutput::SetVolume(engine::SoundId id, float volume) {
     book_.SetVolume(id, volume);
-    if (const auto it = voices_.find(id); it != voices_.end() && StillOurs(it->second))
-        Mix_Volume(it->second.channel, MixerVolume(volume));
+    if (const auto it = voices_.find(id); it != voices_.end()) {
+        it->second.volume = volume;
+        if (StillOurs(it->second)) Mix_Volume(it->second.channel, MixerVolume(volume));
+    }
 }
 
 void MixerAudioOutput::Stop(engine::SoundId id) {
@@ -140,14 +215,16 @@ void MixerAudioOutput::Stop(engine::SoundId id) {
 }
 
 bool MixerAudioOutput::IsPlaying(engine::SoundId id) const {
-    if (const auto it = voices_.find(id); it != voices_.end()) return StillOurs(it->second);
+    if (const auto it = voices_.find(id); it != voices_.end())
+        return it->second.waitingFor.empty() ? StillOurs(it->second) : book_.IsPlaying(id);
     return book_.IsPlaying(id);
 }
 
 void MixerAudioOutput::Update(double seconds) {
     book_.Update(seconds);
+    if (!decoding_.empty()) CollectDecoded();
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (!StillOurs(it->second))
+        if (it->second.waitingFor.empty() && !StillOurs(it->second))
             it = voices_.erase(it);
         else
             ++it;

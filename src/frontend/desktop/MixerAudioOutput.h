@@ -3,9 +3,13 @@
 // mute, the voice locale); this output makes it heard. Every call is also handed to a headless
 // output, which keeps the log lines and the lengths of stand-in clips exactly as a headless run
 // has them; a clip the mixer can decode (WAV, Ogg Vorbis, MP3, FLAC) is heard on a mixer channel
-// and counts as playing for as long as the mixer plays it.
+// and counts as playing for as long as the mixer plays it. Music is decoded on a worker thread (a
+// minute of Ogg Vorbis, MP3 or FLAC is tens of milliseconds of work that would hold up the frame that starts it, the
+// title's first among them) and is heard from the first frame after it is ready; sound effects
+// and voices are decoded at once, so they follow what started them.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,12 +58,24 @@ private:
     struct Voice {
         int channel = -1;
         Mix_Chunk* chunk = nullptr;
+        // Set while the clip is still being decoded: the voice starts once it is.
+        std::string waitingFor;
+        float volume = 1;
+        bool loop = false;
     };
     [[nodiscard]] Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
+    void DecodeInBackground(const engine::AudioClip& clip);
+    void CollectDecoded();
+    void Play(engine::SoundId id, Voice& voice, Mix_Chunk* chunk);
     [[nodiscard]] bool StillOurs(const Voice& voice) const;
 
     engine::HeadlessAudioOutput book_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // decoded clips by path, nullptr: cannot decode
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string error;
+    };
+    std::unordered_map<std::string, std::future<Decoded>> decoding_;  // by path
     std::unordered_map<engine::SoundId, Voice> voices_;
 };
 

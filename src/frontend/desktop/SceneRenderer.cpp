@@ -811,12 +811,9 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
 
 SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
-    const std::vector<engine::Color32>* pixels = nullptr;
-    if (const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get()))
-        pixels = &t2d->RawPixels();
-    else if (const auto* rt = dynamic_cast<const engine::RenderTexture*>(texture.get()))
-        pixels = &rt->pixels();
-    if (!pixels) return nullptr;
+    const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get());
+    const auto* rt = t2d ? nullptr : dynamic_cast<const engine::RenderTexture*>(texture.get());
+    if (!t2d && !rt) return nullptr;
 
     Uploaded& entry = textures_[texture.get()];
     // The same address for another texture (the first one was freed) counts as a new texture.
@@ -827,6 +824,8 @@ SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& textu
     entry.lastUsed = frame_;
     const int w = texture->width(), h = texture->height();
     if (entry.sdl && entry.updateCount == texture->updateCount()) return entry.sdl;
+    // Asked for only now: an uploaded picture's pixels may have been freed (see below).
+    const std::vector<engine::Color32>* pixels = t2d ? &t2d->RawPixels() : &rt->pixels();
     if (pixels->size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return entry.sdl;
     if (!entry.sdl) {
         entry.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -850,6 +849,10 @@ SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& textu
         ++uploads_;
     }
     entry.updateCount = texture->updateCount();
+    entry.opaque = std::all_of(pixels->begin(), pixels->end(), [](const engine::Color32& p) { return p.a == 255; });
+    // The screen's copy is SDL's now: a picture decoded from the content can be decoded again if
+    // anything asks for its pixels (a dissolve needs them every step, so those stay).
+    if (t2d && !dissolved_.contains(texture.get())) t2d->ReleasePixelsUntilNextUse();
     return entry.sdl;
 }
 
@@ -883,8 +886,8 @@ void SceneRenderer::Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Te
         }
         entry.texture = texture;
         entry.updateCount = texture->updateCount();
-        const auto& pixels = t2d->RawPixels();
-        entry.opaque = std::all_of(pixels.begin(), pixels.end(), [](const engine::Color32& p) { return p.a == 255; });
+        const auto uploaded = textures_.find(texture.get());
+        entry.opaque = uploaded != textures_.end() && uploaded->second.opaque;
         // Scaled once, with the picture's own colours: the colour and alpha of each draw apply to the copy.
         Uint8 r = 255, g = 255, b = 255, a = 255;
         SDL_GetTextureColorMod(sdl, &r, &g, &b);

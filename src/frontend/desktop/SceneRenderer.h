@@ -72,6 +72,7 @@ private:
         SDL_Texture* sdl = nullptr;
         std::uint64_t updateCount = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel at full alpha, known at upload (the pixels may be freed after)
     };
     // A picture with a dissolve material: its pixels with those whose noise is under the value
     // taken out, remade when the value or the picture changes.

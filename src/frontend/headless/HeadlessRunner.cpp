@@ -119,8 +119,14 @@ struct EngineShutdown {
 }  // namespace
 
 int RunHeadless(const Options& options) {
-    // Nothing headless draws most pictures (a screenshot or the stage underlay decodes what it
-    // shows), so a picture's pixels are decoded when first asked for, not at load.
+    FrontEndHooks hooks;
+    return RunGame(options, hooks);
+}
+
+int RunGame(const Options& options, FrontEndHooks& hooks) {
+    // The boot builds every panel with its pictures, but a frame shows a few of them: headless
+    // draws none (a screenshot or the stage underlay decodes what it shows), the window those on
+    // screen. So a picture's pixels are decoded when first drawn or asked for, not at load.
     struct DecodingScope {
         DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::OnFirstUse); }
         ~DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::AtOnce); }
@@ -129,11 +135,6 @@ int RunHeadless(const Options& options) {
     } const decoding;
     // Nothing writes into the content while the game runs: its folders are listed once.
     const engine::ResourceLoader::ListingScope listings;
-    FrontEndHooks hooks;
-    return RunGame(options, hooks);
-}
-
-int RunGame(const Options& options, FrontEndHooks& hooks) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))

@@ -41,10 +41,17 @@ std::unique_ptr<Texture2D> Texture2D::WithPixelsOnFirstUse(int width, int height
 }
 
 void Texture2D::MaterializeNow() const {
-    PixelSource source = std::move(source_);
+    refill_ = std::move(source_);
     source_ = nullptr;
     pixels_.assign(Index(0, height_, width_), Color32{});
-    source(pixels_);
+    refill_(pixels_);
+}
+
+bool Texture2D::ReleasePixelsUntilNextUse() const {
+    if (!refill_ || edited_ || source_) return false;
+    std::vector<Color32>().swap(pixels_);
+    source_ = refill_;
+    return true;
 }
 
 void Texture2D::RequireReadable(const char* operation) const {
@@ -68,6 +75,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color color) {
     RequireReadable("SetPixel");
+    edited_ = true;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[Index(x, y, width_)] = ToColor32(color);
 }
@@ -90,6 +98,7 @@ std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, width_,
 
 void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors) {
     RequireReadable("SetPixels");
+    edited_ = true;
     if (!BlockInside(x, y, blockWidth, blockHeight)) {
         Log::Error("SetPixels: block (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(blockWidth) +
                    ", " + std::to_string(blockHeight) + ") is not inside " + Describe(*this));
@@ -114,6 +123,7 @@ std::vector<Color32> Texture2D::GetPixels32() const {
 
 void Texture2D::SetPixels32(std::span<const Color32> colors) {
     RequireReadable("SetPixels32");
+    edited_ = true;
     if (colors.size() != pixels_.size()) {
         Log::Error("SetPixels32: " + std::to_string(colors.size()) + " colours for " + Describe(*this));
         return;
@@ -123,6 +133,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
 
 std::span<Color32> Texture2D::MutablePixels() {
     RequireReadable("MutablePixels");
+    edited_ = true;
     return pixels_;
 }
 

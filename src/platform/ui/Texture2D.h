@@ -65,6 +65,11 @@ public:
     // display-only.
     void Apply(bool makeNoLongerReadable = false);
 
+    // For a front end that holds its own copy of the pixels (uploaded to the screen): frees these
+    // if they can be had again as they are — decoded on first use (WithPixelsOnFirstUse) and never
+    // edited since — so they are decoded again only if asked for. Returns whether it freed them.
+    bool ReleasePixelsUntilNextUse() const;
+
     // The pixels as stored, for front ends and back ends that upload them. Not for game code:
     // it ignores isReadable.
     [[nodiscard]] const std::vector<Color32>& RawPixels() const {
@@ -87,6 +92,9 @@ private:
     int height_ = 0;
     mutable std::vector<Color32> pixels_;
     mutable PixelSource source_;
+    // What filled the pixels on their first use, kept so they can be freed and filled again.
+    mutable PixelSource refill_;
+    bool edited_ = false;
 };
 
 }  // namespace engine

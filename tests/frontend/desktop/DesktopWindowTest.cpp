@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "frontend/desktop/DisplayFixture.h"
 #include "platform/async/FrameWait.h"
 #include "platform/async/Task.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/core/Screen.h"
 
 namespace veyra::desktop::testing {
@@ -21,6 +26,50 @@ TEST(KeyCodeFromSdlTest, MapsTheKeysTheGameReads) {
         {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RCTRL, KeyCode::LeftControl}, {SDLK_CAPSLOCK, std::nullopt},
     };
     for (const auto& [sdl, expected] : cases) EXPECT_EQ(KeyCodeFromSdl(sdl), expected) << SDL_GetKeyName(sdl);
+}
+
+bool HasGpuRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+TEST(WindowRendererTest, TheChosenRendererIsLoggedWithItsReasonAndDraws) {
+    using Renderer = WindowOptions::Renderer;
+    ASSERT_EQ(EnsureDisplay(), "");
+    struct Case {
+        Renderer choice;
+        const char* reason;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {Renderer::Software, "VEYRA_RENDERER=software", "Window: renderer software (SDL's software renderer: VEYRA_RENDERER=software)"},
+        // Xvfb has no GPU: its GL is a CPU rasterizer, which costs more than SDL's own for the same pixels.
+        {Renderer::Automatic, "", HasGpuRenderNode() ? "Window: renderer " : "Window: renderer software (SDL's software renderer: no GPU render node"},
+        {Renderer::Accelerated, "VEYRA_RENDERER=accelerated", "(accelerated: VEYRA_RENDERER=accelerated)"},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        engine::LogCapture log;
+        NoControls controls;
+        WindowOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.hidden = true;
+        options.renderer = c.choice;
+        options.rendererReason = c.reason;
+        options.contentPath = std::string(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") + "/content";
+        auto session = DesktopSession::Start(world, controls, options);
+        if (!session && c.choice == Renderer::Accelerated) continue;  // no GL at all on this display
+        ASSERT_TRUE(session.ok()) << session.message();
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        EXPECT_TRUE(log.Contains("renderer")) << "one line says which renderer draws";
+        world.CreateObject("Canvas").AddComponent<engine::Canvas>();
+        world.Tick(1.0 / 60);
+        (*session)->window().Redraw();
+        EXPECT_NE((*session)->window().Capture(), nullptr) << "the chosen renderer draws and reads back";
+    }
 }
 
 class DesktopWindowTest : public WindowFixture {

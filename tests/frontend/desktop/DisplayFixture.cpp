@@ -122,7 +122,7 @@ void WindowFixture::SetUp() {
     options.width = 640;
     options.height = 360;
     options.hidden = true;
-    options.software = true;
+    options.renderer = veyra::desktop::WindowOptions::Renderer::Software;
     options.contentPath = std::string(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") + "/content";
     auto started = DesktopSession::Start(world(), controls, options);
     ASSERT_TRUE(started.ok()) << started.message();

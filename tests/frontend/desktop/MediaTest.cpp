@@ -74,6 +74,47 @@ TEST_F(MixerAudioOutputTest, ADecodableClipPlaysOnAMixerChannelAtTheServicesVolu
     EXPECT_TRUE(log_.Contains("Audio: stop BGM 'Music/Tone'"));
 }
 
+// The demo's title music: an Ogg Vorbis file, decoded off the frame that starts it.
+std::vector<std::uint8_t> TitleMusic() {
+    const fs::path file = fs::path(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") / "content" / "audio" /
+                          "Music" / "Title.ogg";
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(MixerAudioOutputTest, CompressedMusicIsHeardOnceDecodedAndCountsAsPlayingMeanwhile) {
+    std::vector<std::uint8_t> ogg = TitleMusic();
+    ASSERT_FALSE(ogg.empty()) << "run from the source tree or set VEYRA_SOURCE_DIR";
+    MixerAudioOutput output;
+    const auto id = output.Start(Clip("Music/Title", ogg, std::nullopt), engine::AudioChannel::Bgm, 0.5f, true);
+    EXPECT_TRUE(output.IsPlaying(id)) << "the service must not see the music end while it decodes";
+    output.SetVolume(id, 0.25f);
+    for (int frame = 0; frame < 600 && output.MixerChannelOf(id) < 0; ++frame) {
+        SDL_Delay(5);
+        output.Update(1.0 / 60.0);
+    }
+    ASSERT_GE(output.MixerChannelOf(id), 0) << "the decoded music starts on a frame after it is ready";
+    EXPECT_EQ(output.MixerVolumeOf(id), 32) << "a volume set while decoding is the one heard";
+    EXPECT_TRUE(output.IsPlaying(id));
+
+    const auto stopped = output.Start(Clip("Music/Other", ogg, std::nullopt), engine::AudioChannel::Bgm, 1, true);
+    output.Stop(stopped);
+    for (int frame = 0; frame < 200; ++frame) {
+        SDL_Delay(2);
+        output.Update(1.0 / 60.0);
+    }
+    EXPECT_EQ(output.MixerChannelOf(stopped), -1) << "music stopped before it was decoded is never heard";
+    EXPECT_FALSE(output.IsPlaying(stopped));
+
+    const auto broken = output.Start(Clip("Music/Broken", {'O', 'g', 'g', 'S', 0, 1, 2}, std::nullopt), engine::AudioChannel::Bgm, 1, true);
+    for (int frame = 0; frame < 200 && !log_.Contains("Audio: 'Music/Broken' cannot be decoded"); ++frame) {
+        SDL_Delay(2);
+        output.Update(1.0 / 60.0);
+    }
+    EXPECT_TRUE(log_.Contains("Audio: 'Music/Broken' cannot be decoded")) << "the warning still names the clip";
+    EXPECT_EQ(output.MixerChannelOf(broken), -1);
+}
+
 TEST_F(MixerAudioOutputTest, StandInsAndUndecodableClipsKeepTheHeadlessLengths) {
     MixerAudioOutput output;
     const auto standIn = output.Start(Clip("Sfx/Click", {'{', '}'}, 1.0), engine::AudioChannel::Sfx, 1, false);

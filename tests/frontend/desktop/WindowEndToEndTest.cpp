@@ -134,7 +134,14 @@ quit
     ASSERT_EQ(Run(script, false, Path("headless.log")), 0) << Output();
     std::string window = ReadFile(Path("window.log"));
     std::string headless = ReadFile(Path("headless.log"));
-    // Only the front end's name and the data folder differ.
+    // Only the front end's name and the data folder differ, besides the window's own lines (which
+    // renderer draws), which headless has no counterpart for.
+    const std::string own = "INFO  Window: renderer ";
+    ASSERT_NE(window.find(own), std::string::npos) << "the window says which renderer draws";
+    for (std::size_t at; (at = window.find(own)) != std::string::npos;) {
+        const std::size_t start = window.rfind('\n', at) == std::string::npos ? 0 : window.rfind('\n', at) + 1;
+        window.erase(start, window.find('\n', at) + 1 - start);
+    }
     for (auto* text : {&window, &headless})
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"Veyra window", "Veyra FRONT"},
                                         {"Veyra headless", "Veyra FRONT"},

@@ -127,6 +127,29 @@ TEST(Png, DecodingOnFirstUseGivesTheSamePixelsWhenTheyAreAskedFor) {
     EXPECT_EQ(shown->RawPixels(), original->GetPixels32());
 }
 
+// Once a front end holds the pixels on screen, a decoded picture may drop its own copy; what it
+// gives back later is the same picture, and pixels a game edited are never dropped.
+TEST(Png, AnUploadedPictureFreesItsPixelsOnlyWhenTheyCanBeDecodedAgainAsTheyWere) {
+    const auto original = MakePattern();
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(EncodeToPNG(*original));
+    std::string error;
+    const auto shown = LoadPNGOnFirstUse(bytes, &error);
+    ASSERT_TRUE(shown) << error;
+    EXPECT_FALSE(shown->ReleasePixelsUntilNextUse()) << "nothing decoded yet, nothing to free";
+    (void)shown->RawPixels();
+    EXPECT_TRUE(shown->ReleasePixelsUntilNextUse());
+    EXPECT_TRUE(shown->PixelsPending());
+    EXPECT_EQ(shown->RawPixels(), original->GetPixels32()) << "decoded again on the next use";
+
+    const auto edited = LoadPNGOnFirstUse(bytes, &error);
+    edited->SetPixel(0, 0, Color::Clear());
+    EXPECT_FALSE(edited->ReleasePixelsUntilNextUse()) << "an edit exists nowhere else";
+    EXPECT_EQ(edited->GetPixel(0, 0), Color::Clear());
+
+    Texture2D made(2, 2);
+    EXPECT_FALSE(made.ReleasePixelsUntilNextUse()) << "pixels made in code cannot be had again";
+}
+
 // Image data whose deflate stream is broken but whose chunk CRCs were made to match passes the
 // structure check; its first use says why in the log and shows transparent black.
 TEST(Png, APictureThatFailsItsLateDecodeIsTransparentAndLogged) {
