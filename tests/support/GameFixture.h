@@ -47,6 +47,11 @@ protected:
         fs::copy(demo / "scenes" / "Panels", content_ / "scenes" / "Panels", fs::copy_options::recursive);
         fs::copy(demo / "images" / "Title", content_ / "images" / "Title", fs::copy_options::recursive);
         fs::copy(demo / "images" / "UI", content_ / "images" / "UI", fs::copy_options::recursive);  // the panels' buttons
+        // The panels' labels are managed texts; without them every label would read "".
+        for (const char* category : {"UI.txt", "Languages.txt", "VoiceLanguages.txt", "Movies.txt", "QTE.txt", "FakeBacklog.txt"}) {
+            fs::create_directories(content_ / "text" / "en");
+            fs::copy(demo / "text" / "en" / category, content_ / "text" / "en" / category);
+        }
         std::ofstream(content_ / "audio" / "Music" / "Title.json") << R"({"seconds": 30})";
         game_ = {
             {"title", "Test"},
