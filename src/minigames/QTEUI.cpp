@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/localization/ManagedTextProvider.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -69,8 +70,12 @@ engine::Task<> QTEUI::StartQTE(int maxCount_, float showTime_, float remainingTi
         image->gameObject().transform().localEulerAngles = {0, 0, 0};
         image->gameObject().transform().localScale = {1, 1, 1};
     }
-    if (engine::GameObject* node = textNode.get())
+    if (engine::GameObject* node = textNode.get()) {
+        // The words sit under a hidden node, where their managed texts never wake: fetch them in
+        // the language chosen now.
+        for (auto* provider : node->GetComponentsInChildren<engine::ManagedTextProvider>(true)) provider->Refresh();
         for (const auto* label : node->GetComponentsInChildren<engine::Text>(true)) showText.push_back(label->text);
+    }
     warnedNoText_ = false;
 
     score = 0;

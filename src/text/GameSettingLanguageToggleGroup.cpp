@@ -58,6 +58,25 @@ void GameSettingLanguageToggleGroup::Awake() {
         if (engine::Toggle* toggle = characterToggles[k].get()) toggle->SetIsOn(on);
     }
     NewInit(locale);
+    if (_localizationManager) {
+        localeEvent_ = _localizationManager->LocaleChangedEventRef();
+        localeHandle_ = _localizationManager->OnLocaleChanged().AddListener([this](const std::string& selected) { FollowLocale(selected); });
+    }
+}
+
+void GameSettingLanguageToggleGroup::FollowLocale(const std::string& locale) {
+    // The toggles are set without notice: their handler would set the message speed and the
+    // preference, which the carousel's arrows leave alone.
+    for (std::size_t k = 0; k < 4; ++k) {
+        const bool on = locale == LanguageLocale(static_cast<Language>(k));
+        if (engine::Toggle* toggle = toggles[k].get()) toggle->SetIsOnWithoutNotify(on);
+        if (engine::Toggle* toggle = characterToggles[k].get()) toggle->SetIsOnWithoutNotify(on);
+    }
+    const auto index = CarouselIndex(locale);
+    if (!index || *index == lanIndex) return;
+    ShowLabel(lanIndex, false);
+    ShowLabel(*index, true);
+    lanIndex = *index;
 }
 
 void GameSettingLanguageToggleGroup::Start() {
@@ -69,6 +88,7 @@ void GameSettingLanguageToggleGroup::Start() {
 }
 
 void GameSettingLanguageToggleGroup::OnDestroy() {
+    if (auto event = localeEvent_.lock()) event->RemoveListener(localeHandle_);
     for (std::size_t k = 0; k < 4; ++k)
         if (engine::Toggle* toggle = toggles[k].get()) toggle->onValueChanged.RemoveListener(toggleHandles_[k]);
     if (engine::Button* left = button_L.get()) left->onClick.RemoveAllListeners();

@@ -4,9 +4,14 @@
 // and mirror it on a second row of toggles) and a left/right carousel over all fourteen text
 // languages. The carousel's labels must stand in carousel order, each label's object named with
 // its locale, because the arrows select the locale by that name.
+//
+// Both ways follow the selected locale wherever it was chosen from: a toggle moves the carousel to
+// its language, an arrow ticks the toggle of a main language (without setting the message speed or
+// the preference, which only a toggle does), so the two never name different languages.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,10 +72,13 @@ protected:
 
 private:
     void ShowLabel(int index, bool shown);
+    void FollowLocale(const std::string& locale);
     void Step(int direction);
     static void SelectLocale(const std::string& locale);
 
     std::array<engine::ListenerHandle, 4> toggleHandles_{};
+    engine::ListenerHandle localeHandle_;
+    std::weak_ptr<engine::Event<const std::string&>> localeEvent_;
 };
 
 }  // namespace veyra

@@ -17,7 +17,7 @@ header $here/journey-dawn.txt "The first ending from a fresh data folder: wait w
 save, take her hand, ring the bell. The title then shows the dawn, and one polling pass reports
 the achievements to the game service. Recorded by record-journeys.sh."
 
-rec $here/journey-ember.txt 2 'until "createCount90" 200' @journey-steps/erase-and-dissolve.txt "$continue" 2 2 \
+rec $here/journey-ember.txt 2 'until "createCount100" 200' @journey-steps/erase-and-dissolve.txt "$continue" 2 2 \
     'until "ReLoadEngine" 10;until "Orvo注册Android返回键委托" 10;until "当前结局：G_END2" 10;wait 62'
 header $here/journey-ember.txt "The second ending from a fresh data folder: go back inside and play the three mini-games (the
 lantern game left alone, the sign rubbed clean, which strikes Morwen's name out until Kai says it
@@ -76,7 +76,7 @@ after = {
     'until "Printed: Morwen: Everything is splitting apart."': [
         'until "Effect: rgbShiftOut end (_R_Offset_X 0, _B_Offset_X 0, image off)" 2'],
     'until "Printed: Kai: Listen. The concert is starting."': ['until "VocalConcert Subtitle Play Suc!!!" 5',
-        "until \"Movie: play 'VocalConcert_CN' (320x180\" 1", 'until "Subtitle: Sing until the rain stops." 3'],
+        "until \"Movie: play 'VocalConcert_CN' (640x360\" 1", 'until "Subtitle: Sing until the rain stops." 3'],
 }
 out, pending = [], []
 for line in dawn:

@@ -39,6 +39,36 @@ TEST(ContentLintTest, ScriptAndSceneProblemsAreEachOneLine) {
     EXPECT_TRUE(report.problems[2].starts_with("scenes/Menu.json: /objects/0/components/0")) << report.problems[2];
 }
 
+// The words a player reads must follow the language: a label written into a scene, a managed text
+// missing in one language, or a record left untranslated is each one problem, found where it is.
+TEST(ContentLintTest, AVisibleTextWithoutAManagedTextIsReported) {
+    engine::testing::TempDir dir;
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "text" / "en");
+    fs::create_directories(dir / "text" / "ja");
+    std::ofstream(dir / "game.json") << R"({"title": "Words"})";
+    std::ofstream(dir / "text" / "en" / "UI.txt") << "Start: Start\nQuit: Quit\nHelp: Help\n";
+    std::ofstream(dir / "text" / "ja" / "UI.txt") << "Start: はじめる\nHelp: ヘルプ\n";
+    std::ofstream(dir / "scenes" / "Menu.json") << R"({"objects": [{"name": "Menu", "children": [
+        {"name": "Start", "components": [{"type": "Text", "text": "Start"}, {"type": "ManagedTextProvider", "category": "UI", "key": "Start"}]},
+        {"name": "Quit", "components": [{"type": "Text", "text": "Quit"}, {"type": "ManagedTextProvider", "category": "UI", "key": "Quit"}]},
+        {"name": "Title", "components": [{"type": "Text", "text": "日本語"}]},
+        {"name": "Arrow", "components": [{"type": "Text", "text": "< 1/2 >"}]},
+        {"name": "Filled", "components": [{"type": "Text", "text": ""}]},
+        {"name": "Help", "components": [{"type": "Text", "text": "Help"}]},
+        {"name": "HelpText", "components": [{"type": "ManagedTextProvider", "category": "UI", "key": "Help", "target": "Menu/Help"}]}
+    ]}]})";
+
+    const auto report = LintContent(dir.path().string());
+    EXPECT_EQ(report.exitCode, 1);
+    ASSERT_EQ(report.problems.size(), 3u) << ::testing::PrintToString(report.problems);
+    EXPECT_EQ(report.problems[0],
+              "scenes/Menu.json: /objects/0/children/2/components/0/text: '日本語' on Menu/Title is shown in every language as "
+              "written: give it a ManagedTextProvider (or leave it empty when the game fills it)");
+    EXPECT_EQ(report.problems[1], "scenes/Menu.json: /objects/0/children/1/components/1: no managed text 'Quit' in text/ja/UI.txt");
+    EXPECT_EQ(report.problems[2], "text/ja/UI.txt: Quit: no translation of 'Quit' (text/en/UI.txt)");
+}
+
 TEST(ContentLintTest, AMissingContentFolderCannotBeChecked) {
     engine::testing::TempDir dir;
     const auto report = LintContent((dir / "absent").string());

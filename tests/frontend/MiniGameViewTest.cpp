@@ -32,6 +32,7 @@ protected:
             fs::copy_file(demo / "scenes" / "Panels" / (std::string(scene) + ".json"),
                           content / "scenes" / "Panels" / (std::string(scene) + ".json"));
         fs::copy(demo / "images" / "MiniGames", content / "images" / "MiniGames", fs::copy_options::recursive);
+        fs::copy(demo / "images" / "UI", content / "images" / "UI", fs::copy_options::recursive);  // the slider's knob
         std::ofstream(content / "game.json") << R"({"title": "Test", "ui": {"defaultFadeTime": 0,
             "panels": ["Panels/QTE", "Panels/Erase", "Panels/Dissolve"], "referenceResolution": [1920, 1080]}})";
         RegisterGame();

@@ -47,6 +47,13 @@ protected:
         fs::copy(demo / "scenes" / "Panels", content_ / "scenes" / "Panels", fs::copy_options::recursive);
         fs::copy(demo / "images" / "Title", content_ / "images" / "Title", fs::copy_options::recursive);
         fs::copy(demo / "images" / "UI", content_ / "images" / "UI", fs::copy_options::recursive);  // the panels' buttons
+        // The panels' labels are managed texts; without them every label would read "". The
+        // story's translations stay behind: the tests write stories of their own.
+        for (const char* locale : {"en", "ja", "zh-CN"}) {
+            fs::create_directories(content_ / "text" / locale);
+            for (const auto& entry : fs::directory_iterator(demo / "text" / locale))
+                if (entry.is_regular_file()) fs::copy(entry.path(), content_ / "text" / locale / entry.path().filename());
+        }
         std::ofstream(content_ / "audio" / "Music" / "Title.json") << R"({"seconds": 30})";
         game_ = {
             {"title", "Test"},

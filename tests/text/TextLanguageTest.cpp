@@ -139,5 +139,35 @@ TEST_F(TextLanguageTest, AToggleSelectsItsLanguageSpeedPreferenceAndMirrorRow) {
     EXPECT_FALSE(Toggle("MirrorChineseHK").isOn());
 }
 
+// With 日本語 ticked the carousel read "English": it was set from the locale only when the menu was
+// built. Each way now follows the other.
+TEST_F(TextLanguageTest, TheCarouselAndTheTogglesFollowEachOther) {
+    StartEngine();
+    Step();
+    ASSERT_TRUE(LabelShown("en"));
+    Toggle("Japan").SetIsOn(true);
+    Step();
+    EXPECT_TRUE(LabelShown("ja"));
+    EXPECT_EQ(LabelsShown(), 1);
+    EXPECT_EQ(Selector().lanIndex, 3);
+
+    const auto press = [&](const char* arrow) {
+        world().Find(std::string("/UI/Language/") + arrow)->GetComponent<engine::Button>()->onClick.Invoke();
+        Step();
+    };
+    press("Right");  // "id" has no toggle
+    EXPECT_EQ(Selected(), "id");
+    for (const char* name : {"ChineseS", "ChineseHK", "English", "Japan", "MirrorJapan"}) EXPECT_FALSE(Toggle(name).isOn()) << name;
+    press("Left");
+    press("Left");  // back past 日本語 to English
+    EXPECT_EQ(Selected(), "en");
+    EXPECT_TRUE(Toggle("English").isOn());
+    EXPECT_TRUE(Toggle("MirrorEnglish").isOn());
+    EXPECT_FALSE(Toggle("Japan").isOn());
+    // Ticked by an arrow, a toggle still leaves the speed and the preference as its own tap set them.
+    EXPECT_EQ(world().preferences().GetString("languague"), "Japan");
+    EXPECT_FLOAT_EQ(ScriptEngine::GetService<engine::TextPrinterManager>()->BaseRevealSpeed(), 0.55f);
+}
+
 }  // namespace
 }  // namespace veyra

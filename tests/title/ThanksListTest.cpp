@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,30 @@ TEST(ThanksListNamesTest, LongNamesAreCutToSixteenWholeCharacters) {
     const std::string chinese = "阿丽娅林德奎斯特布拉姆奥卡福陈宇达莉亚";  // 19 characters, 3 bytes each
     EXPECT_EQ(ThanksList::CutName(chinese), chinese.substr(0, 16 * 3));
     EXPECT_EQ(ThanksList::CutName("ab\xF0\x9F\x8C\xA7" "cdefghijklmnopq"), "ab\xF0\x9F\x8C\xA7" "cdefghijklmno");
+}
+
+// The demo's own lists are shown whole: every name within the cut, none listed twice (which the
+// list would hide, leaving a writer wondering where a supporter went).
+TEST(ThanksListNamesTest, TheDemosNamesFitAndAreListedOnce) {
+    const char* source = std::getenv("VEYRA_SOURCE_DIR");
+    const std::filesystem::path data = std::filesystem::path(source ? source : ".") / "content" / "Data";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        if (entry.path().filename().string().starts_with("DisplayName_Cate_")) files.push_back(entry.path());
+    ASSERT_GE(files.size(), 3u);
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> lines;
+        std::string body = text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+        for (std::size_t at = 0; at <= body.size();) {
+            const std::size_t end = std::min(body.find("\r\n", at), body.size());
+            if (end > at) lines.push_back(body.substr(at, end - at));
+            at = end + 2;
+        }
+        EXPECT_EQ(ThanksLinkData::ParseNames(text), lines) << file << ": a name is listed twice";
+        for (const auto& name : lines) EXPECT_EQ(ThanksList::CutName(name), name) << file << ": '" << name << "' is cut";
+    }
 }
 
 TEST(ThanksListNamesTest, PageSizesFollowTheTab) {

@@ -2,17 +2,20 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/Preferences.h"
 #include "platform/script/unlockables/UnlockableManager.h"
 #include "platform/script/audio/AudioManager.h"
+#include "platform/script/localization/LocalizationManager.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "saves/VellAndroidHelper.h"
 #include "support/GameFixture.h"
 #include "title/ThanksList.h"
@@ -60,6 +63,21 @@ TEST_F(TitleMenuTest, ShowPlaysTheTitleScriptUnderTheBlockerThenFadesInAndListen
     EXPECT_EQ(Title().GetComponent<engine::Animator>()->currentStateName(), "BackToTitle");
     for (const char* button : {"NewGame", "EnterGame", "Exit", "Settings", "CGGallery", "MovieGallery", "Thanks"})
         EXPECT_NE(Title().gameObject().Find(button), nullptr) << button;
+}
+
+// In Chinese or Japanese the whole menu read English: its labels were written into the scene.
+TEST_F(TitleMenuTest, TheMenuReadsInTheChosenLanguage) {
+    StartEngine();
+    ShowTitle();
+    const auto label = [&](const char* button) { return Title().gameObject().Find(std::string(button) + "/Label")->GetComponent<engine::Text>()->text; };
+    EXPECT_EQ(label("NewGame"), "New game");
+    auto* localization = engine::ScriptEngine::GetService<engine::LocalizationManager>();
+    for (const auto& [locale, newGame, exit] : {std::tuple{"ja", "はじめから", "終了"}, std::tuple{"zh-CN", "新游戏", "退出"}}) {
+        localization->SelectLocaleAsync(locale).Forget();
+        Step();
+        EXPECT_EQ(label("NewGame"), newGame) << locale;
+        EXPECT_EQ(label("Exit"), exit) << locale;
+    }
 }
 
 TEST_F(TitleMenuTest, TheBackgroundFollowsTheEndingReachedLast) {

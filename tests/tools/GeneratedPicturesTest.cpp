@@ -87,6 +87,22 @@ TEST(GeneratedPicturesTest, TheDialogueBandOfEveryStagePictureIsDarkEnoughForWhi
     }
 }
 
+// The Ember ending shows its people over cg12, one at the centre: the lantern, its glow and its
+// smoke (the brightest part of the sky) stand aside, or the smoke rises out of someone's head.
+TEST(GeneratedPicturesTest, TheEmberLanternStandsClearOfThePeopleAtTheCentre) {
+    for (int v = 1; v <= 4; ++v) {
+        const std::string name = "Backgrounds/MainBackground/CG/cg12_" + std::to_string(v);
+        const Picture p = Load(name);
+        if (p.px.empty()) continue;
+        int brightestX = 0;
+        double brightest = -1;
+        for (int y = 0; y + 32 <= 320; y += 16)
+            for (int x = 0; x + 32 <= p.width; x += 16)
+                if (const double l = BlockLuminance(p, x, y, 32, 32); l > brightest) brightest = l, brightestX = x + 16;
+        EXPECT_TRUE(brightestX < p.width * 3 / 10 || brightestX > p.width * 7 / 10) << name << ": the lantern's light is at x " << brightestX;
+    }
+}
+
 TEST(GeneratedPicturesTest, TheThreeEndingsLookApart) {
     struct Mean {
         double r = 0, g = 0, b = 0;

@@ -32,6 +32,11 @@ for name in ED FakeED VocalConcert_CN VocalConcert_JA; do
     fail "$name: lasts $actual s, its description says $described s"
   bytes=$(stat -c %s "$committed")
   (( bytes < 200000 )) || fail "$name: $bytes bytes, keep each movie under 200 KB"
+  # Shown full screen: a smaller picture is stretched soft.
+  size="$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x "$committed")"
+  width="${size%x*}"
+  height="${size#*x}"
+  (( width >= 640 && height >= 360 )) || fail "$name: ${size} pixels, make movies at least 640x360"
 done
 
 (( failures == 0 )) && echo "all movies regenerate identically"

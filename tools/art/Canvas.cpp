@@ -48,7 +48,11 @@ void Canvas::Blend(int x, int y, Rgba c, float coverage) {
     d.a = oa;
 }
 
-void Canvas::VerticalGradient(const std::vector<Rgba>& stops, int bands, float y0, float y1) {
+namespace {
+constexpr int kRows[4] = {0, 2, 1, 3};
+}  // namespace
+
+void Canvas::VerticalGradient(const std::vector<Rgba>& stops, float y0, float y1) {
     if (stops.empty()) return;
     if (y1 < 0) y1 = static_cast<float>(logicalHeight_);
     if (scale_ != 1) y0 *= scale_, y1 *= scale_;
@@ -56,11 +60,17 @@ void Canvas::VerticalGradient(const std::vector<Rgba>& stops, int bands, float y
     const int bottom = std::min(height_, static_cast<int>(y1));
     for (int y = top; y < bottom; ++y) {
         float t = (static_cast<float>(y) - y0) / std::max(1.0f, y1 - y0);
-        if (bands > 0) t = std::floor(t * static_cast<float>(bands)) / static_cast<float>(std::max(1, bands - 1));
         t = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(stops.size() - 1);
         const auto i = std::min(static_cast<std::size_t>(t), stops.size() - 1);
         const Rgba c = i + 1 < stops.size() ? Mix(stops[i], stops[i + 1], t - static_cast<float>(i)) : stops[i];
-        for (int x = 0; x < width_; ++x) Blend(x, y, c);
+        // Each row takes one of the two 8-bit levels around its colour, by a threshold that cycles
+        // over four rows: where the sky would step from one level to the next, rows of both levels
+        // interleave. Rows stay flat, which keeps the files small (a per-pixel pattern doubles the
+        // skies' share of them).
+        const float threshold = (static_cast<float>(kRows[y & 3]) + 0.5f) / 4.0f;
+        const auto level = [threshold](float v) { return std::min(255.0f, std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + threshold)) / 255.0f; };
+        const Rgba row{level(c.r), level(c.g), level(c.b), c.a};
+        for (int x = 0; x < width_; ++x) Blend(x, y, row);
     }
 }
 

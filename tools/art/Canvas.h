@@ -47,9 +47,8 @@ public:
     // Source-over blend of one pixel with a coverage in [0, 1].
     void Blend(int x, int y, Rgba c, float coverage = 1.0f);
 
-    // Vertical gradient through evenly spaced stops, cut into `bands` flat steps (0: smooth).
-    // Flat bands read as painted sky and keep the files small.
-    void VerticalGradient(const std::vector<Rgba>& stops, int bands, float y0 = 0, float y1 = -1);
+    // Smooth vertical gradient through evenly spaced stops, ordered-dithered between 8-bit levels.
+    void VerticalGradient(const std::vector<Rgba>& stops, float y0 = 0, float y1 = -1);
     void FillRect(float x0, float y0, float x1, float y1, Rgba c);
     void FillCircle(float cx, float cy, float r, Rgba c);
     void FillEllipse(float cx, float cy, float rx, float ry, Rgba c);

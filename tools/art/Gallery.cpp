@@ -26,7 +26,7 @@ void HoodedFigure(Canvas& c, float x, float base, float h, Rgba cloak, Rgba ligh
 }
 
 void Cg01(Canvas& c, int v) {
-    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 14, 0, 360);
+    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 0, 360);
     Rng rng(0xC601);
     if (v == 1) {
         TreeRow(c, rng, 330, 140, 220, 50, Mix(pal::Slate, pal::Pine, 0.5f));
@@ -36,7 +36,7 @@ void Cg01(Canvas& c, int v) {
         Lantern(c, 480, 250, 0.9f);
         c.FillEllipse(480, 470, 160, 26, A(pal::Amber, 0.18f));
         HoodedFigure(c, 440, 470, 200, Mix(pal::Plum, pal::Ink, 0.3f), pal::Amber);
-        Rain(c, 0xC611, 320, pal::Mist);
+        Rain(c, 0xC611, 280, pal::Mist);
     } else {
         TreeRow(c, rng, 300, 200, 320, 80, Mix(pal::Slate, pal::Pine, 0.6f));
         c.Glow(640, 120, 320, A(pal::Amber, 0.6f));
@@ -51,14 +51,14 @@ void Cg01(Canvas& c, int v) {
         c.FillEllipse(468, L(326), 14, 8, pal::Plum);
         c.Line({420, L(392)}, {452, L(388)}, 4, Mix(pal::Ember, pal::Sepia, 0.5f));
         c.FillPolygon({{300, L(200)}, {400, L(140)}, {520, L(170)}, {580, L(300)}, {540, L(320)}, {500, L(200)}, {400, L(180)}, {330, L(240)}}, Mix(pal::Plum, pal::Ink, 0.15f));
-        Rain(c, 0xC612, 360, pal::Mist);
+        Rain(c, 0xC612, 320, pal::Mist);
     }
 }
 
 // The path through the pines: each step deeper the trees close in and the light ahead shrinks.
 void Cg02(Canvas& c, int v) {
     const float depth = static_cast<float>(v - 1) / 4.0f;
-    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Ink, depth * 0.6f), Mix(pal::Slate, pal::Ink, depth * 0.5f)}, 14, 0, 320);
+    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Ink, depth * 0.6f), Mix(pal::Slate, pal::Ink, depth * 0.5f)}, 0, 320);
     const float lightR = 110 - 70 * depth;
     c.Glow(480, 300, lightR * 2, A(pal::Mist, 0.4f - 0.2f * depth));
     c.FillCircle(480, 300, lightR * 0.18f, A(pal::Amber, 0.8f - 0.4f * depth));
@@ -89,7 +89,7 @@ void Cg02(Canvas& c, int v) {
 }
 
 void Cg03(Canvas& c) {
-    c.VerticalGradient({Hex(0x1a120c), Hex(0x2a1c12)}, 8);
+    c.VerticalGradient({Hex(0x1a120c), Hex(0x2a1c12)});
     // The hearth close up: an arch of stones around a big fire.
     Rng rng(0xC630);
     for (float y = 20; y < 540; y += 44)
@@ -112,7 +112,7 @@ void Cg03(Canvas& c) {
 
 // The festival: variant n has n lanterns released over the lake.
 void Cg04(Canvas& c, int n) {
-    c.VerticalGradient({pal::Ink, pal::Night, Mix(pal::Slate, pal::Plum, 0.3f)}, 16, 0, 330);
+    c.VerticalGradient({pal::Ink, pal::Night, Mix(pal::Slate, pal::Plum, 0.3f)}, 0, 330);
     Stars(c, 0xC640, 90, 240, pal::Moon);
     Hills(c, 320, 16, 0.007f, 1.4f, Mix(pal::Slate, pal::Ink, 0.5f));
     Water(c, 330, Mix(pal::Slate, pal::Night, 0.4f), pal::Ink, 0xC641);
@@ -136,7 +136,7 @@ void Cg04(Canvas& c, int n) {
 }
 
 void Cg05(Canvas& c, int v) {
-    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Plum, 0.4f), pal::Plum}, 16, 0, 500);
+    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Plum, 0.4f), pal::Plum}, 0, 500);
     Stars(c, 0xC651, 70, 200, pal::Moon);
     Rng rng(0xC652);
     TreeRow(c, rng, 395, 180, 300, 80, Mix(pal::Plum, pal::Ink, 0.6f));
@@ -169,7 +169,7 @@ void Hand(Canvas& c, float x, float y, float dir, float curl, Rgba sleeve, Rgba 
 }
 
 void Cg06(Canvas& c, int v) {
-    c.VerticalGradient({pal::Ink, pal::Night}, 10);
+    c.VerticalGradient({pal::Ink, pal::Night});
     c.Glow(480, 270, 360, A(pal::Amber, v == 2 ? 0.4f : 0.25f));
     Rain(c, 0xC660, 160, pal::Mist);
     const Rgba skinKai = Mix(pal::Skin, pal::Sepia, 0.15f), skinMorwen = pal::Skin;
@@ -189,7 +189,7 @@ void Cg06(Canvas& c, int v) {
 // The storm over the lake in four stages: clouds gather, rain comes, lightning, then the worst of it.
 void Cg07(Canvas& c, int v) {
     const float s = static_cast<float>(v - 1) / 3.0f;
-    c.VerticalGradient({Mix(pal::Night, pal::Ink, s), Mix(pal::Slate, pal::Ink, s * 0.6f), Mix(pal::Mist, pal::Slate, 0.5f + 0.4f * s)}, 14, 0, 320);
+    c.VerticalGradient({Mix(pal::Night, pal::Ink, s), Mix(pal::Slate, pal::Ink, s * 0.6f), Mix(pal::Mist, pal::Slate, 0.5f + 0.4f * s)}, 0, 320);
     for (int layer = 0; layer < v + 1; ++layer)
         Clouds(c, 40 + 45.0f * static_cast<float>(layer), 50, A(Mix(pal::Slate, pal::Ink, 0.3f + 0.15f * static_cast<float>(layer)), 0.85f),
                0xC670 + static_cast<std::uint32_t>(layer), 10);
@@ -208,11 +208,11 @@ void Cg07(Canvas& c, int v) {
     Water(c, 315, Mix(pal::Slate, pal::Ink, 0.3f), pal::Ink, 0xC67C);
     // Waves grow with the storm.
     Rng waves(0xC67D);
-    for (int i = 0; i < 12 * v; ++i) {
+    for (int i = 0; i < 10 * v; ++i) {
         const float x = waves.Uniform(0, kW), y = waves.Uniform(340, 530);
         c.FillPolygon({{x - 20 - 6 * s * 10, y}, {x, y - 6 - 10 * s}, {x + 20 + 6 * s * 10, y}}, A(pal::Mist, 0.15f + 0.15f * s));
     }
-    if (v >= 2) Rain(c, 0xC67E, 90 * (v - 1), pal::Mist);
+    if (v >= 2) Rain(c, 0xC67E, 70 * (v - 1), pal::Mist);
 }
 
 void Cg08(Canvas& c) {
@@ -258,7 +258,7 @@ void Cg11(Canvas& c, int v) {
     const Rgba top = Mix(Hex(0x16213e), Hex(0x3f7fa8), t);
     const Rgba mid = Mix(Hex(0x5b3a6b), Hex(0x7fb8c8), t);
     const Rgba low = Mix(Hex(0xd9624a), Hex(0xf6e6c0), t);
-    c.VerticalGradient({top, mid, low}, 18, 0, 380);
+    c.VerticalGradient({top, mid, low}, 0, 380);
     c.FillRect(0, 379, kWf, kHf, low);
     if (v <= 2) Stars(c, 0xC6B0, 60 - 25 * (v - 1), 200, pal::Moon);
     const float sunY = 400 - 260 * t;
@@ -271,29 +271,33 @@ void Cg11(Canvas& c, int v) {
     HoodedFigure(c, 350, 406, 124, Mix(pal::Teal, pal::Ink, 0.5f - 0.3f * t), Hex(0xffd9a0));
 }
 
-// The ember dusk: the lantern burning out in four stages, the last only smoke.
+// The ember dusk: the lantern burning out in four stages, the last only smoke. The lantern hangs at
+// the left edge: the story stands its people at the centre and either side, and the smoke must not
+// rise out of anyone's head.
 void Cg12(Canvas& c, int v) {
     const float life = 1.0f - static_cast<float>(v - 1) / 3.0f;
-    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 16, 0, 400);
+    const float x = 120;
+    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 0, 400);
     c.FillRect(0, 399, kWf, kHf, Mix(Hex(0x3a1420), pal::Ember, life * 0.5f));
     Clouds(c, 90, 40, A(Hex(0x2a0c16), 0.8f), 0xC6C0, 10);
     Hills(c, 398, 18, 0.005f, 2.4f, Hex(0x3a1420));
     c.FillRect(0, 440, kW, kH, Hex(0x12080e));
-    c.Glow(480, 250, 190 * life + 40, A(pal::Amber, 0.5f * life + 0.05f));
-    c.Line({480, 140}, {480, 540}, 10, pal::Ink);
-    c.Line({440, 150}, {520, 150}, 8, pal::Ink);
-    c.RoundRect(446, 190, 514, 300, 8, Mix(Hex(0x3a1a1a), pal::Amber, life * 0.8f));
-    c.FillRect(440, 180, 520, 194, pal::Ink);
-    c.FillRect(440, 296, 520, 310, pal::Ink);
-    Flame(c, 480, 290, 70, life);
+    c.Glow(x, 250, 190 * life + 40, A(pal::Amber, 0.5f * life + 0.05f));
+    c.Line({x, 140}, {x, 540}, 10, pal::Ink);
+    c.Line({x - 40, 150}, {x + 40, 150}, 8, pal::Ink);
+    c.RoundRect(x - 34, 190, x + 34, 300, 8, Mix(Hex(0x3a1a1a), pal::Amber, life * 0.8f));
+    c.FillRect(x - 40, 180, x + 40, 194, pal::Ink);
+    c.FillRect(x - 40, 296, x + 40, 310, pal::Ink);
+    Flame(c, x, 290, 70, life);
+    // The smoke leans away from the middle of the picture as it rises.
     if (v >= 3)
         for (int i = 0; i < 7; ++i)
-            c.FillCircle(480 + 10.0f * std::sin(static_cast<float>(i) * 1.3f), 170 - 24.0f * static_cast<float>(i), 8 + 4.0f * static_cast<float>(i),
-                         A(pal::Mist, 0.06f * static_cast<float>(v - 1)));
+            c.FillCircle(x - 6.0f * static_cast<float>(i) + 10.0f * std::sin(static_cast<float>(i) * 1.3f), 170 - 24.0f * static_cast<float>(i),
+                         8 + 4.0f * static_cast<float>(i), A(pal::Mist, 0.06f * static_cast<float>(v - 1)));
     Rng sparks(0xC6C1);
     const int count = 50 - 12 * (v - 1);
     for (int i = 0; i < count; ++i)
-        c.FillCircle(sparks.Uniform(300, 660), sparks.Uniform(60, 420), sparks.Uniform(1.0f, 2.4f), A(pal::Amber, sparks.Uniform(0.3f, 0.9f) * (0.3f + 0.7f * life)));
+        c.FillCircle(sparks.Uniform(20, 300), sparks.Uniform(60, 420), sparks.Uniform(1.0f, 2.4f), A(pal::Amber, sparks.Uniform(0.3f, 0.9f) * (0.3f + 0.7f * life)));
     Rain(c, 0xC6C2, 180, Hex(0xc08080));
 }
 

@@ -42,7 +42,7 @@ void NamePlate(Canvas& c) { Plate(c, A(Mix(pal::Plum, pal::Ink, 0.35f), 0.95f), 
 
 // Behind the settings: the pines in mist, faint (the panel shows it at a third of its strength).
 void SettingsBackdrop(Canvas& c) {
-    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 12);
+    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate});
     Rng rng(0x5E77);
     TreeRow(c, rng, 420, 160, 260, 70, Mix(pal::Slate, pal::Pine, 0.5f));
     c.FillRect(0, 340, W(c), 440, A(pal::Mist, 0.1f));
@@ -69,7 +69,7 @@ void ToggleCheck(Canvas& c) {
 
 // The gallery's cell before its picture is unlocked: a padlock over a misty forest.
 void Locked(Canvas& c) {
-    c.VerticalGradient({pal::Ink, pal::Night}, 6);
+    c.VerticalGradient({pal::Ink, pal::Night});
     Rng rng(0x10C);
     TreeRow(c, rng, H(c) * 0.85f, H(c) * 0.3f, H(c) * 0.5f, W(c) / 10, A(pal::Slate, 0.8f));
     c.FillRect(0, 0, W(c), H(c), A(pal::Ink, 0.35f));
@@ -82,13 +82,13 @@ void Locked(Canvas& c) {
 }
 
 void Loading(Canvas& c) {
-    c.VerticalGradient({pal::Ink, pal::Night}, 6);
+    c.VerticalGradient({pal::Ink, pal::Night});
     for (int i = 0; i < 3; ++i) c.FillCircle(W(c) / 2 + (static_cast<float>(i) - 1) * 30, H(c) / 2, 8, A(pal::Mist, 0.4f + 0.25f * static_cast<float>(i)));
 }
 
 // The movie page's thumbnails: a film frame with the movie's own colour and mark.
 void MovieThumb(Canvas& c, Rgba sky, Rgba mark, int kind) {
-    c.VerticalGradient({pal::Ink, sky}, 8);
+    c.VerticalGradient({pal::Ink, sky});
     switch (kind) {
         case 0: c.Glow(W(c) / 2, H(c) * 0.7f, H(c) * 0.6f, A(mark, 0.6f)); c.FillCircle(W(c) / 2, H(c) * 0.7f, H(c) * 0.16f, mark); break;
         case 1: Flame(c, W(c) / 2, H(c) * 0.72f, H(c) * 0.4f, 0.6f); break;
@@ -114,7 +114,7 @@ void MovieLock(Canvas& c) {
 
 // The scratch-off: soot over the old sign. Opaque everywhere, so every pixel can be rubbed off.
 void EraseMask(Canvas& c) {
-    c.VerticalGradient({Hex(0x1c1a1a), Hex(0x141212)}, 0);
+    c.VerticalGradient({Hex(0x1c1a1a), Hex(0x141212)});
     Rng rng(0xE7A5);
     for (int i = 0; i < 260; ++i) {
         const float x = rng.Uniform(-20, W(c) + 20), y = rng.Uniform(-20, H(c) + 20);
@@ -150,7 +150,7 @@ void EraseSign(Canvas& c) {
 
 // The dissolve slider's picture: the lantern glowing in the dark, its light let go as the slider rises.
 void DissolveLantern(Canvas& c) {
-    c.VerticalGradient({pal::Ink, pal::Night}, 10);
+    c.VerticalGradient({pal::Ink, pal::Night});
     c.Glow(W(c) / 2, H(c) / 2, 220, A(pal::Amber, 0.6f));
     Lantern(c, W(c) / 2, H(c) / 2, 2.2f);
     Flame(c, W(c) / 2, H(c) / 2 + 16, 26, 1.0f);

@@ -26,7 +26,7 @@ void Ed(Canvas& c, double time) {
     const Rgba top = Mix(pal::Ink, Hex(0x2b2d5a), Smooth(t * 1.5f));
     const Rgba mid = Mix(pal::Night, Hex(0x9a5a7a), Smooth(t * 1.3f));
     const Rgba low = Mix(pal::Slate, Hex(0xf0a86a), Smooth(t * 1.2f));
-    c.VerticalGradient({top, mid, low}, 16, 0, 330);
+    c.VerticalGradient({top, mid, low}, 0, 330);
     Stars(c, 0xED01, static_cast<int>(80 * (1 - Smooth(t * 1.6f))), 220, pal::Moon);
     const float sunY = 420 - 130 * Smooth(t);
     c.Glow(480, sunY, 220, A(Hex(0xffd9a0), 0.15f + 0.45f * t));
@@ -49,7 +49,7 @@ void Ed(Canvas& c, double time) {
 void FakeEd(Canvas& c, double time) {
     const float t = F(time / 4.0);
     const float life = 1 - Smooth(t / 0.7f);
-    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 16, 0, 400);
+    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 0, 400);
     c.FillRect(0, 399, 960, 540, Mix(Hex(0x3a1420), pal::Ember, life));
     Hills(c, 420, 26, 0.005f, 2.4f, Hex(0x3a1420));
     c.FillRect(0, 440, 960, 540, Hex(0x12080e));
@@ -77,7 +77,7 @@ void FakeEd(Canvas& c, double time) {
 // beat. The two concerts differ in their colours.
 void Concert(Canvas& c, double time, Rgba sky, Rgba beam, Rgba lantern, std::uint32_t seed) {
     const float tm = F(time);
-    c.VerticalGradient({pal::Ink, sky, Mix(sky, pal::Ink, 0.3f)}, 14, 0, 380);
+    c.VerticalGradient({pal::Ink, sky, Mix(sky, pal::Ink, 0.3f)}, 0, 380);
     c.FillRect(0, 379, 960, 540, Mix(sky, pal::Ink, 0.3f));
     Stars(c, seed, 70, 260, pal::Moon);
     // Beams from the stage, sweeping.
@@ -122,10 +122,10 @@ void Concert(Canvas& c, double time, Rgba sky, Rgba beam, Rgba lantern, std::uin
 
 std::vector<Movie> AllMovies() {
     return {
-        {"ED", 6, 15, 320, 180, Ed},
-        {"FakeED", 4, 15, 320, 180, FakeEd},
-        {"VocalConcert_CN", 5, 15, 320, 180, [](Canvas& c, double t) { Concert(c, t, Hex(0x5a1a26), pal::Amber, Hex(0xe8503a), 0xC0C0); }},
-        {"VocalConcert_JA", 5, 15, 320, 180, [](Canvas& c, double t) { Concert(c, t, Hex(0x2b2d5a), Hex(0xf0b8d0), pal::Amber, 0x7070); }},
+        {"ED", 6, 15, 640, 360, Ed},
+        {"FakeED", 4, 15, 640, 360, FakeEd},
+        {"VocalConcert_CN", 5, 15, 640, 360, [](Canvas& c, double t) { Concert(c, t, Hex(0x5a1a26), pal::Amber, Hex(0xe8503a), 0xC0C0); }},
+        {"VocalConcert_JA", 5, 15, 640, 360, [](Canvas& c, double t) { Concert(c, t, Hex(0x2b2d5a), Hex(0xf0b8d0), pal::Amber, 0x7070); }},
     };
 }
 

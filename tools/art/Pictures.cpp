@@ -10,7 +10,7 @@ namespace art {
 namespace {
 
 void Forest(Canvas& c) {
-    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 14, 0, 380);
+    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 0, 380);
     c.Glow(700, 110, 150, A(pal::Mist, 0.35f));
     c.FillCircle(700, 110, 30, A(pal::Moon, 0.85f));
     Rng rng(0xF0E57);
@@ -32,7 +32,7 @@ struct Mood {
 };
 
 void Landscape(Canvas& c, const Mood& m, std::uint32_t seed) {
-    c.VerticalGradient(m.sky, 24, 0, 430);
+    c.VerticalGradient(m.sky, 0, 430);
     c.FillRect(0, 429, static_cast<float>(c.width()), static_cast<float>(c.height()), m.sky.back());
     if (m.stars) Stars(c, seed, 140, 260, pal::Moon);
     c.Glow(520, m.orbY, 190, A(m.orb, 0.45f));
@@ -219,7 +219,7 @@ void Bust(Canvas& c, const Person& p, Face face = Face::Neutral) {
 // A page of the diary the endings export. English is written in the bitmap font; the other locales
 // draw glyph-like strokes (the font has no CJK), each from its own seed so the copies differ.
 void Diary(Canvas& c, std::string_view locale) {
-    c.VerticalGradient({Hex(0x2a2018), Hex(0x1a140f)}, 8);
+    c.VerticalGradient({Hex(0x2a2018), Hex(0x1a140f)});
     c.RoundRect(94, 34, 874, 514, 10, A(pal::Ink, 0.5f));
     c.RoundRect(80, 24, 860, 504, 10, pal::Parchment);
     c.FillRect(468, 24, 472, 504, A(pal::Sepia, 0.25f));

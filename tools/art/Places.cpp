@@ -30,7 +30,7 @@ void Cabin(Canvas& c) {
     Planks(c, 0, 0, W(c), 400, wood, 36, 0xCAB1);
     // The window on the left: rain over the pines outside.
     c.FillRect(96, 70, 336, 290, Mix(pal::Sepia, pal::Ink, 0.6f));
-    c.VerticalGradient({pal::Ink, pal::Night}, 6, 80, 280);
+    c.VerticalGradient({pal::Ink, pal::Night}, 80, 280);
     c.FillRect(0, 280, 96, 400, wood);
     Planks(c, 0, 0, 96, 400, wood, 36, 0xCAB2);
     Planks(c, 336, 0, W(c), 400, wood, 36, 0xCAB3);
@@ -108,7 +108,7 @@ void ShrineGate(Canvas& c, float cx, float base, float s, Rgba wood, float open)
 }
 
 void Shrine(Canvas& c) {
-    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Plum, 0.4f), pal::Plum}, 16, 0, 420);
+    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Plum, 0.4f), pal::Plum}, 0, 420);
     Stars(c, 0x5A1, 90, 220, pal::Moon);
     c.Glow(200, 110, 120, A(pal::Mist, 0.3f));
     c.FillCircle(200, 110, 26, pal::Moon);
@@ -129,7 +129,7 @@ void Shrine(Canvas& c) {
 }
 
 void Lake(Canvas& c) {
-    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 16, 0, 300);
+    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 0, 300);
     Stars(c, 0x1A4E, 120, 240, pal::Moon);
     c.Glow(640, 120, 140, A(pal::Mist, 0.35f));
     c.FillCircle(640, 120, 34, pal::Moon);
@@ -150,7 +150,7 @@ void Lake(Canvas& c) {
 }
 
 void VillageScene(Canvas& c, int litOf10, std::uint32_t seed) {
-    c.VerticalGradient({pal::Ink, pal::Night, Mix(pal::Slate, pal::Plum, 0.3f)}, 16, 0, 360);
+    c.VerticalGradient({pal::Ink, pal::Night, Mix(pal::Slate, pal::Plum, 0.3f)}, 0, 360);
     Stars(c, seed, 110, 200, pal::Moon);
     c.FillCircle(820, 80, 22, A(pal::Moon, 0.9f));
     Hills(c, 330, 24, 0.005f, 2.0f, Mix(pal::Slate, pal::Ink, 0.4f));
@@ -179,7 +179,7 @@ void Village(Canvas& c) {
 }
 
 void BellTowerScene(Canvas& c, float phase, std::uint32_t seed) {
-    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 16, 0, 420);
+    c.VerticalGradient({pal::Ink, pal::Night, pal::Slate}, 0, 420);
     c.FillRect(0, 419, W(c), H(c), pal::Slate);
     Stars(c, seed, 140, 300, pal::Moon);
     c.Glow(720, 130, 130, A(pal::Mist, 0.1f + 0.3f * std::sin(kPi * phase)));
@@ -208,7 +208,7 @@ void BellTower(Canvas& c) { BellTowerScene(c, 0.38f, 0xBE11); }
 
 // The first ending: dawn over the lake, rose and gold, the night's lantern still lit on the shore.
 void Dawn(Canvas& c) {
-    c.VerticalGradient({Hex(0x2b2d5a), Hex(0x9a5a7a), Hex(0xf0a86a), Hex(0xf6cf8e)}, 20, 0, 330);
+    c.VerticalGradient({Hex(0x2b2d5a), Hex(0x9a5a7a), Hex(0xf0a86a), Hex(0xf6cf8e)}, 0, 330);
     Clouds(c, 120, 22, A(Hex(0xf4b8a0), 0.45f), 0xDA1, 8);
     c.Glow(480, 330, 240, A(Hex(0xffd9a0), 0.6f));
     c.FillCircle(480, 330, 60, Hex(0xffe6b8));
@@ -222,7 +222,7 @@ void Dawn(Canvas& c) {
 
 // The second ending: a red dusk in the rain, embers rising where the lantern burned out.
 void Ember(Canvas& c) {
-    c.VerticalGradient({Hex(0x1a0a14), Hex(0x5a1a26), pal::Ember}, 18, 0, 380);
+    c.VerticalGradient({Hex(0x1a0a14), Hex(0x5a1a26), pal::Ember}, 0, 380);
     c.FillRect(0, 379, W(c), H(c), pal::Ember);
     Clouds(c, 80, 40, A(Hex(0x2a0c16), 0.8f), 0xE1, 10);
     c.Glow(640, 360, 220, A(Hex(0xff8a5a), 0.45f));
@@ -248,7 +248,7 @@ void Ember(Canvas& c) {
 
 // The third ending: a clear morning, green hills, the village's roofs in the valley.
 void Morning(Canvas& c) {
-    c.VerticalGradient({Hex(0x3f7fa8), Hex(0x7fb8c8), Hex(0xd8ecd8)}, 18, 0, 360);
+    c.VerticalGradient({Hex(0x3f7fa8), Hex(0x7fb8c8), Hex(0xd8ecd8)}, 0, 360);
     Clouds(c, 100, 26, A(pal::Moon, 0.7f), 0x3031, 9);
     c.Glow(760, 90, 170, A(Hex(0xfff6dc), 0.5f));
     c.FillCircle(760, 90, 40, Hex(0xfff6dc));

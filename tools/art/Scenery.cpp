@@ -72,7 +72,7 @@ void MenuShade(Canvas& c) {
 
 
 void Water(Canvas& c, float top, Rgba far, Rgba near, std::uint32_t seed) {
-    c.VerticalGradient({far, near}, 10, top, static_cast<float>(c.height()));
+    c.VerticalGradient({far, near}, top, static_cast<float>(c.height()));
     Rng rng(seed);
     const float h = static_cast<float>(c.height()) - top;
     for (int i = 0; i < 70; ++i) {

@@ -30,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
       -f rawvideo -pix_fmt rgb24 -s "${width}x${height}" -r "$fps" -i - \
       -i "$work/$name.wav" \
       -map 0:v -map 1:a -t "$seconds" \
-      -c:v libvpx -pix_fmt yuv420p -b:v 96k -deadline good -cpu-used 0 -threads 1 -g 30 -auto-alt-ref 0 \
+      -c:v libvpx -pix_fmt yuv420p -b:v 160k -deadline good -cpu-used 0 -threads 1 -g 30 -auto-alt-ref 0 \
       -c:a libvorbis -b:a 32k -ac 1 \
       -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -map_metadata -1 \
       "$out/$name.webm"

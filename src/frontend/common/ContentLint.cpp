@@ -13,6 +13,7 @@
 #include "platform/script/lint/ScriptLinter.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/ui/Png.h"
+#include "text/ManagedTextLint.h"
 
 namespace veyra::frontend {
 
@@ -61,6 +62,8 @@ LintReport LintContent(const std::string& contentPath) {
         engine::SetContentPictureDecoding(before);
         engine::ProcessExit::RunIsOver();
     }
+    // The interface's words, in every language the content has texts for.
+    for (const auto& d : veyra::LintManagedTexts(contentPath)) report.problems.push_back(d.ToString());
 
     report.scripts = scripts.Locate("").size();
     report.scenes = engine::ResourceLoader(contentPath, "scenes", {".json"}).Locate("").size();

@@ -1,9 +1,10 @@
 #pragma once
 // `veyra lint`: every problem a writer can make in the content, found without running the game.
 // The story scripts go through the script linter with every command the game knows registered; the
-// scene files are built in a scratch world by the scene checker. One line per problem:
+// scene files are built in a scratch world by the scene checker, and their labels held to managed
+// texts in every language (text/ManagedTextLint.h). One line per problem:
 // "Prologue:12: unknown command 'Gotoo'" for scripts, "scenes/Title.json: /objects/0/name: …" for
-// scenes.
+// scenes, "text/ja/UI.txt: Quit: no translation of 'Quit' (text/en/UI.txt)" for texts.
 
 #include <string>
 #include <vector>

@@ -24,8 +24,8 @@ TEST(MovieFileTest, TheDemoMoviesTellTheirRealLengthAndFrameSize) {
         const auto info = MovieFile::Probe(DemoMovie(c.file));
         ASSERT_TRUE(info) << info.message();
         EXPECT_NEAR(info->seconds, c.seconds, 0.05) << c.file;
-        EXPECT_EQ(info->width, 320) << c.file;
-        EXPECT_EQ(info->height, 180) << c.file;
+        EXPECT_EQ(info->width, 640) << c.file;
+        EXPECT_EQ(info->height, 360) << c.file;
     }
 }
 
