@@ -23,12 +23,7 @@ class NoticeServiceTest : public testing::GameFixture {
 protected:
     NoticeServiceTest() {
         game_["ui"]["panels"].push_back("Panels/Settings");
-        game_["ui"]["panels"].push_back("Panels/Notice");
-        for (const char* locale : {"en", "ja", "zh-CN"}) {
-            testing::fs::create_directories(content_ / "text" / locale);
-            testing::fs::copy_file(testing::DemoContentPath() / "text" / locale / "Notices.txt",
-                                   content_ / "text" / locale / "Notices.txt");
-        }
+        game_["ui"]["panels"].push_back("Panels/Notice");  // its texts come with the demo's interface texts
     }
     ~NoticeServiceTest() override { FailNthOperation(0, 0); }
 
