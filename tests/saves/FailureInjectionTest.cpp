@@ -15,9 +15,11 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "app/AndroidManager.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
@@ -154,7 +156,16 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
     const std::string damaged = R"({"serviceStates":{"engine::VariableStore":{"a":"1"}},"customStates":{},"thumbnailBase64":"QUJD)";
     const Texts broken = {{"Saves/1.json", damaged + "\x01garbage"}};
     const GameSaveRepair repair(engine::SaveSlotManager<engine::GameStateMap>(savesPath(), engine::SaveFormat::Text));
-    FailEachOperationInTurn({"save repair", {"Saves/1.json"}, {}, [&] { return Await(repair.TryFixSaveData("1")); }}, broken);
+    // A slot that cannot be read throws out of the repair; its caller (the title's continue) says so.
+    FailEachOperationInTurn({"save repair", {"Saves/1.json"}, {}, [&] {
+                                 try {
+                                     return Await(repair.TryFixSaveData("1"));
+                                 } catch (const std::runtime_error& e) {
+                                     engine::Log::Error(std::string("读取存档失败: ") + e.what());
+                                     return false;
+                                 }
+                             }},
+                            broken);
 
     // An upload: the local game service stores the record and its description, each whole.
     int answers = 0;
