@@ -66,7 +66,7 @@ bool LocalSavesMade(const engine::Preferences& preferences) {
 }
 
 // Written at once, not at the end of the frame: a kill right after must not forget it.
-void MarkLocalSavesMade() {
+void MarkLocalSavesMadeNow() {
     engine::Preferences* preferences = CurrentPreferences();
     if (!preferences || LocalSavesMade(*preferences)) return;
     preferences->SetString(SaveData::localSavesMadeKey, "True");
@@ -82,6 +82,8 @@ void RecordSynced(const std::string& digest) {
 }
 
 }  // namespace
+
+void AndroidManager::MarkLocalSavesMade() { MarkLocalSavesMadeNow(); }
 
 // --- lifecycle ---------------------------------------------------------------------------------------
 
@@ -159,7 +161,7 @@ void AndroidManager::SetWaitingForCloud(bool waiting) {
 void AndroidManager::HoldBackUploads(const std::string& why) {
     uploadsHeldBack_ = true;
     // Whatever this process saves from now on is newer than what the cloud was last known to hold.
-    MarkLocalSavesMade();
+    MarkLocalSavesMadeNow();
     Log::Warning("Cloud save: " + why + "; nothing is uploaded until the next start reads the cloud again");
     toldHeldBack_ = true;
 }
@@ -334,7 +336,7 @@ engine::Task<> AndroidManager::StartEngine(engine::World& world) {
     if (saveWatchListener_ == 0)
         saveWatchListener_ = ScriptEngine::AddInitializationFinishedListener([] {
             if (auto* state = ScriptEngine::GetService<engine::StateManager>())
-                (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMade(); });
+                (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMadeNow(); });
         });
     co_await ScriptEngine::InitializeAsync(world, world.application().contentPath());
 }
@@ -433,7 +435,7 @@ bool PrepareUpload(bool heldBack, bool& told) {
     }
     SaveData::SaveGameTime(w->preferences());
     SaveData::LocateSaveFolder(*w);
-    MarkLocalSavesMade();
+    MarkLocalSavesMadeNow();
     if (heldBack) {
         if (!told) Log::Warning("Cloud save: uploads are held back in this process; the local saves go up at a later start");
         told = true;

@@ -74,6 +74,10 @@ public:
     // from the cloud (older records are never read again, as "Save_0" now ends the package).
     static void DeleteSave();
 
+    // Sets "VeyraLocalSavesMade" now (not at the end of the frame): the local saves changed since the
+    // cloud was last synced.
+    static void MarkLocalSavesMade();
+
     // --- download and engine start -------------------------------------------------------------
     // Requests record "Save_<id>"; a failing Java call throws to the caller.
     void LoadCloud(int id);
