@@ -17,8 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
-#include "platform/script/state/GameStateMap.h"
-#include "platform/script/state/ServiceStateRecord.h"
+#include "platform/script/state/SaveKind.h"
 #include "platform/script/state/StateManager.h"
 
 namespace veyra {
@@ -124,13 +123,15 @@ void SaveData::LocateSaveFolder(engine::World& world) {
 
 namespace {
 
-std::string_view KindOf(std::size_t position) {
+engine::SaveKind KindAt(std::size_t position) {
     switch (position) {
-        case 0: return "settings save";
-        case 1: return "global save";
-        default: return "game save";
+        case 0: return engine::SaveKind::Settings;
+        case 1: return engine::SaveKind::Global;
+        default: return engine::SaveKind::Game;
     }
 }
+
+std::string_view KindOf(std::size_t position) { return engine::SaveKindName(KindAt(position)); }
 
 // Packs the first `count` restore files of `folder` into `out`; false (logged) when the upload must
 // not happen.
@@ -263,14 +264,27 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
         fs::create_directories(fullPath_, ec);
         Log::Debug("VellOrvo-> " + fullPath_.string() + "不存在，创建文件夹");
     }
-    // Piece by piece: a damaged text costs only its own file, never the good ones beside it. Each
-    // file is replaced whole or not at all (written beside it, flushed, renamed, folder flushed).
+    // Every piece is checked first: a text that belongs in another file (one separator lost or
+    // added, a text missing) means the positions no longer name the files, and then nothing of the
+    // package may be trusted to go anywhere.
+    std::vector<engine::SaveTextCheck> checks;
+    checks.reserve(pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        checks.push_back(engine::CheckSaveText(KindAt(k), pieces[k]));
+        if (checks.back().outcome != engine::SaveTextCheck::Outcome::OtherKind) continue;
+        Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
+                   ") is not a " + std::string(KindOf(k)) + ": " + checks.back().reason +
+                   "; the package is out of order, nothing restored, the local saves are kept");
+        return RestoreOutcome::Refused;
+    }
+    // Then piece by piece: a damaged text costs only its own file, never the good ones beside it.
+    // Each file is replaced whole or not at all (written beside it, flushed, renamed, folder flushed).
     std::size_t written = 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const fs::path target = fullPath_ / paths[k];
-        if (const auto readable = CheckText(k, pieces[k]); !readable) {
+        if (!checks[k].fits()) {
             Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
-                       ") cannot be read as a " + std::string(KindOf(k)) + " (" + readable.message() +
+                       ") cannot be read as a " + std::string(KindOf(k)) + " (" + checks[k].reason +
                        "); the local " + std::string(paths[k]) + " is kept");
             continue;
         }
@@ -286,17 +300,12 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
 }
 
 engine::Expected<void> SaveData::CheckText(std::size_t position, std::string_view text) {
-    std::string why;
-    bool ok = false;
-    switch (position) {
-        // The same checks as reading each text into its record, without building the records.
-        case 0: ok = engine::SettingsStateMap::CheckJsonText(text, &why); break;
-        case 1: ok = engine::GlobalStateMap::CheckJsonText(text, &why); break;
-        case 2: ok = engine::GameStateMap::CheckJsonText(text, &why); break;
-        default: return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
-    }
-    if (ok) return engine::Ok();
-    return engine::Fail(why.empty() ? std::string("not readable") : why);
+    if (position >= paths.size()) return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
+    // The same reader and member checks as loading the text as its record, and what it holds.
+    const engine::SaveTextCheck check = engine::CheckSaveText(KindAt(position), text);
+    if (check.fits()) return engine::Ok();
+    if (check.outcome == engine::SaveTextCheck::Outcome::OtherKind) return engine::Fail("it is not a " + std::string(KindOf(position)) + ": " + check.reason);
+    return engine::Fail(check.reason);
 }
 
 namespace {
