@@ -234,7 +234,11 @@ void AndroidManager::CompleteDownload() {
             SaveCloud();
             return;
         }
-        auto kept = SaveData::KeepLocalAside();
+        SaveData::Reassemble();
+        // The cloud holds what this device has (its own upload whose answer never came, a kill
+        // right after it): nothing to keep aside.
+        auto kept = SaveData::LocalSavesMatchPackage() ? engine::Expected<std::filesystem::path>(std::filesystem::path())
+                                                       : SaveData::KeepLocalAside();
         if (!kept) {
             Log::Error("Cloud save: the local saves could not be kept aside (" + kept.message() +
                        "); the cloud copy is not restored");
@@ -253,6 +257,9 @@ void AndroidManager::CompleteDownload() {
         case SaveData::RestoreOutcome::NothingToRestore:
             // The cloud copy is what this device now started from (pieces it refused are logged).
             RecordSynced(cloud);
+            // Copies kept aside at earlier starts that hold nothing the folder does not hold now
+            // would otherwise pile up with every start after an unanswered upload.
+            SaveData::PruneKeptCopies();
             break;
         case SaveData::RestoreOutcome::Refused:
         case SaveData::RestoreOutcome::WriteFailed:

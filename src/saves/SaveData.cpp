@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/state/SaveJsonReader.h"
 #include "platform/script/state/SaveKind.h"
 #include "platform/script/state/StateManager.h"
 
@@ -382,6 +383,104 @@ engine::Expected<fs::path> SaveData::KeepLocalAside() {
     std::string why;
     if (!engine::FileIO::SyncDirectory(fullPath_, &why)) return engine::Fail(why);
     return folder;
+}
+
+namespace {
+
+constexpr std::string_view kKeptPrefix = "Kept-";
+
+// The same save: the same bytes, or texts that read as the same JSON.
+bool SameSave(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b) return !a && !b;
+    if (*a == *b) return true;
+    const auto x = engine::ReadSaveJson(*a);
+    const auto y = engine::ReadSaveJson(*b);
+    return x && y && *x == *y;
+}
+
+using SaveFiles = std::array<std::optional<std::string>, SaveData::paths.size()>;
+
+// The restore files of a folder, as far as they are there; nullopt when one cannot be read.
+std::optional<SaveFiles> ReadSaveFiles(const fs::path& folder) {
+    SaveFiles files;
+    std::error_code ec;
+    for (std::size_t k = 0; k < SaveData::paths.size(); ++k) {
+        const fs::path file = folder / SaveData::paths[k];
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        auto text = engine::FileIO::Read(file);
+        if (!text) return std::nullopt;
+        files[k] = std::move(text).value();
+    }
+    return files;
+}
+
+bool SameSaves(const SaveFiles& a, const SaveFiles& b) {
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!SameSave(a[k], b[k])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool SaveData::LocalSavesMatchPackage() {
+    if (fullPath_.empty() || bytes.empty()) return false;
+    const auto local = ReadSaveFiles(fullPath_);
+    if (!local) return false;
+    const std::string_view content = AsText(bytes.data(), bytes.size() - 1);
+    SaveFiles cloud;
+    std::size_t k = 0;
+    for (std::size_t from = 0; !content.empty();) {
+        if (k == cloud.size()) return false;
+        const std::size_t at = content.find(separator[0], from);
+        cloud[k++] = std::string(content.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
+        from = at + 1;
+    }
+    // A file the package does not hold is left as it is by the restore: it is not lost either.
+    for (std::size_t i = k; i < cloud.size(); ++i) cloud[i] = (*local)[i];
+    return SameSaves(*local, cloud);
+}
+
+void SaveData::PruneKeptCopies() {
+    if (fullPath_.empty()) return;
+    std::error_code ec;
+    std::vector<fs::path> kept;
+    for (fs::directory_iterator it(fullPath_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->path().filename().string().starts_with(kKeptPrefix) &&
+            fs::symlink_status(it->path(), typeError).type() == fs::file_type::directory)
+            kept.push_back(it->path());
+    }
+    if (kept.empty()) return;
+    const auto current = ReadSaveFiles(fullPath_);
+    if (!current) return;
+    // Newest first: the names are dated to the second, and a later "-2" sorts after its first.
+    std::sort(kept.begin(), kept.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+    std::vector<SaveFiles> distinct;
+    std::size_t removed = 0;
+    for (const fs::path& folder : kept) {
+        const auto files = ReadSaveFiles(folder);
+        // A copy that cannot be read is left for a person to look at; it counts as one kept.
+        bool redundant = false;
+        if (files) {
+            redundant = SameSaves(*files, *current) ||
+                        std::any_of(distinct.begin(), distinct.end(), [&](const SaveFiles& d) { return SameSaves(*files, d); });
+        }
+        if (!redundant && distinct.size() < keptCopies) {
+            if (files) distinct.push_back(*files);
+            else distinct.emplace_back();
+            continue;
+        }
+        std::error_code removeError;
+        fs::remove_all(folder, removeError);
+        if (removeError) Log::Warning("Cloud save: cannot remove " + folder.string() + ": " + removeError.message());
+        else ++removed;
+    }
+    if (removed == 0) return;
+    std::string why;
+    if (!engine::FileIO::SyncDirectory(fullPath_, &why)) Log::Warning("Cloud save: " + why);
+    Log::Info("Cloud save: removed " + std::to_string(removed) + " of the local saves kept aside earlier (the same as the "
+              "current saves or a newer copy, or more than " + std::to_string(keptCopies) + ")");
 }
 
 std::int64_t SaveData::NowUnixMilliseconds() {

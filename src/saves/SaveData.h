@@ -116,6 +116,16 @@ public:
     // when there is no local save file to keep. Fails (nothing to be replaced then) when a file
     // cannot be copied.
     [[nodiscard]] static engine::Expected<std::filesystem::path> KeepLocalAside();
+    // Whether the local save files are the saves the reassembled package (`bytes`) holds, as JSON
+    // (a restored file holds the escaped form of the same text): then keeping them aside would keep
+    // nothing the restore loses.
+    [[nodiscard]] static bool LocalSavesMatchPackage();
+    // How many "Kept-*" folders stay at most.
+    static constexpr std::size_t keptCopies = 5;
+    // Removes the "Kept-*" folders that keep nothing the save folder does not hold now (the same
+    // saves as the current files, or as a newer kept folder), and all but the newest `keptCopies`
+    // of the rest. Logged; failures to remove are warnings.
+    static void PruneKeptCopies();
 
     // --- played time -----------------------------------------------------------------------------
     // Played time counts the engine's real time (simulated in headless runs, so two identical runs
