@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -166,6 +168,39 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
                                  }
                              }},
                             broken);
+
+    // The slot moved out of the way (an unrepairable continue) and deleted (@CustomDeleteSave).
+    const engine::SaveSlotManager<engine::GameStateMap> slots(savesPath(), engine::SaveFormat::Text);
+    FailEachOperationInTurn({"damaged slot moved aside",
+                             {"Saves/1.json", "Saves/1.json.damaged"},
+                             {},
+                             [&] { return slots.MoveSlotAside("1").has_value(); }},
+                            {{"Saves/1.json", damaged}, {"Saves/1.json.damaged", std::nullopt}});
+    FailEachOperationInTurn({"slot deleted", {"Saves/1.json"}, {}, [&] { return slots.DeleteSlot("1"); }}, saves);
+
+    // Saves over what earlier runs and a hostile hand left at the temporary names: a FIFO, a link
+    // to a file outside the folder, a temporary of a process that is gone.
+    const fs::path outside = dataPath() / "outside.txt";
+    FailEachOperationInTurn({"saves over planted temporaries",
+                             {"Saves/1.json", "Saves/GlobalSave.json", "outside.txt"},
+                             [&] {
+                                 for (const char* name : {"1.json.tmp", "GlobalSave.json.tmp", "1.json.999999999-1.tmp"})
+                                     fs::remove(savesPath() / name);
+                                 ASSERT_EQ(::mkfifo((savesPath() / "1.json.tmp").c_str(), 0600), 0);
+                                 fs::create_symlink(outside, savesPath() / "GlobalSave.json.tmp");
+                                 std::ofstream(savesPath() / "1.json.999999999-1.tmp") << "stale";
+                             },
+                             [&] {
+                                 const bool game = Await(state.SaveGameAsync("1"));
+                                 return Await(state.SaveGlobalStateAsync()) && game;
+                             },
+                             wholeNewSlot},
+                            [&] {
+                                Texts old = saves;
+                                old["outside.txt"] = std::string("outside");
+                                return old;
+                            }());
+    EXPECT_EQ(engine::FileIO::ReadText(outside), "outside");
 
     // An upload: the local game service stores the record and its description, each whole.
     int answers = 0;

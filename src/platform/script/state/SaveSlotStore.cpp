@@ -45,10 +45,10 @@ bool SaveSlotStore::SlotExists(std::string_view slotId) const {
 bool SaveSlotStore::DeleteSlot(std::string_view slotId) const {
     const auto path = SlotPath(slotId);
     if (!path) return false;
-    std::error_code ec;
-    std::filesystem::remove(*path, ec);
-    if (ec) {
-        Log::Error("Save file '" + path->string() + "' could not be deleted: " + ec.message());
+    // Flushed like a write: a power cut must not bring back a slot the game deleted.
+    std::string why;
+    if (!FileIO::Remove(*path, &why) || !FileIO::SyncDirectory(folder_, &why)) {
+        Log::Error("Save file '" + path->string() + "' could not be deleted: " + why);
         return false;
     }
     return true;
@@ -86,7 +86,11 @@ std::optional<std::filesystem::path> SaveSlotStore::MoveSlotAside(std::string_vi
         return std::nullopt;
     }
     std::string why;
-    if (!FileIO::SyncDirectory(folder_, &why)) Log::Warning("Save folder: " + why);
+    if (!FileIO::SyncDirectory(folder_, &why)) {
+        Log::Error("Save file '" + path->string() + "' was moved to '" + moved->string() +
+                   "', but a power cut could undo it: " + why);
+        return std::nullopt;
+    }
     return moved;
 }
 

@@ -58,7 +58,7 @@ public:
     [[nodiscard]] SlotText ReadSlot(std::string_view slotId) const;
     // Moves the slot's file out of the way ("1.json.damaged", "1.json.damaged-2" …) so a damaged
     // save can still be recovered by hand; the new path, or nullopt (logged) when it could not be
-    // moved.
+    // moved (or the move may not last: the folder could not be flushed).
     std::optional<std::filesystem::path> MoveSlotAside(std::string_view slotId) const;
     // Stores the text in the store's format, whole or not at all. False (logged) on failure.
     [[nodiscard]] bool WriteSlotText(std::string_view slotId, std::string_view text) const;
