@@ -29,7 +29,10 @@
 //   mark, and the cloud changed or nothing    keep the local save files aside in a dated folder in
 //   is known                                  the save folder (a warning names it), then restore;
 //                                             if they cannot be kept aside, nothing is restored and
-//                                             uploads are held back, so neither side is lost
+//                                             uploads are held back, so neither side is lost; no
+//                                             copy when the local files are the package's saves
+// After a restore the kept folders that hold nothing new (the current saves, a newer copy's) go,
+// and only the newest few of the rest stay.
 //
 // game.json, section "gameService" (besides the bridge's own keys):
 //   "cloudLoadTimeoutSeconds": 10             real seconds to wait for each cloud answer

@@ -9,7 +9,8 @@
 // which file it restores to, so a missing settings or global file before a later one is packed as
 // "{}" (an empty record of its kind). Only texts the state service reads as the right kind of
 // record are packed or restored: a damaged game slot is left out of an upload, a damaged piece of
-// a download leaves its local file alone. Inside a text every "&" is written as \u0026 and every "$" as \u0024
+// a download leaves its local file alone, and a download with a text of another kind in a place
+// (told apart by the service records each kind holds, engine::CheckSaveText) restores nothing. Inside a text every "&" is written as \u0026 and every "$" as \u0024
 // (the texts are JSON, so this is the same JSON to every reader), which leaves "&" to separate and
 // "$" to close: the first record whose last byte is "$" is the last record of a package.
 // Records are 2 MiB slices of the package, stored as "Save_0", "Save_1", …
@@ -94,7 +95,8 @@ public:
         Restored,          // every text of the package replaced its file
         Partial,           // some texts replaced their files; the others (logged) left theirs alone
         NothingToRestore,  // the package holds no text
-        Refused,           // the package's structure is wrong (more than three texts); no file touched
+        Refused,           // the package's structure is wrong (more than three texts, a text of another
+                           // kind in a place); no file touched
         WriteFailed,       // no text could be written; no file was replaced
     };
     // Joins `byteList` into `bytes`.
