@@ -235,6 +235,7 @@ TEST_F(StateManagerTest, DamagedFilesAreReportedIgnoredAndLeftUntilReplaced) {
 // A load that tells why there is no record, for code that acts on a bad slot itself: storage that
 // does not give the file is not damage, and nothing is reported on the caller's behalf.
 TEST_F(StateManagerTest, ATryLoadTellsAnUnreadableSlotFromADamagedOneAndReportsNothing) {
+    Initialize();
     const auto file = saves() / "1.json";
     struct Case {
         const char* name;
