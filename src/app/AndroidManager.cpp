@@ -226,6 +226,7 @@ void AndroidManager::CompleteDownload() {
     engine::Preferences& preferences = world().preferences();
     const std::string cloud = SaveData::Digest(SaveData::byteList);
     const std::string synced = SyncedDigest(preferences);
+    SaveData::Reassemble();
     if (LocalSavesMade(preferences)) {
         if (!synced.empty() && synced == cloud) {
             Log::Info("Cloud save: the cloud has not changed since this device last synced and the local saves are "
@@ -234,7 +235,6 @@ void AndroidManager::CompleteDownload() {
             SaveCloud();
             return;
         }
-        SaveData::Reassemble();
         // The cloud holds what this device has (its own upload whose answer never came, a kill
         // right after it): nothing to keep aside.
         auto kept = SaveData::LocalSavesMatchPackage() ? engine::Expected<std::filesystem::path>(std::filesystem::path())
@@ -250,7 +250,6 @@ void AndroidManager::CompleteDownload() {
             Log::Warning("Cloud save: the cloud copy " + std::string(synced.empty() ? "may be newer than" : "changed since") +
                          " the local saves; the local saves are kept in " + kept->string() + " and the cloud copy is restored");
     }
-    SaveData::Reassemble();
     switch (SaveData::RestoreFiles()) {
         case SaveData::RestoreOutcome::Restored:
         case SaveData::RestoreOutcome::Partial:
