@@ -1,5 +1,6 @@
 #include "app/AndroidManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -78,6 +79,34 @@ void RecordSynced(const std::string& digest) {
     if (!preferences) return;
     preferences->SetString(SaveData::syncDigestKey, digest);
     preferences->DeleteKey(SaveData::localSavesMadeKey);
+    preferences->DeleteKey(SaveData::sentDigestsKey);
+    preferences->Save();
+}
+
+std::vector<std::string> SentDigests(const engine::Preferences& preferences) {
+    std::vector<std::string> out;
+    const std::string text = preferences.GetString(SaveData::sentDigestsKey);
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t at = std::min(text.find(' ', from), text.size());
+        if (at > from) out.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    return out;
+}
+
+// Written before the records go out, at once: a kill before the answers must not forget that the
+// cloud may now hold this package.
+void RecordSent(const std::string& digest) {
+    engine::Preferences* preferences = CurrentPreferences();
+    if (!preferences) return;
+    std::vector<std::string> sent = SentDigests(*preferences);
+    std::erase(sent, digest);
+    sent.push_back(digest);
+    if (sent.size() > SaveData::sentDigestsKept)
+        sent.erase(sent.begin(), sent.end() - static_cast<std::ptrdiff_t>(SaveData::sentDigestsKept));
+    std::string text;
+    for (const std::string& d : sent) text += (text.empty() ? "" : " ") + d;
+    preferences->SetString(SaveData::sentDigestsKey, text);
     preferences->Save();
 }
 
@@ -228,9 +257,16 @@ void AndroidManager::CompleteDownload() {
     const std::string synced = SyncedDigest(preferences);
     SaveData::Reassemble();
     if (LocalSavesMade(preferences)) {
-        if (!synced.empty() && synced == cloud) {
-            Log::Info("Cloud save: the cloud has not changed since this device last synced and the local saves are "
-                      "newer; they are kept and uploaded");
+        const auto sent = SentDigests(preferences);
+        const bool unchanged = !synced.empty() && synced == cloud;
+        // An upload of this device whose answers never came (a kill, the player quitting right
+        // after an ending): nobody else changed the cloud, and the local saves are at least as new.
+        const bool ownUpload = !unchanged && std::find(sent.begin(), sent.end(), cloud) != sent.end();
+        if (unchanged || ownUpload) {
+            Log::Info(std::string("Cloud save: the cloud ") +
+                      (unchanged ? "has not changed since this device last synced"
+                                 : "holds an upload of this device whose answer never came") +
+                      " and the local saves are newer; they are kept and uploaded");
             FinishDownload();
             SaveCloud();
             return;
@@ -457,6 +493,7 @@ void AndroidManager::BeginUpload(const std::string& digest, std::size_t records)
     // have come back stored is the newest package the one the cloud holds.
     uploadDigest_ = digest;
     uploadAnswersDue_ += records;
+    RecordSent(digest);
 }
 
 void AndroidManager::OnUploadAnswered(bool ok) {

@@ -25,7 +25,8 @@
 // cleared when an upload is confirmed record by record, or by a restore). With a complete package:
 //   no mark                                   restore it (piece by piece)
 //   mark, and the cloud is the package last   skip the restore and upload the local files: the cloud
-//   synced                                    has not changed, the local saves are newer
+//   synced, or one this device sent since     has not changed, the local saves are newer
+//   ("VeyraCloudSent", answers never came)
 //   mark, and the cloud changed or nothing    keep the local save files aside in a dated folder in
 //   is known                                  the save folder (a warning names it), then restore;
 //                                             if they cannot be kept aside, nothing is restored and

@@ -150,7 +150,14 @@ bool Pack(const fs::path& folder, std::size_t count, std::vector<SaveData::Recor
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(file, ec))) continue;
         auto text = engine::FileIO::Read(file);
-        engine::Expected<void> readable = text ? SaveData::CheckText(k, *text) : engine::Expected<void>(text.error());
+        if (!text) {
+            // The storage did not give the file: that says nothing about the save, and uploading
+            // without it would drop a good cloud copy.
+            Log::Error("Cloud save: " + text.message() + "; nothing is uploaded, so the cloud copy is kept");
+            out.clear();
+            return false;
+        }
+        const engine::Expected<void> readable = SaveData::CheckText(k, *text);
         if (!readable) {
             if (k < 2) {
                 Log::Error("Cloud save: " + file.string() + " cannot be read as a " + std::string(KindOf(k)) + " (" +

@@ -54,6 +54,10 @@ public:
     // last restored or uploaded successfully, and a mark that local saves were made since.
     static constexpr std::string_view syncDigestKey = "VeyraCloudSync";
     static constexpr std::string_view localSavesMadeKey = "VeyraLocalSavesMade";
+    // Digests of the uploads this installation sent since it last synced (space-separated, newest
+    // last, at most `sentDigestsKept`): a cloud holding one of them was not changed by anyone else.
+    static constexpr std::string_view sentDigestsKey = "VeyraCloudSent";
+    static constexpr std::size_t sentDigestsKept = 8;
     // The digest given to an empty cloud (no record at all).
     static constexpr std::string_view emptyCloudDigest = "none";
 

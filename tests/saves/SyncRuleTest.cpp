@@ -240,6 +240,37 @@ TEST_F(SyncRuleTest, KillsRightAfterUploadsLeaveNoCopiesKeptAside) {
     EXPECT_EQ(KeptFolders().size(), 0u);
 }
 
+// The player quits right after an ending: the achievement's upload (the slot still in it) reached
+// the cloud unanswered, the slot's cloud delete did not get through. The cloud holds this device's
+// own upload, so the newer local saves win and the finished playthrough does not come back.
+TEST_F(SyncRuleTest, ACloudHoldingAnUnansweredUploadOfThisDeviceDoesNotWinOverNewerLocalSaves) {
+    const std::string slot = R"({"playbackSpot":{"scriptName":"Dawn","lineIndex":60}})";
+    WriteLocal();
+    WriteSave("1.json", slot);
+    ASSERT_TRUE(RunStartup());
+    AndroidManager::SaveCloud();
+    Step(2);
+    ASSERT_FALSE(Marked());
+
+    WriteSave("GlobalSave.json", kCloudGlobal);
+    AndroidManager::SaveCloud();  // stored; its answer never comes
+    ASSERT_TRUE(ReadCloud("Save_0")->find("Dawn") != std::string::npos);
+    std::filesystem::remove(savesPath() / "1.json");
+    service().SetFailing("saveGameData");
+    AndroidManager::DeleteSave();
+    NewProcess();
+    service().SetFailing("saveGameData", false);
+    ASSERT_TRUE(RunStartup());
+    Step(2);
+
+    EXPECT_FALSE(ReadSave("1.json")) << "the finished playthrough came back from the cloud";
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
+    EXPECT_EQ(ReadCloud("Save_0"), kLocalSettings + "&" + kCloudGlobal + "$") << "the local saves went up";
+    EXPECT_TRUE(KeptFolders().empty());
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(prefs().GetString("VeyraCloudSent"), "") << "forgotten once synced";
+}
+
 TEST_F(SyncRuleTest, OnlyTheNewestFewCopiesThatDifferFromTheCurrentSavesAreKept) {
     WriteCloud("Save_0", kCloudPackage);
     WriteLocal();
