@@ -139,6 +139,25 @@ void BM_StateSaveAll(benchmark::State& state) {
     state.counters["save_folder_bytes"] = static_cast<double>(bench.SaveBytes());
 }
 
+// A settings save of many small records (a game that keeps one record per item): reading it must
+// grow with the number of records, not with its square.
+void BM_StateInitializeManyRecords(benchmark::State& state) {
+    StateBench bench(false, false);
+    if (!bench.ok()) return state.SkipWithError("the saves could not be written");
+    std::string text = R"({"serviceStates":{},"customStates":{)";
+    for (std::int64_t i = 0; i < state.range(0); ++i) text += (i ? ",\"record_" : "\"record_") + std::to_string(i) + "\":{\"seen\":true}";
+    text += "}}";
+    std::ofstream(bench.state().SaveFolder() / "Settings.json", std::ios::binary) << text;
+    for (auto _ : state) {
+        auto init = bench.state().InitializeServiceAsync({});
+        if (!init.IsCompleted()) return state.SkipWithError("initialising waited for a frame");
+    }
+    if (bench.state().SettingsState().customStates.size() != static_cast<std::size_t>(state.range(0)))
+        return state.SkipWithError("the records did not load");
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_StateInitializeManyRecords)->RangeMultiplier(5)->Range(2000, 50000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_StateInitialize)->ArgNames({"binary", "dense"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateLoadGame)->ArgNames({"binary", "dense"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateSaveAll)->ArgNames({"binary", "dense"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The cloud package from the game service, cut into records anywhere: the restore never crashes,
 // every save file afterwards is either its old text or a text the state service reads as the
-// record of its place, and an upload of the result restores to the same files again.
+// record of its place (and holds nothing of another kind), a package refused as out of order
+// changes no file, and an upload of the result restores to the same files again.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,8 +14,11 @@ namespace {
 
 using veyra::SaveData;
 
-const std::string kLocal[] = {R"({"customStates":{"local":"settings"}})", R"({"customStates":{"G_END1":"True"}})",
-                              R"({"playbackSpot":{"scriptName":"Prologue","lineIndex":3}})"};
+// Each holds the records its kind is told apart by, so a mutated package can move them around.
+const std::string kLocal[] = {
+    R"({"serviceStates":{"engine::AudioManager":{"bgmVolume":1}},"customStates":{"local":"settings"}})",
+    R"({"serviceStates":{"engine::UnlockableManager":{"items":{}}},"customStates":{"G_END1":"True"}})",
+    R"({"serviceStates":{"engine::ScriptPlayer":{}},"playbackSpot":{"scriptName":"Prologue","lineIndex":3}})"};
 
 std::optional<std::string> File(std::size_t k) { return engine::FileIO::ReadText(SaveData::FullPath() / SaveData::paths[k]); }
 
@@ -44,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (SaveData::Digest(SaveData::byteList) != SaveData::Digest(package)) fuzz::Broken("the digest depends on the cut");
     SaveData::Reassemble();
-    (void)SaveData::RestoreFiles();
+    const auto outcome = SaveData::RestoreFiles();
 
     for (std::size_t k = 0; k < 3; ++k) {
+        if (outcome == SaveData::RestoreOutcome::Refused && File(k) != kLocal[k])
+            fuzz::Broken(std::string(SaveData::paths[k]) + " changed although the package was refused");
         const auto text = File(k);
         if (!text) fuzz::Broken(std::string(SaveData::paths[k]) + " is gone");
         if (*text != kLocal[k] && !SaveData::CheckText(k, *text))

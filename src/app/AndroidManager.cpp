@@ -1,5 +1,6 @@
 #include "app/AndroidManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -67,7 +68,7 @@ bool LocalSavesMade(const engine::Preferences& preferences) {
 }
 
 // Written at once, not at the end of the frame: a kill right after must not forget it.
-void MarkLocalSavesMade() {
+void MarkLocalSavesMadeNow() {
     engine::Preferences* preferences = CurrentPreferences();
     if (!preferences || LocalSavesMade(*preferences)) return;
     preferences->SetString(SaveData::localSavesMadeKey, "True");
@@ -79,10 +80,40 @@ void RecordSynced(const std::string& digest) {
     if (!preferences) return;
     preferences->SetString(SaveData::syncDigestKey, digest);
     preferences->DeleteKey(SaveData::localSavesMadeKey);
+    preferences->DeleteKey(SaveData::sentDigestsKey);
+    preferences->Save();
+}
+
+std::vector<std::string> SentDigests(const engine::Preferences& preferences) {
+    std::vector<std::string> out;
+    const std::string text = preferences.GetString(SaveData::sentDigestsKey);
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t at = std::min(text.find(' ', from), text.size());
+        if (at > from) out.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    return out;
+}
+
+// Written before the records go out, at once: a kill before the answers must not forget that the
+// cloud may now hold this package.
+void RecordSent(const std::string& digest) {
+    engine::Preferences* preferences = CurrentPreferences();
+    if (!preferences) return;
+    std::vector<std::string> sent = SentDigests(*preferences);
+    std::erase(sent, digest);
+    sent.push_back(digest);
+    if (sent.size() > SaveData::sentDigestsKept)
+        sent.erase(sent.begin(), sent.end() - static_cast<std::ptrdiff_t>(SaveData::sentDigestsKept));
+    std::string text;
+    for (const std::string& d : sent) text += (text.empty() ? "" : " ") + d;
+    preferences->SetString(SaveData::sentDigestsKey, text);
     preferences->Save();
 }
 
 }  // namespace
+
+void AndroidManager::MarkLocalSavesMade() { MarkLocalSavesMadeNow(); }
 
 // --- lifecycle ---------------------------------------------------------------------------------------
 
@@ -160,7 +191,7 @@ void AndroidManager::SetWaitingForCloud(bool waiting) {
 void AndroidManager::HoldBackUploads(const std::string& why) {
     uploadsHeldBack_ = true;
     // Whatever this process saves from now on is newer than what the cloud was last known to hold.
-    MarkLocalSavesMade();
+    MarkLocalSavesMadeNow();
     Log::Warning("Cloud save: " + why + "; nothing is uploaded until the next start reads the cloud again");
     NoticeService::Raise(NoticeService::kUploadsHeldBack);
     toldHeldBack_ = true;
@@ -226,15 +257,26 @@ void AndroidManager::CompleteDownload() {
     engine::Preferences& preferences = world().preferences();
     const std::string cloud = SaveData::Digest(SaveData::byteList);
     const std::string synced = SyncedDigest(preferences);
+    SaveData::Reassemble();
     if (LocalSavesMade(preferences)) {
-        if (!synced.empty() && synced == cloud) {
-            Log::Info("Cloud save: the cloud has not changed since this device last synced and the local saves are "
-                      "newer; they are kept and uploaded");
+        const auto sent = SentDigests(preferences);
+        const bool unchanged = !synced.empty() && synced == cloud;
+        // An upload of this device whose answers never came (a kill, the player quitting right
+        // after an ending): nobody else changed the cloud, and the local saves are at least as new.
+        const bool ownUpload = !unchanged && std::find(sent.begin(), sent.end(), cloud) != sent.end();
+        if (unchanged || ownUpload) {
+            Log::Info(std::string("Cloud save: the cloud ") +
+                      (unchanged ? "has not changed since this device last synced"
+                                 : "holds an upload of this device whose answer never came") +
+                      " and the local saves are newer; they are kept and uploaded");
             FinishDownload();
             SaveCloud();
             return;
         }
-        auto kept = SaveData::KeepLocalAside();
+        // The cloud holds what this device has (its own upload whose answer never came, a kill
+        // right after it): nothing to keep aside.
+        auto kept = SaveData::LocalSavesMatchPackage() ? engine::Expected<std::filesystem::path>(std::filesystem::path())
+                                                       : SaveData::KeepLocalAside();
         if (!kept) {
             Log::Error("Cloud save: the local saves could not be kept aside (" + kept.message() +
                        "); the cloud copy is not restored");
@@ -246,13 +288,15 @@ void AndroidManager::CompleteDownload() {
             Log::Warning("Cloud save: the cloud copy " + std::string(synced.empty() ? "may be newer than" : "changed since") +
                          " the local saves; the local saves are kept in " + kept->string() + " and the cloud copy is restored");
     }
-    SaveData::Reassemble();
     switch (SaveData::RestoreFiles()) {
         case SaveData::RestoreOutcome::Restored:
         case SaveData::RestoreOutcome::Partial:
         case SaveData::RestoreOutcome::NothingToRestore:
             // The cloud copy is what this device now started from (pieces it refused are logged).
             RecordSynced(cloud);
+            // Copies kept aside at earlier starts that hold nothing the folder does not hold now
+            // would otherwise pile up with every start after an unanswered upload.
+            SaveData::PruneKeptCopies();
             break;
         case SaveData::RestoreOutcome::Refused:
         case SaveData::RestoreOutcome::WriteFailed:
@@ -336,7 +380,7 @@ engine::Task<> AndroidManager::StartEngine(engine::World& world) {
     if (saveWatchListener_ == 0)
         saveWatchListener_ = ScriptEngine::AddInitializationFinishedListener([] {
             if (auto* state = ScriptEngine::GetService<engine::StateManager>())
-                (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMade(); });
+                (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMadeNow(); });
         });
     co_await ScriptEngine::InitializeAsync(world, world.application().contentPath());
 }
@@ -435,7 +479,7 @@ bool PrepareUpload(bool heldBack, bool& told) {
     }
     SaveData::SaveGameTime(w->preferences());
     SaveData::LocateSaveFolder(*w);
-    MarkLocalSavesMade();
+    MarkLocalSavesMadeNow();
     if (heldBack) {
         if (!told) Log::Warning("Cloud save: uploads are held back in this process; the local saves go up at a later start");
         told = true;
@@ -451,6 +495,7 @@ void AndroidManager::BeginUpload(const std::string& digest, std::size_t records)
     // have come back stored is the newest package the one the cloud holds.
     uploadDigest_ = digest;
     uploadAnswersDue_ += records;
+    RecordSent(digest);
 }
 
 void AndroidManager::OnUploadAnswered(bool ok) {

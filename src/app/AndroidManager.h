@@ -25,11 +25,15 @@
 // cleared when an upload is confirmed record by record, or by a restore). With a complete package:
 //   no mark                                   restore it (piece by piece)
 //   mark, and the cloud is the package last   skip the restore and upload the local files: the cloud
-//   synced                                    has not changed, the local saves are newer
+//   synced, or one this device sent since     has not changed, the local saves are newer
+//   ("VeyraCloudSent", answers never came)
 //   mark, and the cloud changed or nothing    keep the local save files aside in a dated folder in
 //   is known                                  the save folder (a warning names it), then restore;
 //                                             if they cannot be kept aside, nothing is restored and
-//                                             uploads are held back, so neither side is lost
+//                                             uploads are held back, so neither side is lost; no
+//                                             copy when the local files are the package's saves
+// After a restore the kept folders that hold nothing new (the current saves, a newer copy's) go,
+// and only the newest few of the rest stay.
 //
 // game.json, section "gameService" (besides the bridge's own keys):
 //   "cloudLoadTimeoutSeconds": 10             real seconds to wait for each cloud answer
@@ -73,6 +77,10 @@ public:
     // Uploads a package of the settings and global saves only, as "Save_0": the game slot is gone
     // from the cloud (older records are never read again, as "Save_0" now ends the package).
     static void DeleteSave();
+
+    // Sets "VeyraLocalSavesMade" now (not at the end of the frame): the local saves changed since the
+    // cloud was last synced.
+    static void MarkLocalSavesMade();
 
     // --- download and engine start -------------------------------------------------------------
     // Requests record "Save_<id>"; a failing Java call throws to the caller.

@@ -8,6 +8,7 @@ namespace veyra::CloudSync {
 
 void SaveCloud() { AndroidManager::SaveCloud(); }
 void DeleteSave() { AndroidManager::DeleteSave(); }
+void MarkLocalSavesMade() { AndroidManager::MarkLocalSavesMade(); }
 bool GoogleLoginStatus() { return AndroidManager::GoogleLoginStatus; }
 std::function<void()>& AchievementLoadHook() { return AndroidManager::achievementLoadHook; }
 engine::Task<> ReLoadEngine() { return AndroidManager::ReLoadEngine(); }

@@ -14,6 +14,9 @@ namespace veyra::CloudSync {
 void SaveCloud();
 // AndroidManager::DeleteSave: uploads the settings and global saves only, as "Save_0".
 void DeleteSave();
+// Marks that the local saves changed since the cloud was last synced (AndroidManager's
+// "VeyraLocalSavesMade"), written at once; for a change that is made before its upload.
+void MarkLocalSavesMade();
 // AndroidManager::GoogleLoginStatus: the last sign-in result the bridge reported.
 [[nodiscard]] bool GoogleLoginStatus();
 // AndroidManager::achievementLoadHook, called once the engine the startup started is initialised.

@@ -1,10 +1,12 @@
 #pragma once
-// The story command that deletes the local game slot "1" (the cloud keeps its copy until the next
-// upload or cloud delete):
+// The story command that deletes the game slot "1", on the device and in the cloud:
 //
 //   @CustomDeleteSave
 //
-// Logs one line when there was a slot to delete; nothing happens without one. Completes at once.
+// Logs one line when there was a slot to delete, then uploads the package without the slot
+// (CloudSync::DeleteSave), so whatever upload came before (an ending's achievement uploads the whole
+// folder) cannot bring the slot back at the next start. Nothing happens without a slot. Completes
+// at once; the upload's answers come later.
 
 #include "platform/script/commands/Command.h"
 

@@ -17,8 +17,8 @@
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
-#include "platform/script/state/GameStateMap.h"
-#include "platform/script/state/ServiceStateRecord.h"
+#include "platform/script/state/SaveJsonReader.h"
+#include "platform/script/state/SaveKind.h"
 #include "platform/script/state/StateManager.h"
 
 namespace veyra {
@@ -124,13 +124,15 @@ void SaveData::LocateSaveFolder(engine::World& world) {
 
 namespace {
 
-std::string_view KindOf(std::size_t position) {
+engine::SaveKind KindAt(std::size_t position) {
     switch (position) {
-        case 0: return "settings save";
-        case 1: return "global save";
-        default: return "game save";
+        case 0: return engine::SaveKind::Settings;
+        case 1: return engine::SaveKind::Global;
+        default: return engine::SaveKind::Game;
     }
 }
+
+std::string_view KindOf(std::size_t position) { return engine::SaveKindName(KindAt(position)); }
 
 // Packs the first `count` restore files of `folder` into `out`; false (logged) when the upload must
 // not happen.
@@ -148,7 +150,14 @@ bool Pack(const fs::path& folder, std::size_t count, std::vector<SaveData::Recor
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(file, ec))) continue;
         auto text = engine::FileIO::Read(file);
-        engine::Expected<void> readable = text ? SaveData::CheckText(k, *text) : engine::Expected<void>(text.error());
+        if (!text) {
+            // The storage did not give the file: that says nothing about the save, and uploading
+            // without it would drop a good cloud copy.
+            Log::Error("Cloud save: " + text.message() + "; nothing is uploaded, so the cloud copy is kept");
+            out.clear();
+            return false;
+        }
+        const engine::Expected<void> readable = SaveData::CheckText(k, *text);
         if (!readable) {
             if (k < 2) {
                 Log::Error("Cloud save: " + file.string() + " cannot be read as a " + std::string(KindOf(k)) + " (" +
@@ -263,14 +272,27 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
         fs::create_directories(fullPath_, ec);
         Log::Debug("VellOrvo-> " + fullPath_.string() + "不存在，创建文件夹");
     }
-    // Piece by piece: a damaged text costs only its own file, never the good ones beside it. Each
-    // file is replaced whole or not at all (written beside it, flushed, renamed, folder flushed).
+    // Every piece is checked first: a text that belongs in another file (one separator lost or
+    // added, a text missing) means the positions no longer name the files, and then nothing of the
+    // package may be trusted to go anywhere.
+    std::vector<engine::SaveTextCheck> checks;
+    checks.reserve(pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        checks.push_back(engine::CheckSaveText(KindAt(k), pieces[k]));
+        if (checks.back().outcome != engine::SaveTextCheck::Outcome::OtherKind) continue;
+        Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
+                   ") is not a " + std::string(KindOf(k)) + ": " + checks.back().reason +
+                   "; the package is out of order, nothing restored, the local saves are kept");
+        return RestoreOutcome::Refused;
+    }
+    // Then piece by piece: a damaged text costs only its own file, never the good ones beside it.
+    // Each file is replaced whole or not at all (written beside it, flushed, renamed, folder flushed).
     std::size_t written = 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const fs::path target = fullPath_ / paths[k];
-        if (const auto readable = CheckText(k, pieces[k]); !readable) {
+        if (!checks[k].fits()) {
             Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
-                       ") cannot be read as a " + std::string(KindOf(k)) + " (" + readable.message() +
+                       ") cannot be read as a " + std::string(KindOf(k)) + " (" + checks[k].reason +
                        "); the local " + std::string(paths[k]) + " is kept");
             continue;
         }
@@ -286,17 +308,12 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
 }
 
 engine::Expected<void> SaveData::CheckText(std::size_t position, std::string_view text) {
-    std::string why;
-    bool ok = false;
-    switch (position) {
-        // The same checks as reading each text into its record, without building the records.
-        case 0: ok = engine::SettingsStateMap::CheckJsonText(text, &why); break;
-        case 1: ok = engine::GlobalStateMap::CheckJsonText(text, &why); break;
-        case 2: ok = engine::GameStateMap::CheckJsonText(text, &why); break;
-        default: return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
-    }
-    if (ok) return engine::Ok();
-    return engine::Fail(why.empty() ? std::string("not readable") : why);
+    if (position >= paths.size()) return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
+    // The same reader and member checks as loading the text as its record, and what it holds.
+    const engine::SaveTextCheck check = engine::CheckSaveText(KindAt(position), text);
+    if (check.fits()) return engine::Ok();
+    if (check.outcome == engine::SaveTextCheck::Outcome::OtherKind) return engine::Fail("it is not a " + std::string(KindOf(position)) + ": " + check.reason);
+    return engine::Fail(check.reason);
 }
 
 namespace {
@@ -373,6 +390,104 @@ engine::Expected<fs::path> SaveData::KeepLocalAside() {
     std::string why;
     if (!engine::FileIO::SyncDirectory(fullPath_, &why)) return engine::Fail(why);
     return folder;
+}
+
+namespace {
+
+constexpr std::string_view kKeptPrefix = "Kept-";
+
+// The same save: the same bytes, or texts that read as the same JSON.
+bool SameSave(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b) return !a && !b;
+    if (*a == *b) return true;
+    const auto x = engine::ReadSaveJson(*a);
+    const auto y = engine::ReadSaveJson(*b);
+    return x && y && *x == *y;
+}
+
+using SaveFiles = std::array<std::optional<std::string>, SaveData::paths.size()>;
+
+// The restore files of a folder, as far as they are there; nullopt when one cannot be read.
+std::optional<SaveFiles> ReadSaveFiles(const fs::path& folder) {
+    SaveFiles files;
+    std::error_code ec;
+    for (std::size_t k = 0; k < SaveData::paths.size(); ++k) {
+        const fs::path file = folder / SaveData::paths[k];
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        auto text = engine::FileIO::Read(file);
+        if (!text) return std::nullopt;
+        files[k] = std::move(text).value();
+    }
+    return files;
+}
+
+bool SameSaves(const SaveFiles& a, const SaveFiles& b) {
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!SameSave(a[k], b[k])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool SaveData::LocalSavesMatchPackage() {
+    if (fullPath_.empty() || bytes.empty()) return false;
+    const auto local = ReadSaveFiles(fullPath_);
+    if (!local) return false;
+    const std::string_view content = AsText(bytes.data(), bytes.size() - 1);
+    SaveFiles cloud;
+    std::size_t k = 0;
+    for (std::size_t from = 0; !content.empty();) {
+        if (k == cloud.size()) return false;
+        const std::size_t at = content.find(separator[0], from);
+        cloud[k++] = std::string(content.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
+        from = at + 1;
+    }
+    // A file the package does not hold is left as it is by the restore: it is not lost either.
+    for (std::size_t i = k; i < cloud.size(); ++i) cloud[i] = (*local)[i];
+    return SameSaves(*local, cloud);
+}
+
+void SaveData::PruneKeptCopies() {
+    if (fullPath_.empty()) return;
+    std::error_code ec;
+    std::vector<fs::path> kept;
+    for (fs::directory_iterator it(fullPath_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->path().filename().string().starts_with(kKeptPrefix) &&
+            fs::symlink_status(it->path(), typeError).type() == fs::file_type::directory)
+            kept.push_back(it->path());
+    }
+    if (kept.empty()) return;
+    const auto current = ReadSaveFiles(fullPath_);
+    if (!current) return;
+    // Newest first: the names are dated to the second, and a later "-2" sorts after its first.
+    std::sort(kept.begin(), kept.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+    std::vector<SaveFiles> distinct;
+    std::size_t removed = 0;
+    for (const fs::path& folder : kept) {
+        const auto files = ReadSaveFiles(folder);
+        // A copy that cannot be read is left for a person to look at; it counts as one kept.
+        bool redundant = false;
+        if (files) {
+            redundant = SameSaves(*files, *current) ||
+                        std::any_of(distinct.begin(), distinct.end(), [&](const SaveFiles& d) { return SameSaves(*files, d); });
+        }
+        if (!redundant && distinct.size() < keptCopies) {
+            if (files) distinct.push_back(*files);
+            else distinct.emplace_back();
+            continue;
+        }
+        std::error_code removeError;
+        fs::remove_all(folder, removeError);
+        if (removeError) Log::Warning("Cloud save: cannot remove " + folder.string() + ": " + removeError.message());
+        else ++removed;
+    }
+    if (removed == 0) return;
+    std::string why;
+    if (!engine::FileIO::SyncDirectory(fullPath_, &why)) Log::Warning("Cloud save: " + why);
+    Log::Info("Cloud save: removed " + std::to_string(removed) + " of the local saves kept aside earlier (the same as the "
+              "current saves or a newer copy, or more than " + std::to_string(keptCopies) + ")");
 }
 
 std::int64_t SaveData::NowUnixMilliseconds() {

@@ -9,7 +9,8 @@
 // which file it restores to, so a missing settings or global file before a later one is packed as
 // "{}" (an empty record of its kind). Only texts the state service reads as the right kind of
 // record are packed or restored: a damaged game slot is left out of an upload, a damaged piece of
-// a download leaves its local file alone. Inside a text every "&" is written as \u0026 and every "$" as \u0024
+// a download leaves its local file alone, and a download with a text of another kind in a place
+// (told apart by the service records each kind holds, engine::CheckSaveText) restores nothing. Inside a text every "&" is written as \u0026 and every "$" as \u0024
 // (the texts are JSON, so this is the same JSON to every reader), which leaves "&" to separate and
 // "$" to close: the first record whose last byte is "$" is the last record of a package.
 // Records are 2 MiB slices of the package, stored as "Save_0", "Save_1", …
@@ -53,6 +54,10 @@ public:
     // last restored or uploaded successfully, and a mark that local saves were made since.
     static constexpr std::string_view syncDigestKey = "VeyraCloudSync";
     static constexpr std::string_view localSavesMadeKey = "VeyraLocalSavesMade";
+    // Digests of the uploads this installation sent since it last synced (space-separated, newest
+    // last, at most `sentDigestsKept`): a cloud holding one of them was not changed by anyone else.
+    static constexpr std::string_view sentDigestsKey = "VeyraCloudSent";
+    static constexpr std::size_t sentDigestsKept = 8;
     // The digest given to an empty cloud (no record at all).
     static constexpr std::string_view emptyCloudDigest = "none";
 
@@ -94,7 +99,8 @@ public:
         Restored,          // every text of the package replaced its file
         Partial,           // some texts replaced their files; the others (logged) left theirs alone
         NothingToRestore,  // the package holds no text
-        Refused,           // the package's structure is wrong (more than three texts); no file touched
+        Refused,           // the package's structure is wrong (more than three texts, a text of another
+                           // kind in a place); no file touched
         WriteFailed,       // no text could be written; no file was replaced
     };
     // Joins `byteList` into `bytes`.
@@ -116,6 +122,16 @@ public:
     // when there is no local save file to keep. Fails (nothing to be replaced then) when a file
     // cannot be copied.
     [[nodiscard]] static engine::Expected<std::filesystem::path> KeepLocalAside();
+    // Whether the local save files are the saves the reassembled package (`bytes`) holds, as JSON
+    // (a restored file holds the escaped form of the same text): then keeping them aside would keep
+    // nothing the restore loses.
+    [[nodiscard]] static bool LocalSavesMatchPackage();
+    // How many "Kept-*" folders stay at most.
+    static constexpr std::size_t keptCopies = 5;
+    // Removes the "Kept-*" folders that keep nothing the save folder does not hold now (the same
+    // saves as the current files, or as a newer kept folder), and all but the newest `keptCopies`
+    // of the rest. Logged; failures to remove are warnings.
+    static void PruneKeptCopies();
 
     // --- played time -----------------------------------------------------------------------------
     // Played time counts the engine's real time (simulated in headless runs, so two identical runs

@@ -1,5 +1,7 @@
 #include "saves/SaveRepair.h"
 
+#include <stdexcept>
+
 #include "platform/core/Log.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/state/StateManager.h"
@@ -37,12 +39,17 @@ FixSaveData<T>::FixSaveData(const std::filesystem::path& dataFolder, const engin
 
 template <engine::SaveRecord T>
 engine::Task<bool> FixSaveData<T>::TryFixSaveData(std::string slotId) const {
-    const auto text = store_.ReadSlotText(slotId);
-    if (!text || text->empty()) {
-        engine::Log::Warning("Save repair: slot '" + slotId + "' has no text to repair");
+    const engine::SlotText read = store_.ReadSlot(slotId);
+    // Storage that does not give the file says nothing about the save: no repair is tried, and the
+    // caller must not take the slot for damaged.
+    if (read.status == engine::SlotStatus::Unreadable)
+        throw std::runtime_error("the save '" + slotId + "' cannot be read: " + read.reason);
+    if (!read.ok() || read.text.empty()) {
+        engine::Log::Warning("Save repair: slot '" + slotId + "' has no text to repair" +
+                             (read.reason.empty() ? std::string() : " (" + read.reason + ")"));
         co_return false;
     }
-    auto cut = CutAtThumbnail(*text);
+    auto cut = CutAtThumbnail(read.text);
     if (!cut) {
         engine::Log::Warning("Save repair: slot '" + slotId + "': " + cut.error().message);
         co_return false;

@@ -8,8 +8,9 @@
 //
 // A repair succeeds only when the cut text reads as a record that passes LoadDataSuccess; it is
 // then written over the slot whole or not at all, in the store's own format (text or binary). A
-// text without "thumbnailBase64" cannot be repaired. Failures are logged and reported as false,
-// never thrown.
+// text without "thumbnailBase64" cannot be repaired. Failures are logged and reported as false;
+// only a slot the storage does not give (an I/O error, no permission, not a regular file) throws,
+// since that says nothing about the save and it must then stay as it is.
 
 #include <filesystem>
 #include <string>
@@ -47,7 +48,8 @@ public:
 
     [[nodiscard]] const std::filesystem::path& SaveDataPath() const { return store_.Folder(); }
 
-    // Repairs the slot in place; true when the repaired record was written back.
+    // Repairs the slot in place; true when the repaired record was written back. Throws
+    // std::runtime_error when the slot cannot be read.
     [[nodiscard]] engine::Task<bool> TryFixSaveData(std::string slotId) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "title/TitleCustomEnterGameButton.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "app/AndroidManager.h"
 #include "platform/async/FrameWait.h"
@@ -33,9 +34,20 @@ engine::Task<> StopMusicAndRestore(float volume) {
     if (auto* after = ScriptEngine::GetService<engine::AudioManager>(); after == audio) audio->SetBgmVolume(volume);
 }
 
-// The slot as loaded, or null when it is missing or does not read.
+// The slot as loaded, or null when it does not read as a game state (damaged). A slot that is gone
+// or that the storage does not give (an I/O error, no permission, a folder in its place) is a
+// failure of the load, never damage: it throws, and the file stays as it is.
 engine::Task<std::shared_ptr<const engine::GameStateMap>> Load(engine::StateManager& state) {
-    co_return co_await state.LoadGameAsync(TitleCustomEnterGameButton::kSlotId);
+    auto loaded = co_await state.TryLoadGameAsync(TitleCustomEnterGameButton::kSlotId);
+    switch (loaded.status) {
+        case engine::SlotStatus::Read: break;
+        case engine::SlotStatus::Damaged:
+            Log::Warning("TitleMenu: the save '1' does not read as a game state (" + loaded.reason + ")");
+            break;
+        case engine::SlotStatus::Missing: throw std::runtime_error("the save '1' is gone");
+        case engine::SlotStatus::Unreadable: throw std::runtime_error("the save '1' cannot be read: " + loaded.reason);
+    }
+    co_return std::move(loaded.record);
 }
 
 }  // namespace
@@ -94,9 +106,11 @@ engine::Task<> TitleCustomEnterGameButton::LoadOrStart(std::vector<std::string> 
                 repaired = loaded && LoadDataSuccess(*loaded);
             }
             if (!repaired) {
-                // Dropped on both sides, so the next continue does not try the same file again.
-                if (!state->GameSlotManager().DeleteSlot(kSlotId))
-                    Log::Error("TitleMenu: the damaged save '1' could not be deleted");
+                // Out of the way on both sides, so the next continue does not try the same file
+                // again; kept beside the folder's saves rather than deleted, so it can still be
+                // recovered by hand.
+                if (const auto kept = state->GameSlotManager().MoveSlotAside(kSlotId))
+                    Log::Warning("TitleMenu: the damaged save '1' could not be repaired; it is kept as " + kept->string());
                 AndroidManager::DeleteSave();
                 startNew = true;
             }

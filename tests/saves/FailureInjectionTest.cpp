@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +13,15 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "app/AndroidManager.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
@@ -154,7 +158,49 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
     const std::string damaged = R"({"serviceStates":{"engine::VariableStore":{"a":"1"}},"customStates":{},"thumbnailBase64":"QUJD)";
     const Texts broken = {{"Saves/1.json", damaged + "\x01garbage"}};
     const GameSaveRepair repair(engine::SaveSlotManager<engine::GameStateMap>(savesPath(), engine::SaveFormat::Text));
-    FailEachOperationInTurn({"save repair", {"Saves/1.json"}, {}, [&] { return Await(repair.TryFixSaveData("1")); }}, broken);
+    // A slot that cannot be read throws out of the repair; its caller (the title's continue) says so.
+    FailEachOperationInTurn({"save repair", {"Saves/1.json"}, {}, [&] {
+                                 try {
+                                     return Await(repair.TryFixSaveData("1"));
+                                 } catch (const std::runtime_error& e) {
+                                     engine::Log::Error(std::string("读取存档失败: ") + e.what());
+                                     return false;
+                                 }
+                             }},
+                            broken);
+
+    // The slot moved out of the way (an unrepairable continue) and deleted (@CustomDeleteSave).
+    const engine::SaveSlotManager<engine::GameStateMap> slots(savesPath(), engine::SaveFormat::Text);
+    FailEachOperationInTurn({"damaged slot moved aside",
+                             {"Saves/1.json", "Saves/1.json.damaged"},
+                             {},
+                             [&] { return slots.MoveSlotAside("1").has_value(); }},
+                            {{"Saves/1.json", damaged}, {"Saves/1.json.damaged", std::nullopt}});
+    FailEachOperationInTurn({"slot deleted", {"Saves/1.json"}, {}, [&] { return slots.DeleteSlot("1"); }}, saves);
+
+    // Saves over what earlier runs and a hostile hand left at the temporary names: a FIFO, a link
+    // to a file outside the folder, a temporary of a process that is gone.
+    const fs::path outside = dataPath() / "outside.txt";
+    FailEachOperationInTurn({"saves over planted temporaries",
+                             {"Saves/1.json", "Saves/GlobalSave.json", "outside.txt"},
+                             [&] {
+                                 for (const char* name : {"1.json.tmp", "GlobalSave.json.tmp", "1.json.999999999-1.tmp"})
+                                     fs::remove(savesPath() / name);
+                                 ASSERT_EQ(::mkfifo((savesPath() / "1.json.tmp").c_str(), 0600), 0);
+                                 fs::create_symlink(outside, savesPath() / "GlobalSave.json.tmp");
+                                 std::ofstream(savesPath() / "1.json.999999999-1.tmp") << "stale";
+                             },
+                             [&] {
+                                 const bool game = Await(state.SaveGameAsync("1"));
+                                 return Await(state.SaveGlobalStateAsync()) && game;
+                             },
+                             wholeNewSlot},
+                            [&] {
+                                Texts old = saves;
+                                old["outside.txt"] = std::string("outside");
+                                return old;
+                            }());
+    EXPECT_EQ(engine::FileIO::ReadText(outside), "outside");
 
     // An upload: the local game service stores the record and its description, each whole.
     int answers = 0;

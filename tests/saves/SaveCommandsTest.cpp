@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/bridge/JavaBridge.h"
+#include "platform/core/FileIO.h"
 #include "platform/bridge/LocalGameService.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ui/UIManager.h"
@@ -130,7 +131,7 @@ TEST_F(SaveCommandsTest, AGlobalVariableSetBeforeLeavingSurvivesTheReload) {
     }
 }
 
-TEST_F(SaveCommandsTest, CustomDeleteSaveRemovesTheLocalSlotOnly) {
+TEST_F(SaveCommandsTest, CustomDeleteSaveRemovesTheSlotHereAndInTheCloud) {
     StartEngine();
     auto save = State().SaveGameAsync("1");
     Step();
@@ -140,7 +141,37 @@ TEST_F(SaveCommandsTest, CustomDeleteSaveRemovesTheLocalSlotOnly) {
     Step(2);
     EXPECT_FALSE(SlotSaved());
     EXPECT_EQ(Exact("CustomDeleteSave: deleted the game save '1'"), 1u) << "the second finds nothing to delete";
+    EXPECT_EQ(log().Count("VellDelete"), 1u) << "one cloud delete, for the one slot deleted";
     EXPECT_FALSE(log().Contains("Script command failed"));
+}
+
+// An ending passes the ending (a cloud package without the slot), unlocks an achievement (an upload
+// of the whole folder, the slot still in it) and deletes the slot. Whatever the order, the cloud
+// ends without the slot, so the next start cannot bring a finished playthrough back.
+TEST_F(SaveCommandsTest, AfterAnEndingTheCloudHoldsNoSlotInAnyOrderOfItsCommands) {
+    const char* orders[] = {
+        "@CustomPassEnd end:G_END1\n@Achievement ID:11\n@CustomDeleteSave\n",
+        "@Achievement ID:11\n@CustomPassEnd end:G_END1\n@CustomDeleteSave\n",
+        "@CustomPassEnd end:G_END1\n@CustomDeleteSave\n@Achievement ID:11\n",
+        "@CustomDeleteSave\n@Achievement ID:11\n@CustomPassEnd end:G_END1\n",
+        "@Achievement ID:11\n@CustomDeleteSave\n",
+    };
+    StartEngine();
+    for (const char* order : orders) {
+        SCOPED_TRACE(order);
+        auto save = State().SaveGameAsync("1");
+        Step();
+        ASSERT_TRUE(SlotSaved());
+        WriteScript("Ending", std::string(order) + "@Stop\n");
+        auto play = Player().PreloadAndPlayAsync("Ending");
+        StepSeconds(2);
+        EXPECT_FALSE(SlotSaved());
+        const auto cloud = engine::FileIO::ReadText(dataPath() / "cloud" / "Save_0");
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(std::count(cloud->begin(), cloud->end(), '&'), 1) << "settings and global save only: " << *cloud;
+        EXPECT_EQ(cloud->back(), '$');
+        Player().ResetService();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/FileIO.h"
@@ -55,7 +58,7 @@ protected:
     bool Repair() {
         auto task = GameSaveRepair(Store()).TryFixSaveData("1");
         EXPECT_TRUE(task.IsCompleted());
-        return task.Result();
+        return task.Result();  // rethrows what the repair threw
     }
 };
 
@@ -99,6 +102,24 @@ TEST_P(SaveRepairTest, WhatCannotBeRepairedIsReportedAndLeftAsItWas) {
     }
     ASSERT_TRUE(Store().DeleteSlot("1"));
     EXPECT_FALSE(Repair()) << "no slot at all";
+}
+
+// An I/O error, or something that is not a file under the slot's name, is no damage to repair: the
+// repair fails as a whole (the continue path then starts a new game) and touches nothing.
+TEST_P(SaveRepairTest, ASlotThatCannotBeReadIsNotRepairedAndStaysAsItIs) {
+    const std::string text = R"({"serviceStates":{"a":1},"thumbnailBase64":"abc)";
+    WriteSlot(text);
+    const auto file = *Store().SlotPath("1");
+    engine::FileIO::FailNthOperation(1, EIO);
+    EXPECT_THROW(Repair(), std::runtime_error);
+    engine::FileIO::FailNthOperation(0, 0);
+    EXPECT_EQ(Store().ReadSlotText("1"), text);
+
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inside");
+    EXPECT_EQ(Store().ReadSlot("1").status, engine::SlotStatus::Unreadable);
+    EXPECT_THROW(Repair(), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveRepairTest, ::testing::Values(SaveFormat::Text, SaveFormat::Binary),

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -217,6 +218,88 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"MarkCloudChanged", true, StartCase::Changed, true, true},
                       StartCase{"MarkNothingKnown", true, StartCase::Nothing, true, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A kill right after an upload: the next start finds the cloud changed (its own upload, never
+// answered) and the mark set. The cloud holds what the device has, so nothing is kept aside.
+TEST_F(SyncRuleTest, KillsRightAfterUploadsLeaveNoCopiesKeptAside) {
+    WriteLocal();
+    ASSERT_TRUE(RunStartup());
+    AndroidManager::SaveCloud();
+    Step(2);
+    ASSERT_FALSE(Marked());
+    for (int kill = 0; kill < 3; ++kill) {
+        const std::string global = R"({"customStates":{"round":)" + std::to_string(kill) + "}}";
+        WriteSave("GlobalSave.json", global);
+        AndroidManager::SaveCloud();
+        NewProcess();  // killed before the answer came
+        ASSERT_TRUE(Marked());
+        ASSERT_TRUE(RunStartup());
+        Step(2);
+        EXPECT_EQ(ReadSave("GlobalSave.json"), global);
+    }
+    EXPECT_EQ(KeptFolders().size(), 0u);
+}
+
+// The player quits right after an ending: the achievement's upload (the slot still in it) reached
+// the cloud unanswered, the slot's cloud delete did not get through. The cloud holds this device's
+// own upload, so the newer local saves win and the finished playthrough does not come back.
+TEST_F(SyncRuleTest, ACloudHoldingAnUnansweredUploadOfThisDeviceDoesNotWinOverNewerLocalSaves) {
+    const std::string slot = R"({"playbackSpot":{"scriptName":"Dawn","lineIndex":60}})";
+    WriteLocal();
+    WriteSave("1.json", slot);
+    ASSERT_TRUE(RunStartup());
+    AndroidManager::SaveCloud();
+    Step(2);
+    ASSERT_FALSE(Marked());
+
+    WriteSave("GlobalSave.json", kCloudGlobal);
+    AndroidManager::SaveCloud();  // stored; its answer never comes
+    ASSERT_TRUE(ReadCloud("Save_0")->find("Dawn") != std::string::npos);
+    std::filesystem::remove(savesPath() / "1.json");
+    service().SetFailing("saveGameData");
+    AndroidManager::DeleteSave();
+    NewProcess();
+    service().SetFailing("saveGameData", false);
+    ASSERT_TRUE(RunStartup());
+    Step(2);
+
+    EXPECT_FALSE(ReadSave("1.json")) << "the finished playthrough came back from the cloud";
+    EXPECT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
+    EXPECT_EQ(ReadCloud("Save_0"), kLocalSettings + "&" + kCloudGlobal + "$") << "the local saves went up";
+    EXPECT_TRUE(KeptFolders().empty());
+    EXPECT_FALSE(Marked());
+    EXPECT_EQ(prefs().GetString("VeyraCloudSent"), "") << "forgotten once synced";
+}
+
+TEST_F(SyncRuleTest, OnlyTheNewestFewCopiesThatDifferFromTheCurrentSavesAreKept) {
+    WriteCloud("Save_0", kCloudPackage);
+    WriteLocal();
+    prefs().SetString("VeyraLocalSavesMade", "True");
+    // What earlier starts left: seven different copies, one of the saves the cloud now restores,
+    // and one the same as a newer copy.
+    const auto keep = [&](const std::string& name, const std::string& global) {
+        ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / name / "Settings.json", kLocalSettings));
+        ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / name / "GlobalSave.json", global));
+    };
+    for (int day = 1; day <= 7; ++day)
+        keep("Kept-2026010" + std::to_string(day) + "-120000", R"({"customStates":{"day":)" + std::to_string(day) + "}}");
+    ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / "Kept-20260108-120000" / "Settings.json", kCloudSettings));
+    ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / "Kept-20260108-120000" / "GlobalSave.json", kCloudGlobal));
+    keep("Kept-20260106-110000", R"({"customStates": {"day": 7}})");
+    ASSERT_TRUE(RunStartup());
+    Step(2);
+
+    ASSERT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
+    std::vector<std::string> names;
+    for (const auto& folder : KeptFolders()) names.push_back(folder.filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), SaveData::keptCopies);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end() - 1),
+              (std::vector<std::string>{"Kept-20260104-120000", "Kept-20260105-120000", "Kept-20260106-120000",
+                                        "Kept-20260107-120000"}));
+    EXPECT_EQ(engine::FileIO::ReadText(savesPath() / names.back() / "GlobalSave.json"), kLocalGlobal) << "this start's copy";
+    EXPECT_TRUE(log().Contains("removed 5 of the local saves kept aside earlier"));
+}
 
 TEST_F(SyncRuleTest, LocalSavesThatCannotBeKeptAsideAreNotReplaced) {
     WriteCloud("Save_0", kCloudPackage);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <string>
 
@@ -93,20 +94,47 @@ TEST_F(TitleStartButtonsTest, ContinueRepairsASaveBrokenAfterItsPictureAndLoadsI
     EXPECT_NE(SlotText().find("\"thumbnailBase64\":\"\""), std::string::npos) << "written back without the picture";
 }
 
-TEST_F(TitleStartButtonsTest, AnUnrepairableSaveIsDroppedHereAndInTheCloudAndANewGameStarts) {
+TEST_F(TitleStartButtonsTest, AnUnrepairableSaveIsMovedAsideDroppedInTheCloudAndANewGameStarts) {
     StartEngine();
-    for (const char* damaged : {R"({"customStates":{}})", R"({"serviceStates":{},"thumbnailBase64":"x"})", "{\"serv"}) {
+    for (const std::string damaged : {R"({"customStates":{}})", R"({"serviceStates":{},"thumbnailBase64":"x"})", "{\"serv"}) {
         SCOPED_TRACE(damaged);
-        ASSERT_TRUE(engine::FileIO::WriteAtomic(SaveFolder() / "1.json", std::string(damaged)));
+        testing::fs::remove(SaveFolder() / "1.json.damaged");
+        ASSERT_TRUE(engine::FileIO::WriteAtomic(SaveFolder() / "1.json", damaged));
         Continue();
         EXPECT_TRUE(log().ContainsExact("有存档,存档损坏"));
         EXPECT_FALSE(log().Contains("修复成功"));
+        EXPECT_FALSE(log().Contains("was left as it is")) << "it was not: it was moved aside";
         EXPECT_FALSE(testing::fs::exists(SaveFolder() / "1.json")) << "the next continue must not repair it again";
+        EXPECT_EQ(engine::FileIO::ReadText(SaveFolder() / "1.json.damaged"), damaged) << "kept for a support person";
+        EXPECT_TRUE(log().Contains("it is kept as " + (SaveFolder() / "1.json.damaged").string()));
         EXPECT_TRUE(log().Contains("VellDelete")) << "the cloud gets the package without the slot";
         EXPECT_EQ(Player().PlayedScriptName(), "Start");
         EXPECT_EQ(Player().PlayedIndex(), 0);
         log().Clear();
     }
+}
+
+// A slot the storage does not give is not a damaged one: the load fails ("读取存档失败"), a new game
+// starts, and the file stays as it is, here and in the cloud.
+TEST_F(TitleStartButtonsTest, ASaveThatCannotBeReadIsLeftAsItIsAndANewGameStarts) {
+    StartEngine();
+    SaveAtSecondLine();
+    const std::string saved = SlotText();
+    ShowTitle();
+    log().Clear();
+    engine::FileIO::FailNthOperation(1, EIO, true);  // from now on every file operation fails
+    Button("EnterGame").Click();
+    StepSeconds(3.5);
+    engine::FileIO::FailNthOperation(0, 0);
+    EXPECT_TRUE(log().ContainsExact("有存档，读取存档"));
+    EXPECT_TRUE(log().ContainsExact("读取存档失败"));
+    EXPECT_TRUE(log().Contains("cannot be read"));
+    EXPECT_FALSE(log().Contains("有存档,存档损坏"));
+    EXPECT_FALSE(log().Contains("VellDelete"));
+    EXPECT_EQ(SlotText(), saved);
+    EXPECT_FALSE(testing::fs::exists(SaveFolder() / "1.json.damaged"));
+    EXPECT_EQ(Player().PlayedScriptName(), "Start");
+    EXPECT_EQ(Player().PlayedIndex(), 0) << "a new game";
 }
 
 TEST_F(TitleStartButtonsTest, TheContinueAchievementFollowsTheEndings) {

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -135,20 +138,78 @@ bool SyncDirectory(const fs::path& folder, std::string* error) {
     return ok;
 }
 
+namespace {
+
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// "<name>.<pid>-<n>.tmp": the process that wrote a temporary is in its name, so a later write can
+// tell one left by a process that is gone (a kill, a power cut) from one being written right now.
+std::optional<pid_t> TemporaryOwner(std::string_view entry, std::string_view name) {
+    if (entry.size() <= name.size() + 1 + kTempSuffix.size() || !entry.starts_with(name) || entry[name.size()] != '.' ||
+        !entry.ends_with(kTempSuffix))
+        return std::nullopt;
+    std::string_view middle = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - kTempSuffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size()) return std::nullopt;
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1)) || dash > 9) return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(middle.substr(0, dash))));
+}
+
+// Removes what earlier writes of `path` left beside it: the old fixed "<name>.tmp" (whatever it is
+// now: a file, a planted link or a FIFO; a folder is left alone) and the temporaries of processes
+// that no longer run. Only names are removed, never what a link points to. Best effort: a
+// temporary that stays is never read as a save.
+void RemoveStaleTemporaries(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        bool stale = entry == name + std::string(kTempSuffix);
+        if (!stale) {
+            const auto owner = TemporaryOwner(entry, name);
+            stale = owner && (*owner == ::getpid() || (::kill(*owner, 0) != 0 && errno == ESRCH));
+        }
+        if (!stale) continue;
+        std::error_code typeError;
+        if (fs::symlink_status(it->path(), typeError).type() == fs::file_type::directory) continue;
+        ::unlink(it->path().c_str());
+    }
+}
+
+// Creates a temporary beside `path` under a name nothing has used: created with O_EXCL and
+// O_NOFOLLOW, so nothing already at a name is opened, followed or reused. -1 with errno set.
+int CreateTemporary(const fs::path& path, fs::path& temp) {
+    static std::atomic<unsigned> counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kTempSuffix);
+        const int fd = OpenFile(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
 bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.string() + ".tmp";
+    RemoveStaleTemporaries(path);
+    fs::path temp;
     const auto abandon = [&](const std::string& what, int fd) {
         Fail(error, what);
         const int saved = errno;
         if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());  // best effort; a stray .tmp is never read as a save
+        ::unlink(temp.c_str());  // best effort; a stray temporary is never read as a save
         errno = saved;
         return false;
     };
-    const int fd = OpenFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, "cannot create " + temp.string());
+    const int fd = CreateTemporary(path, temp);
+    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path.string());
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = Injected(Operation::Write) ? -1 : ::write(fd, bytes.data() + written, bytes.size() - written);

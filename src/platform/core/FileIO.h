@@ -4,6 +4,11 @@
 // rename, and the folder is flushed after the rename, so a crash or a power cut at any moment
 // leaves either the old file or the new one, complete, under the target's name.
 //
+// The temporary is "<name>.<pid>-<n>.tmp", created fresh (O_EXCL, O_NOFOLLOW): whatever already
+// stands at a temporary name (a link planted there, a FIFO, a stale file) is never opened, followed
+// or written through. Each write first removes what earlier writes of the same file left: the old
+// fixed "<name>.tmp" and temporaries of processes that no longer run.
+//
 // Reads open only regular files: a FIFO, a device or a folder under a save's name reads as
 // unreadable at once instead of blocking the game.
 //

@@ -29,12 +29,20 @@ StateMap::Json StateMap::ToJson() const {
     return json;
 }
 
+StateMap StateMap::TakeMembers(Json::object_t&& members) {
+    StateMap map;
+    map.entries_.reserve(members.size());
+    for (auto& [key, value] : members) map.entries_.emplace_back(key, std::move(value));
+    return map;
+}
+
 std::optional<StateMap> StateMap::FromJson(const Json& json, std::string* error) {
     if (!json.is_object()) {
         if (error) *error = "a state map must be a JSON object";
         return std::nullopt;
     }
     StateMap map;
+    map.entries_.reserve(json.size());
     for (const auto& [key, value] : json.items()) map.entries_.emplace_back(key, value);
     return map;
 }

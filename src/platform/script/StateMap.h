@@ -57,6 +57,9 @@ public:
     [[nodiscard]] Json ToJson() const;
     // Any JSON object; nullopt (with the reason in *error) for anything else.
     [[nodiscard]] static std::optional<StateMap> FromJson(const Json& json, std::string* error = nullptr);
+    // The members of an object, moved in. Their names are unique already (as in any parsed
+    // object), so nothing is looked up: a save of many records reads in time linear in them.
+    [[nodiscard]] static StateMap TakeMembers(Json::object_t&& members);
 
     friend bool operator==(const StateMap&, const StateMap&) = default;
 

@@ -131,9 +131,7 @@ std::optional<StateMap> TakeMap(Json&& object, std::string* error) {
         if (error) *error = std::string("expected an object, found ") + object.type_name();
         return std::nullopt;
     }
-    StateMap map;
-    for (auto& [key, value] : object.get_ref<Json::object_t&>()) map.SetRaw(key, std::move(value));
-    return map;
+    return StateMap::TakeMembers(std::move(object.get_ref<Json::object_t&>()));
 }
 
 std::string Compress(std::string_view text) {

@@ -43,7 +43,9 @@ public:
     // The same checks as Document, but only the top-level members named in `built` are built; every
     // other value is checked and stands in the result as an empty value of its type (the last of
     // duplicate members winning, as in Document).
-    Json Outline(std::span<const std::string_view> built) {
+    // Members named in `keyed` that are objects keep their member names, each with an empty value
+    // of its type.
+    Json Outline(std::span<const std::string_view> built, std::span<const std::string_view> keyed) {
         SkipSpace();
         Json result;
         if (Peek() != '{') {
@@ -64,7 +66,8 @@ public:
                     ++at_;
                     SkipSpace();
                     const bool build = std::find(built.begin(), built.end(), std::string_view(key)) != built.end();
-                    result[key] = build ? Value<true>(1) : Json(Value<false>(1));
+                    const bool keys = std::find(keyed.begin(), keyed.end(), std::string_view(key)) != keyed.end();
+                    result[key] = build ? Value<true>(1) : keys ? Keys(1) : Json(Value<false>(1));
                     SkipSpace();
                     const char c = Peek();
                     ++at_;
@@ -123,15 +126,38 @@ private:
 
     template <bool Build>
     Out<Build> Object(int depth) {
-        ++at_;
         Out<Build> json(Kind::object);
         [[maybe_unused]] Json::object_t* members = nullptr;
         if constexpr (Build) members = &json.template get_ref<Json::object_t&>();
         std::unordered_map<std::string, std::size_t> index;
+        Members<Build>([&](auto key) {
+            auto value = Value<Build>(depth + 1);
+            if constexpr (Build) Add(*members, index, std::move(key), std::move(value));
+        });
+        return json;
+    }
+
+    // An object's member names, each value checked and left as an empty value of its type; any
+    // other value as Value<false> leaves it.
+    Json Keys(int depth) {
+        if (Peek() != '{') return Json(Value<false>(depth));
+        if (depth > maxDepth) Fail("nesting is too deep");
+        Json json(Kind::object);
+        auto& members = json.get_ref<Json::object_t&>();
+        std::unordered_map<std::string, std::size_t> index;
+        Members<true>([&](std::string key) { Add(members, index, std::move(key), Json(Value<false>(depth + 1))); });
+        return json;
+    }
+
+    // At the opening brace: reads the members up to the closing one, handing each member's name to
+    // `member` with the reader at its value.
+    template <bool Build, typename Member>
+    void Members(Member&& member) {
+        ++at_;
         SkipSpace();
         if (Peek() == '}') {
             ++at_;
-            return json;
+            return;
         }
         for (;;) {
             SkipSpace();
@@ -141,12 +167,11 @@ private:
             if (Peek() != ':') Fail("expected ':'");
             ++at_;
             SkipSpace();
-            auto value = Value<Build>(depth + 1);
-            if constexpr (Build) Add(*members, index, std::move(key), std::move(value));
+            member(std::move(key));
             SkipSpace();
             const char c = Peek();
             ++at_;
-            if (c == '}') return json;
+            if (c == '}') return;
             if (c != ',') {
                 --at_;
                 Fail("expected ',' or '}'");
@@ -383,9 +408,9 @@ std::optional<StateMap::Json> ReadSaveJson(std::string_view text, std::string* e
 }
 
 std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text, std::span<const std::string_view> built,
-                                                  std::string* error) {
+                                                  std::string* error, std::span<const std::string_view> keyed) {
     try {
-        return Reader(text).Outline(built);
+        return Reader(text).Outline(built, keyed);
     } catch (const ParseError& e) {
         if (error) *error = "byte " + std::to_string(e.offset) + ": " + e.what;
         return std::nullopt;

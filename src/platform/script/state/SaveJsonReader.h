@@ -21,8 +21,11 @@ namespace engine {
 // Checks the whole text exactly as ReadSaveJson does (the same errors at the same bytes) but builds
 // only the top-level members named in `built`; every other value stands in the result as an empty
 // value of its own type (an empty object for an object, 0 for a number ...). For checking what a
-// record's reader would make of a text without building its big maps.
+// record's reader would make of a text without building its big maps. Members named in `keyed`
+// that are objects keep their member names (each value empty of its type), for checking which
+// records a map holds.
 [[nodiscard]] std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text, std::span<const std::string_view> built,
-                                                                std::string* error = nullptr);
+                                                                std::string* error = nullptr,
+                                                                std::span<const std::string_view> keyed = {});
 
 }  // namespace engine

@@ -33,14 +33,26 @@ public:
         return WriteSlotText(slotId, record.ToJsonText());
     }
     [[nodiscard]] std::optional<T> Load(std::string_view slotId) const {
-        auto text = ReadSlotText(slotId);
-        if (!text) return std::nullopt;
+        auto loaded = TryLoad(slotId);
+        if (loaded.status == SlotStatus::Unreadable || loaded.status == SlotStatus::Damaged)
+            if (const auto path = SlotPath(slotId)) ReportDamaged(*path, loaded.reason, loaded.status == SlotStatus::Unreadable);
+        return std::move(loaded.record);
+    }
+
+    struct Loaded {
+        SlotStatus status = SlotStatus::Missing;
+        std::optional<T> record;  // when Read
+        std::string reason;       // why, when Unreadable or Damaged
+    };
+    // The same, telling why there is no record (a text that does not read as a T is Damaged);
+    // reports nothing, for callers that act on a bad slot themselves.
+    [[nodiscard]] Loaded TryLoad(std::string_view slotId) const {
+        SlotText read = ReadSlot(slotId);
+        if (!read.ok()) return {read.status, std::nullopt, std::move(read.reason)};
         std::string why;
-        auto record = T::FromJsonText(*text, &why);
-        if (!record) {
-            if (const auto path = SlotPath(slotId)) ReportDamaged(*path, why);
-        }
-        return record;
+        auto record = T::FromJsonText(read.text, &why);
+        if (!record) return {SlotStatus::Damaged, std::nullopt, std::move(why)};
+        return {SlotStatus::Read, std::move(record), {}};
     }
 
     // The record is written before the call returns, so it may be a temporary.

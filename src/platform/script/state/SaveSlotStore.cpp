@@ -1,5 +1,7 @@
 #include "platform/script/state/SaveSlotStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/core/FileIO.h"
@@ -43,29 +45,53 @@ bool SaveSlotStore::SlotExists(std::string_view slotId) const {
 bool SaveSlotStore::DeleteSlot(std::string_view slotId) const {
     const auto path = SlotPath(slotId);
     if (!path) return false;
-    std::error_code ec;
-    std::filesystem::remove(*path, ec);
-    if (ec) {
-        Log::Error("Save file '" + path->string() + "' could not be deleted: " + ec.message());
+    // Flushed like a write: a power cut must not bring back a slot the game deleted.
+    std::string why;
+    if (!FileIO::Remove(*path, &why) || !FileIO::SyncDirectory(folder_, &why)) {
+        Log::Error("Save file '" + path->string() + "' could not be deleted: " + why);
         return false;
     }
     return true;
 }
 
 std::optional<std::string> SaveSlotStore::ReadSlotText(std::string_view slotId) const {
+    SlotText read = ReadSlot(slotId);
+    if (read.status == SlotStatus::Unreadable || read.status == SlotStatus::Damaged)
+        if (const auto path = SlotPath(slotId)) ReportDamaged(*path, read.reason, read.status == SlotStatus::Unreadable);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.text);
+}
+
+SlotText SaveSlotStore::ReadSlot(std::string_view slotId) const {
+    const auto path = SlotPath(slotId);
+    if (!path) return {};
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(*path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (ec) return {SlotStatus::Unreadable, {}, "cannot look at " + path->string() + ": " + ec.message()};
+    auto bytes = FileIO::Read(*path);
+    if (!bytes) return {SlotStatus::Unreadable, {}, bytes.message()};
+    std::string why;
+    auto text = Decode(std::move(bytes).value(), &why);
+    if (!text) return {SlotStatus::Damaged, {}, why};
+    return {SlotStatus::Read, std::move(*text), {}};
+}
+
+std::optional<std::filesystem::path> SaveSlotStore::MoveSlotAside(std::string_view slotId) const {
     const auto path = SlotPath(slotId);
     if (!path) return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::exists(*path, ec)) return std::nullopt;
-    auto bytes = FileIO::ReadText(*path);
-    if (!bytes) {
-        ReportDamaged(*path, "it cannot be read");
+    auto moved = FileIO::MoveAside(*path, "damaged");
+    if (!moved) {
+        Log::Error("Save file '" + path->string() + "' could not be moved aside: " + std::strerror(errno));
         return std::nullopt;
     }
     std::string why;
-    auto text = Decode(std::move(*bytes), &why);
-    if (!text) ReportDamaged(*path, why);
-    return text;
+    if (!FileIO::SyncDirectory(folder_, &why)) {
+        Log::Error("Save file '" + path->string() + "' was moved to '" + moved->string() +
+                   "', but a power cut could undo it: " + why);
+        return std::nullopt;
+    }
+    return moved;
 }
 
 bool SaveSlotStore::WriteSlotText(std::string_view slotId, std::string_view text) const {
@@ -95,8 +121,9 @@ std::optional<std::string> SaveSlotStore::Decode(std::string bytes, std::string*
     return text;
 }
 
-void SaveSlotStore::ReportDamaged(const std::filesystem::path& file, std::string_view reason) {
-    Log::Error("Save file '" + file.string() + "' is damaged and was left as it is: " + std::string(reason));
+void SaveSlotStore::ReportDamaged(const std::filesystem::path& file, std::string_view reason, bool unreadable) {
+    Log::Error("Save file '" + file.string() + (unreadable ? "' cannot be read and was left as it is: " : "' is damaged and was left as it is: ") +
+               std::string(reason));
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 // not starting with '.'; anything else is refused, so an id can never reach outside the folder.
 //
 // A file that cannot be read, decompressed or (in the manager) parsed is reported with an error
-// line naming it and reads as absent; it stays on disk untouched until a save replaces it.
+// line naming it and reads as absent; it stays on disk untouched until a save replaces it. Code
+// that acts on such a slot itself (a repair) reads it with ReadSlot / TryLoad, which tell the cases
+// apart and report nothing.
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +20,18 @@
 namespace engine {
 
 enum class SaveFormat : unsigned char { Text, Binary };
+
+// What reading a slot found. Unreadable is a failure of the storage (an I/O error, no permission, a
+// folder or a FIFO under the slot's name) and says nothing about the save; Damaged means its bytes
+// were read and are not a save (they do not decompress, or do not read as the record).
+enum class SlotStatus : unsigned char { Read, Missing, Unreadable, Damaged };
+
+struct SlotText {
+    SlotStatus status = SlotStatus::Missing;
+    std::string text;    // the JSON text when Read
+    std::string reason;  // why, when Unreadable or Damaged
+    [[nodiscard]] bool ok() const { return status == SlotStatus::Read; }
+};
 
 class SaveSlotStore {
 public:
@@ -40,6 +54,12 @@ public:
     // The slot's JSON text, decompressed for a binary store. nullopt when there is no such file, or
     // (reported) when it cannot be read or decompressed.
     [[nodiscard]] std::optional<std::string> ReadSlotText(std::string_view slotId) const;
+    // The same, telling why there is no text; reports nothing. A refused id reads as Missing (logged).
+    [[nodiscard]] SlotText ReadSlot(std::string_view slotId) const;
+    // Moves the slot's file out of the way ("1.json.damaged", "1.json.damaged-2" …) so a damaged
+    // save can still be recovered by hand; the new path, or nullopt (logged) when it could not be
+    // moved (or the move may not last: the folder could not be flushed).
+    std::optional<std::filesystem::path> MoveSlotAside(std::string_view slotId) const;
     // Stores the text in the store's format, whole or not at all. False (logged) on failure.
     [[nodiscard]] bool WriteSlotText(std::string_view slotId, std::string_view text) const;
 
@@ -47,8 +67,9 @@ public:
     [[nodiscard]] std::string Encode(std::string_view text) const;
     [[nodiscard]] std::optional<std::string> Decode(std::string bytes, std::string* error = nullptr) const;
 
-    // The error line for a slot file that is present but unusable.
-    static void ReportDamaged(const std::filesystem::path& file, std::string_view reason);
+    // The error line for a slot file that is present but unusable: damaged, or (when `unreadable`)
+    // one the storage would not give.
+    static void ReportDamaged(const std::filesystem::path& file, std::string_view reason, bool unreadable = false);
 
 private:
     std::filesystem::path folder_;

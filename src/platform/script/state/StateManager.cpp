@@ -185,23 +185,28 @@ Task<bool> StateManager::SaveGameAsync(std::string slotId) {
 }
 
 Task<std::shared_ptr<const GameStateMap>> StateManager::LoadGameAsync(std::string slotId) {
-    const bool exists = gameSlots_.SlotExists(slotId);
-    auto loaded = exists ? gameSlots_.Load(slotId) : std::nullopt;
-    if (!loaded) {
-        if (!exists && SaveSlotStore::IsValidSlotId(slotId))
-            Log::Warning("State: there is no game saved in slot '" + slotId + "'");
-        co_return nullptr;
-    }
-    auto record = std::make_shared<GameStateMap>(std::move(*loaded));
+    GameLoad loaded = co_await TryLoadGameAsync(slotId);
+    if (loaded.status == SlotStatus::Missing && SaveSlotStore::IsValidSlotId(slotId) && !SaveFolder().empty())
+        Log::Warning("State: there is no game saved in slot '" + slotId + "'");
+    if (loaded.status == SlotStatus::Unreadable || loaded.status == SlotStatus::Damaged)
+        if (const auto path = gameSlots_.SlotPath(slotId))
+            SaveSlotStore::ReportDamaged(*path, loaded.reason, loaded.status == SlotStatus::Unreadable);
+    co_return std::move(loaded.record);
+}
+
+Task<StateManager::GameLoad> StateManager::TryLoadGameAsync(std::string slotId) {
+    auto loaded = gameSlots_.TryLoad(slotId);
+    if (!loaded.record) co_return GameLoad{nullptr, loaded.status, std::move(loaded.reason)};
+    auto record = std::make_shared<GameStateMap>(std::move(*loaded.record));
     game_ = record;
     ++gameGeneration_;
     const auto alive = alive_;
     const StateMap& states = record->serviceStates ? *record->serviceStates : EmptyStateMap();
     for (StatefulService* service : StatefulServices()) {
         co_await service->LoadGameStateAsync(states);
-        if (!*alive) co_return nullptr;
+        if (!*alive) co_return GameLoad{nullptr, SlotStatus::Missing, "the state service was destroyed during the load"};
     }
-    co_return record;
+    co_return GameLoad{std::move(record), SlotStatus::Read, {}};
 }
 
 Task<> StateManager::ResetStateAsync(std::vector<std::string> exclude, std::vector<ResetTask> tasks) {

@@ -104,6 +104,15 @@ public:
     // The loaded record (also the new GameState()), or nullptr when the slot is missing or damaged
     // (the current game state is then left as it was).
     [[nodiscard]] Task<std::shared_ptr<const GameStateMap>> LoadGameAsync(std::string slotId);
+    // The same load, telling why there is no record (missing, unreadable, damaged) and reporting
+    // nothing: for a caller that acts on a bad slot itself (repairs it, moves it aside) rather than
+    // leaving it as it is.
+    struct GameLoad {
+        std::shared_ptr<const GameStateMap> record;
+        SlotStatus status = SlotStatus::Missing;
+        std::string reason;
+    };
+    [[nodiscard]] Task<GameLoad> TryLoadGameAsync(std::string slotId);
     // ResetService on every service except the excluded ones, then each task in order, awaited.
     // A service is named by its full type name ("engine::AudioManager") or its class name alone
     // ("AudioManager"). The variable store keeps its "G_" variables through a reset.

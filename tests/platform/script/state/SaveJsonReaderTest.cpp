@@ -5,6 +5,7 @@
 
 #include "platform/script/state/GameStateMap.h"
 #include "platform/script/state/SaveJsonReader.h"
+#include "platform/script/state/SaveKind.h"
 #include "platform/script/state/ServiceStateRecord.h"
 
 namespace engine {
@@ -79,6 +80,9 @@ TEST(SaveJsonReaderTest, CheckingATextAgreesWithReadingItIntoItsRecord) {
         R"({"customStates":{"deep":[[[[1]]]]}} x)", R"({"customStates":{"n":1e400}})",
         "{\"customStates\":{\"bad\":\"\xc0\xaf\"}}", R"({"customStates":{"esc":"\ud800"}})",
         "{\"customStates\":" + std::string(600, '[') + std::string(600, ']') + "}",
+        "{\"serviceStates\":{\"x\":" + std::string(600, '[') + std::string(600, ']') + "}}",
+        R"({"serviceStates":{"a":1,"a":{"b":2}},"customStates":{}})", R"({"serviceStates":{"a":1,}})",
+        R"({"serviceStates":{"engine::ScriptPlayer":{}}})", R"({"serviceStates":"x","playbackSpot":{}})",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
@@ -97,6 +101,13 @@ TEST(SaveJsonReaderTest, CheckingATextAgreesWithReadingItIntoItsRecord) {
         const bool readGlobal = GlobalStateMap::FromJsonText(text, &readWhy).has_value();
         EXPECT_EQ(GlobalStateMap::CheckJsonText(text, &checkWhy), readGlobal);
         EXPECT_EQ(checkWhy, readWhy);
+        // The kind check reads exactly as the record's reader does; only a readable text can
+        // belong to another kind.
+        for (const auto& [kind, readable] : {std::pair{SaveKind::Settings, readSettings}, {SaveKind::Global, readGlobal},
+                                             {SaveKind::Game, read}}) {
+            const SaveTextCheck check = CheckSaveText(kind, text);
+            EXPECT_EQ(check.outcome == SaveTextCheck::Outcome::Unreadable, !readable) << SaveKindName(kind);
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "StateFixture.h"
+#include <cerrno>
+#include <functional>
+
 #include "platform/async/FrameWait.h"
+#include "platform/core/FileIO.h"
 #include "platform/script/state/SaveCodec.h"
 
 namespace engine::testing {
@@ -226,6 +230,51 @@ TEST_F(StateManagerTest, DamagedFilesAreReportedIgnoredAndLeftUntilReplaced) {
         const std::string& reloaded = kind == "Settings" ? fake().settings : kind == "GlobalSave" ? fake().global : fake().game;
         EXPECT_EQ(reloaded, "fresh");
     }
+}
+
+// A load that tells why there is no record, for code that acts on a bad slot itself: storage that
+// does not give the file is not damage, and nothing is reported on the caller's behalf.
+TEST_F(StateManagerTest, ATryLoadTellsAnUnreadableSlotFromADamagedOneAndReportsNothing) {
+    Initialize();
+    const auto file = saves() / "1.json";
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        SlotStatus status;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, SlotStatus::Missing},
+        {"bad JSON", [&] { WriteFile(file, R"({"serviceStates":)"); }, SlotStatus::Damaged},
+        {"a folder in its place", [&] { std::filesystem::create_directories(file / "x"); }, SlotStatus::Unreadable},
+        {"an I/O error", [&] {
+             WriteFile(file, R"({"serviceStates":{}})");
+             FileIO::FailNthOperation(1, EIO);
+         }, SlotStatus::Unreadable},
+        {"a save", [&] { WriteFile(file, R"({"serviceStates":{}})"); }, SlotStatus::Read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.prepare();
+        log().Clear();
+        auto task = state().TryLoadGameAsync("1");
+        FileIO::FailNthOperation(0, 0);
+        ASSERT_TRUE(task.IsCompleted());
+        const auto loaded = task.Result();
+        EXPECT_EQ(loaded.status, c.status);
+        EXPECT_EQ(loaded.record != nullptr, c.status == SlotStatus::Read);
+        EXPECT_EQ(loaded.reason.empty(), c.status == SlotStatus::Read || c.status == SlotStatus::Missing) << loaded.reason;
+        EXPECT_FALSE(log().HasErrors());
+        EXPECT_TRUE(std::filesystem::exists(file) || c.status == SlotStatus::Missing) << "left where it was";
+    }
+    // The ordinary load says which of the two it was.
+    WriteFile(file, R"({"serviceStates":)");
+    EXPECT_EQ(Await(state().LoadGameAsync("1")), nullptr);
+    EXPECT_TRUE(log().Contains("Save file '" + file.string() + "' is damaged and was left as it is"));
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    EXPECT_EQ(Await(state().LoadGameAsync("1")), nullptr);
+    EXPECT_TRUE(log().Contains("Save file '" + file.string() + "' cannot be read and was left as it is"));
 }
 
 TEST_F(StateManagerTest, ResetLeavesOutExcludedServicesThenRunsTasksInOrder) {
