@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/common/OutputTarget.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "text/tools/AutoAddManagedText.h"
@@ -38,6 +39,15 @@ struct Tool {
 fs::path Resolve(const fs::path& content, const std::string& path) {
     const fs::path p(path);
     return p.is_absolute() ? p : content / p;
+}
+
+// A tool writes into the content folder (that is its job) or beside it, never over the game's own
+// files, and makes missing folders only inside the content folder. A refusal is a bad argument.
+bool MayWrite(const std::string& option, const fs::path& target, const fs::path& content) {
+    const std::string refused = PrepareOutputTarget(target, {.content = content, .foldersMayBeMadeIn = {content}});
+    if (refused.empty()) return true;
+    engine::Log::Error(option + ": " + refused);
+    return false;
 }
 
 std::string Last(const std::multimap<std::string, std::string>& given, const std::string& name, std::string fallback) {
@@ -128,13 +138,14 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
 // --- charset -------------------------------------------------------------------------------------
 
 int Charset(const std::multimap<std::string, std::string>& given, const fs::path& content) {
+    AutoChar tool;
+    tool.relativePath = Resolve(content, Last(given, "--out", "Fonts/CharacterSet.txt")).string();
+    if (!MayWrite("--out", tool.relativePath, content)) return kBadArguments;
     auto characters = AutoChar::CollectContentCharacters(content);
     if (!characters) {
         engine::Log::Error(characters.message());
         return kFailed;
     }
-    AutoChar tool;
-    tool.relativePath = Resolve(content, Last(given, "--out", "Fonts/CharacterSet.txt")).string();
     if (auto written = tool.GenarateChars(*characters); !written) {
         engine::Log::Error(written.message());
         return kFailed;
@@ -149,6 +160,7 @@ int MergeTexts(const std::multimap<std::string, std::string>& given, const fs::p
     const auto [first, last] = given.equal_range("--source");
     for (auto it = first; it != last; ++it) tool.sourceFolderPaths.push_back(Resolve(content, it->second).string());
     tool.targetFilePath = Resolve(content, Last(given, "--target", "Merged.txt")).string();
+    if (!MayWrite("--target", tool.targetFilePath, content)) return kBadArguments;
     return tool.MergeTxtFiles() ? kDone : kFailed;
 }
 
