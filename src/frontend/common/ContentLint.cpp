@@ -7,6 +7,7 @@
 #include "platform/core/ProcessExit.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/ResourceLoader.h"
+#include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/lint/ScriptLinter.h"
@@ -26,6 +27,10 @@ LintReport LintContent(const std::string& contentPath) {
 
     // A lint reads the content and writes nothing: its folders are listed once.
     const engine::ResourceLoader::ListingScope listings;
+
+    // game.json is read by the very code the game starts with, so lint passes only what boots.
+    if (const auto config = engine::EngineConfiguration::Load(contentPath); !config)
+        report.problems.push_back(config.message());
 
     // The same commands the script player knows, so lint and play never disagree about a line.
     engine::CommandRegistry commands;
