@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +122,27 @@ TEST_F(HeadlessRunnerTest, OutputFilesThatWouldReplaceTheGamesOwnOrBlockAreStatu
     }
     EXPECT_FALSE(fs::exists(dir / "no"));
     EXPECT_TRUE(fs::exists("/dev/null") && !fs::is_regular_file("/dev/null"));
+}
+
+TEST_F(HeadlessRunnerTest, PipedPlayWaitingForTheNextLineStopsOnASignal) {
+    // Standard input a pipe whose writer never writes nor closes: the player is thinking.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const int savedStdin = ::dup(STDIN_FILENO);
+    ASSERT_GE(::dup2(pipeEnds[0], STDIN_FILENO), 0);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::thread stopper([signal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            (void)std::raise(signal);
+        });
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(RunHeadless(options), 130) << signal;
+        (void)::testing::internal::GetCapturedStdout();
+        stopper.join();
+    }
+    ::dup2(savedStdin, STDIN_FILENO);
+    for (const int fd : {savedStdin, pipeEnds[0], pipeEnds[1]}) ::close(fd);
+    EXPECT_NE(Log().find("stopped after"), std::string::npos) << Log();
 }
 
 TEST_F(HeadlessRunnerTest, AUsualLogThatCannotBeOpenedSendsTheLogToStderrAndThePlayGoesOn) {

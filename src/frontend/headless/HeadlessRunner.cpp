@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <thread>
 #include <tuple>
 
@@ -304,7 +303,7 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
                         {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = stepFrameOf, .stopRequested = stopRequested});
     } else if (stdinKind == StdinKind::Lines) {
         RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
-                    std::cin);
+                    STDIN_FILENO);
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
         const bool paced = !options.maxSeconds;
