@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/script/Expression.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/unlockables/UnlockableManager.h"
 #include "PlayerFixture.h"
@@ -365,6 +366,35 @@ TEST_F(ScriptPlayerTest, ALoopWithoutWaitsDoesNotFreezeTheFrame) {
     const std::string stopped = Variable("a");
     Step(3);
     EXPECT_EQ(Variable("a"), stopped);
+}
+
+TEST_F(ScriptPlayerTest, RunawayGosubsAndDoublingTextsStopAtALimitNamingTheLine) {
+    // A Gosub that jumps back to itself, and a text that doubles itself in a loop: each is stopped
+    // at its limit with an error naming its line, and the story goes on after that line.
+    WriteScript("Runaway",
+                "# Again\n"
+                "@Gosub .Again\n"
+                "@SetCustomVariable \"s = \\\"ab\\\"\"\n"
+                "# Double\n"
+                "@SetCustomVariable \"n += 1\"\n"
+                "@SetCustomVariable \"s = s + s\"\n"
+                "@Goto .Double if:\"n < 25\"\n"
+                "@SetCustomVariable \"t = \\\"x\\\"\"\n"
+                "# Grow\n"
+                "@SetCustomVariable \"m += 1\"\n"
+                "@SetCustomVariable \"t += t\"\n"
+                "@Goto .Grow if:\"m < 25\"\n"
+                "Done\n");
+    Start();
+    Play("Runaway");
+    ASSERT_TRUE(ContinueUntilStopped());
+    EXPECT_EQ(printer->Texts(), (Lines{"Done"}));
+    EXPECT_TRUE(log().Contains("Script command failed at Runaway:2 @Gosub: @Gosub nested more than 1000 deep"));
+    EXPECT_EQ(player->GosubStack().size(), ScriptPlayer::kMaxGosubDepth);
+    EXPECT_TRUE(log().Contains("Script command failed at Runaway:6 @SetCustomVariable: 's = s + s': the text would be longer than 1048576 bytes at column 7"));
+    EXPECT_TRUE(log().Contains("Script command failed at Runaway:11 @SetCustomVariable: 't += t': the text would be longer than 1048576 bytes at column 3"));
+    EXPECT_EQ(Variable("s").size(), kMaxScriptTextBytes);
+    EXPECT_EQ(Variable("t").size(), kMaxScriptTextBytes);
 }
 
 TEST_F(ScriptPlayerTest, UnlockAndCommandExecutedNotification) {
