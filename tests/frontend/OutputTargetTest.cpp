@@ -25,6 +25,7 @@ protected:
             EXPECT_TRUE(engine::FileIO::WriteAtomic(dir / file, std::string("{}")));
         EXPECT_EQ(::mkfifo((dir / "elsewhere" / "fifo").c_str(), 0644), 0);
         fs::create_symlink(dir / "data" / "Saves" / "1.json", dir / "elsewhere" / "link.log");
+        fs::create_symlink(dir / "elsewhere" / "made-by-the-write.json", dir / "elsewhere" / "dangling.log");
         places = {.content = dir / "content", .data = dir / "data", .foldersMayBeMadeIn = {dir / "data"}};
     }
     engine::testing::TempDir dir;
@@ -48,6 +49,7 @@ TEST_F(OutputTargetTest, RefusesWhatIsNotAPlainFileAndTheGamesOwnFiles) {
              Case{dir / "data" / "prefs.json", "one of the game's save files"},
              Case{dir / "data" / "x" / ".." / "Saves" / "1.json", "one of the game's save files"},
              Case{dir / "elsewhere" / "link.log", "one of the game's save files"},
+             Case{dir / "elsewhere" / "dangling.log", "is a link to a file that does not exist"},
              Case{dir / "nowhere" / "deeper" / "run.log", "does not exist"},
              Case{dir / "elsewhere" / "old.log" / "run.log", "is not a folder"},
          }) {

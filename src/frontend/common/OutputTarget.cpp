@@ -48,6 +48,9 @@ std::string PrepareOutputTarget(const fs::path& target, const OutputPlaces& plac
     struct stat info {};
     if (::stat(resolved.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
         return name + " is " + KindOf(info.st_mode) + ", not a file that can be written";
+    // A link to nothing would be followed by the write to wherever it points.
+    if (::lstat(resolved.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return name + " is a link to a file that does not exist";
 
     if (const fs::path relative = Inside(resolved, Canonical(places.content)); !relative.empty()) {
         const std::string first = relative.begin()->string();
