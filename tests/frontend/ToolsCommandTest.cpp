@@ -108,6 +108,21 @@ TEST_F(ToolsCommandTest, PathsAreRelativeToTheContentFolderAndBadInputWritesNoth
     }
 }
 
+TEST_F(ToolsCommandTest, ABrokenOrDeeplyNestedJsonFileIsNamedWithItsReason) {
+    const std::string c = Content();
+    for (const auto& [text, reason] : {std::pair<std::string, std::string>{std::string(100000, '[') + std::string(100000, ']'),
+                                                                          "not valid JSON: nested more than 512 levels deep"},
+                                       {R"({"a": 1e999})", "not valid JSON: number overflow parsing '1e999'"}}) {
+        ASSERT_TRUE(engine::FileIO::WriteAtomic(content / "scenes" / "Deep.json", text));
+        const ToolRun chars = Tools({"charset", "--content", c, "--out", "set.txt"});
+        EXPECT_EQ(chars.status, 1);
+        EXPECT_NE(chars.err.find("scenes/Deep.json: " + reason), std::string::npos) << chars.err;
+        const ToolRun preview = Tools({"add-preview-texts", "--content", c, "--scene", "scenes/Deep.json"});
+        EXPECT_EQ(preview.status, 1);
+        EXPECT_NE(preview.err.find("scenes/Deep.json: " + reason), std::string::npos) << preview.err;
+    }
+}
+
 TEST_F(ToolsCommandTest, OutputsNeverReplaceTheGamesFilesOrWhatIsNotAFile) {
     ASSERT_TRUE(engine::FileIO::WriteAtomic(content / "game.json", std::string("{}")));
     const std::string c = Content();

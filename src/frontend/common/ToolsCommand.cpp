@@ -11,6 +11,7 @@
 
 #include "frontend/common/OutputTarget.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "text/tools/AutoAddManagedText.h"
 #include "text/tools/AutoChar.h"
@@ -106,9 +107,13 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
         engine::Log::Error(sceneName + ": cannot be read (is it a scene file under the content folder?)");
         return kFailed;
     }
-    Json scene = Json::parse(*text, nullptr, false);
-    if (scene.is_discarded()) {
-        engine::Log::Error(sceneName + ": not valid JSON");
+    Json scene;
+    // Parsed keeping its keys in order, as the file is written back; with the game's limits.
+    try {
+        if (const std::string tooDeep = engine::JsonDepthProblem(*text); !tooDeep.empty()) throw std::runtime_error(tooDeep);
+        scene = Json::parse(*text);
+    } catch (const std::exception& e) {
+        engine::Log::Error(sceneName + ": not valid JSON: " + engine::JsonReader::ErrorText(e));
         return kFailed;
     }
     std::string error;
