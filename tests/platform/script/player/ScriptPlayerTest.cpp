@@ -350,6 +350,14 @@ TEST_F(ScriptPlayerTest, ADamagedRecordOrNoneStartsFromNothing) {
     EXPECT_EQ(player->PlayedScript(), nullptr);
     EXPECT_TRUE(log().Contains("State record 'engine::ScriptPlayer' could not be read (gosubStack is not a list)"));
 
+    // A slot saved by a runaway Gosub holds more returns than a game may: not put back.
+    StateMap::Json spots = StateMap::Json::array();
+    for (std::size_t i = 0; i <= ScriptPlayer::kMaxGosubDepth; ++i) spots.push_back({{"scriptName", "Start"}, {"lineIndex", 0}});
+    game.SetRaw(StateMap::DefaultKey<ScriptPlayer>(), StateMap::Json{{"scriptName", "Start"}, {"gosubStack", spots}});
+    auto deep = player->LoadGameStateAsync(game);
+    ASSERT_TRUE(deep.IsCompleted());
+    EXPECT_TRUE(log().Contains("could not be read (gosubStack holds more than 1000 spots)"));
+
     auto empty = player->LoadGameStateAsync(StateMap{});
     EXPECT_TRUE(empty.IsCompleted());
     EXPECT_EQ(player->PlayedScript(), nullptr);
