@@ -6,6 +6,8 @@
 //                             resuming (goal: <= 10 ms)
 //   BM_SaveRepair1MiB         the repair of a 1 MiB slot broken inside its picture: read, cut,
 //                             parse, damage test, atomic write (goal: <= 5 ms)
+//   BM_ThanksNames/N          reading a thanks list of N distinct names (CRLF lines, repeats dropped);
+//                             linear in N (goal: 80,000 names in <= 20 ms; it was 3.7 s)
 // VEYRA_SOURCE_DIR overrides where the demo content is.
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
 #include "saves/SaveRepair.h"
+#include "title/ThanksLinkData.h"
 #include "title/TitleCustomEnterGameButton.h"
 #include "title/TitleMenu.h"
 
@@ -109,6 +112,14 @@ void BM_TitleShowToListening(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TitleShowToListening)->Unit(benchmark::kMillisecond);
+
+void BM_ThanksNames(benchmark::State& state) {
+    std::string text;
+    for (std::int64_t i = 0; i < state.range(0); ++i) text += "Supporter " + std::to_string(i * 7919) + "\r\n";
+    for (auto _ : state) benchmark::DoNotOptimize(veyra::ThanksLinkData::ParseNames(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ThanksNames)->Arg(10000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // A slot of about 1 MiB: a local variable holding most of it, as a long playthrough's state would.
 void SaveBigSlot(DemoEngine& demo, std::size_t stateBytes = std::size_t{1} << 20) {

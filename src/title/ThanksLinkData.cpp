@@ -1,6 +1,6 @@
 #include "title/ThanksLinkData.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/ScriptEngine.h"
@@ -11,11 +11,13 @@ namespace veyra {
 std::vector<std::string> ThanksLinkData::ParseNames(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::string> names;
+    // Repeats are found by hash, so a list of tens of thousands of names reads in one pass.
+    std::unordered_set<std::string_view> seen;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find("\r\n", start);
         const std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!piece.empty() && std::find(names.begin(), names.end(), piece) == names.end()) names.emplace_back(piece);
+        if (!piece.empty() && seen.insert(piece).second) names.emplace_back(piece);
         if (end == std::string_view::npos) break;
         start = end + 2;
     }

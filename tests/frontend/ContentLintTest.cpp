@@ -69,6 +69,23 @@ TEST(ContentLintTest, AVisibleTextWithoutAManagedTextIsReported) {
     EXPECT_EQ(report.problems[2], "text/ja/UI.txt: Quit: no translation of 'Quit' (text/en/UI.txt)");
 }
 
+TEST(ContentLintTest, GameJsonIsReadAsTheGameReadsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"title": "T", "audio": {"musicVolume": 1e999}})", "game.json: not valid JSON: number overflow parsing '1e999'"},
+        {std::string(100000, '[') + std::string(100000, ']'), "game.json: not valid JSON: nested more than 512 levels deep"},
+        {"{\"title\": ", "game.json: not valid JSON: parse error at line 1, column 11"},
+        {"[]", "game.json: the top level must be an object"},
+    };
+    for (const auto& [text, message] : cases) {
+        engine::testing::TempDir dir;
+        std::ofstream(dir / "game.json") << text;
+        const auto report = LintContent(dir.path().string());
+        EXPECT_EQ(report.exitCode, 1) << message;
+        ASSERT_EQ(report.problems.size(), 1u) << ::testing::PrintToString(report.problems);
+        EXPECT_NE(report.problems[0].find(message), std::string::npos) << report.problems[0];
+    }
+}
+
 TEST(ContentLintTest, AMissingContentFolderCannotBeChecked) {
     engine::testing::TempDir dir;
     const auto report = LintContent((dir / "absent").string());

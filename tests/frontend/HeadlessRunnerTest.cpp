@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 
@@ -85,6 +92,76 @@ TEST_F(HeadlessRunnerTest, SameSeedSameRun) {
     dropDataFolder(first, firstData);
     dropDataFolder(second, options.dataPath);
     EXPECT_EQ(second, first);
+}
+
+TEST_F(HeadlessRunnerTest, OutputFilesThatWouldReplaceTheGamesOwnOrBlockAreStatusTwo) {
+    fs::create_directories(fs::path(options.dataPath) / "Saves");
+    const fs::path slot = fs::path(options.dataPath) / "Saves" / "1.json";
+    Write("data/nested/Saves/1.json", "{\"slot\": 1}");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string log;
+        std::string script;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{slot.string(), "wait 0.1\n", "--log: '" + slot.string() + "' is one of the game's save files"},
+             Case{(dir / "content" / "game.json").string(), "wait 0.1\n", "is one of the game's content files"},
+             Case{(dir / "fifo").string(), "wait 0.1\n", "is a FIFO"},
+             Case{"/dev/null", "wait 0.1\n", "is a device"},
+             Case{(dir / "no" / "such" / "run.log").string(), "wait 0.1\n", "the folder '" + (dir / "no" / "such").string() + "' does not exist"},
+             Case{(dir / "run.log").string(), "wait 0.1\nscreenshot " + slot.string() + "\n", "in.txt:2: screenshot " + slot.string() + ": '"},
+             Case{(dir / "run.log").string(), "screenshot /dev/null\n", "in.txt:1: screenshot /dev/null: '/dev/null' is a device"},
+         }) {
+        options.logPath = c.log;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunInput(c.script), 2) << c.message;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(engine::FileIO::ReadText(slot), "{\"slot\": 1}");
+    }
+    EXPECT_FALSE(fs::exists(dir / "no"));
+    EXPECT_TRUE(fs::exists("/dev/null") && !fs::is_regular_file("/dev/null"));
+}
+
+TEST_F(HeadlessRunnerTest, PipedPlayWaitingForTheNextLineStopsOnASignal) {
+    // Standard input a pipe whose writer never writes nor closes: the player is thinking.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const int savedStdin = ::dup(STDIN_FILENO);
+    ASSERT_GE(::dup2(pipeEnds[0], STDIN_FILENO), 0);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::thread stopper([signal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            (void)std::raise(signal);
+        });
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(RunHeadless(options), 130) << signal;
+        (void)::testing::internal::GetCapturedStdout();
+        stopper.join();
+    }
+    ::dup2(savedStdin, STDIN_FILENO);
+    for (const int fd : {savedStdin, pipeEnds[0], pipeEnds[1]}) ::close(fd);
+    EXPECT_NE(Log().find("stopped after"), std::string::npos) << Log();
+}
+
+TEST_F(HeadlessRunnerTest, AUsualLogThatCannotBeOpenedSendsTheLogToStderrAndThePlayGoesOn) {
+    // Something in the way of veyra.log (a FIFO nobody reads, a folder): as a read-only data folder,
+    // the log cannot be written; the game is still worth playing.
+    for (const bool fifo : {true, false}) {
+        const engine::testing::TempDir data;
+        if (fifo) ASSERT_EQ(::mkfifo((data / "veyra.log").c_str(), 0644), 0);
+        else fs::create_directories(data / "veyra.log");
+        options.dataPath = data.path().string();
+        options.logPath.clear();
+        options.maxSeconds = 0.5;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHeadless(options), 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("veyra: '" + (data / "veyra.log").string() + "' is a "), std::string::npos) << err;
+        EXPECT_NE(err.find("; the log goes to stderr"), std::string::npos) << err;
+        EXPECT_NE(err.find("INFO  Script engine initialised"), std::string::npos) << err;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +52,27 @@ TEST(LogFileTest, EveryLineGoesToTheFileAndOnlyWhatTheRunAsksForToStderr) {
         for (const auto& text : c.onStderr) EXPECT_NE(err.find(text), std::string::npos) << text;
         for (const auto& text : c.notOnStderr) EXPECT_EQ(err.find(text), std::string::npos) << text;
     }
+}
+
+TEST(LogFileTest, OnlyARegularFileIsOpenedAndNothingWaitsForAReader) {
+    const engine::testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir / "folder");
+    for (const char* name : {"fifo", "folder"}) {
+        LogFile log([] { return 0.0; }, LogEcho::Nothing);
+        std::string error;
+        EXPECT_FALSE(log.Open((dir / name).string(), error)) << name;
+        EXPECT_NE(error.find("cannot open log file " + (dir / name).string()), std::string::npos) << error;
+    }
+    std::ofstream(dir / "old.log") << "an older run\n";
+    {
+        LogFile log([] { return 0.0; }, LogEcho::Nothing);
+        std::string error;
+        ASSERT_TRUE(log.Open((dir / "old.log").string(), error)) << error;
+        Log::Info("this run");
+    }
+    EXPECT_EQ(ReadAll(dir / "old.log").find("an older run"), std::string::npos) << "a log starts empty";
+    EXPECT_NE(ReadAll(dir / "old.log").find("this run"), std::string::npos);
 }
 
 TEST(LogFileTest, TheClosingLineCountsAndNamesTheFile) {

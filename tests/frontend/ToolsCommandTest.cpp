@@ -108,5 +108,44 @@ TEST_F(ToolsCommandTest, PathsAreRelativeToTheContentFolderAndBadInputWritesNoth
     }
 }
 
+TEST_F(ToolsCommandTest, ABrokenOrDeeplyNestedJsonFileIsNamedWithItsReason) {
+    const std::string c = Content();
+    for (const auto& [text, reason] : {std::pair<std::string, std::string>{std::string(100000, '[') + std::string(100000, ']'),
+                                                                          "not valid JSON: nested more than 512 levels deep"},
+                                       {R"({"a": 1e999})", "not valid JSON: number overflow parsing '1e999'"}}) {
+        ASSERT_TRUE(engine::FileIO::WriteAtomic(content / "scenes" / "Deep.json", text));
+        const ToolRun chars = Tools({"charset", "--content", c, "--out", "set.txt"});
+        EXPECT_EQ(chars.status, 1);
+        EXPECT_NE(chars.err.find("scenes/Deep.json: " + reason), std::string::npos) << chars.err;
+        const ToolRun preview = Tools({"add-preview-texts", "--content", c, "--scene", "scenes/Deep.json"});
+        EXPECT_EQ(preview.status, 1);
+        EXPECT_NE(preview.err.find("scenes/Deep.json: " + reason), std::string::npos) << preview.err;
+    }
+}
+
+TEST_F(ToolsCommandTest, OutputsNeverReplaceTheGamesFilesOrWhatIsNotAFile) {
+    ASSERT_TRUE(engine::FileIO::WriteAtomic(content / "game.json", std::string("{}")));
+    const std::string c = Content();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const Case& k : {
+             Case{{"charset", "--content", c, "--out", "game.json"}, "--out: '" + c + "/game.json' is one of the game's content files"},
+             Case{{"charset", "--content", c, "--out", "/dev/null"}, "--out: '/dev/null' is a device"},
+             Case{{"charset", "--content", c, "--out", "scenes"}, "is a folder"},
+             Case{{"merge-texts", "--content", c, "--source", "text", "--target", "text/a.txt"}, "one of the game's content files"},
+             Case{{"merge-texts", "--content", c, "--source", "text", "--target", (content / ".." / "nowhere-made" / "m.txt").string()},
+                  "does not exist"},
+         }) {
+        const ToolRun run = Tools(k.args);
+        EXPECT_EQ(run.status, 2) << k.message;
+        EXPECT_NE(run.err.find(k.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(engine::FileIO::ReadText(content / "game.json"), "{}");
+    EXPECT_EQ(engine::FileIO::ReadText(content / "text" / "a.txt"), "x\n");
+    EXPECT_FALSE(fs::exists(content.path().parent_path() / "nowhere-made"));
+}
+
 }  // namespace
 }  // namespace veyra::frontend

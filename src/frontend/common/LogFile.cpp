@@ -1,8 +1,11 @@
 #include "frontend/common/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace veyra::frontend {
 
@@ -15,12 +18,24 @@ LogFile::~LogFile() {
 }
 
 bool LogFile::Open(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
+    // Opened without waiting and truncated only once it is known to be a plain file: a FIFO under
+    // the log's name would otherwise hold the start until someone reads it, and a device would be
+    // cut short.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
         error = "cannot open log file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "cannot open log file " + path + ": not a regular file";
+        return false;
+    }
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !(file_ = ::fdopen(fd, "w"))) {
+        error = "cannot open log file " + path + ": " + std::strerror(errno);
+        ::close(fd);
         return false;
     }
     path_ = path;

@@ -22,7 +22,8 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // False (with the reason in error) if the file cannot be opened.
+    // False (with the reason in error) if the file cannot be opened or is not a regular file; its
+    // folder must exist. Without a file every line goes to stderr.
     [[nodiscard]] bool Open(const std::string& path, std::string& error);
 
     // Writes a line to the file only (nothing to stderr, no other sink): for the front end's own

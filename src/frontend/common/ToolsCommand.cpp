@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/common/OutputTarget.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "text/tools/AutoAddManagedText.h"
 #include "text/tools/AutoChar.h"
@@ -38,6 +40,15 @@ struct Tool {
 fs::path Resolve(const fs::path& content, const std::string& path) {
     const fs::path p(path);
     return p.is_absolute() ? p : content / p;
+}
+
+// A tool writes into the content folder (that is its job) or beside it, never over the game's own
+// files, and makes missing folders only inside the content folder. A refusal is a bad argument.
+bool MayWrite(const std::string& option, const fs::path& target, const fs::path& content) {
+    const std::string refused = PrepareOutputTarget(target, {.content = content, .foldersMayBeMadeIn = {content}});
+    if (refused.empty()) return true;
+    engine::Log::Error(option + ": " + refused);
+    return false;
 }
 
 std::string Last(const std::multimap<std::string, std::string>& given, const std::string& name, std::string fallback) {
@@ -96,9 +107,13 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
         engine::Log::Error(sceneName + ": cannot be read (is it a scene file under the content folder?)");
         return kFailed;
     }
-    Json scene = Json::parse(*text, nullptr, false);
-    if (scene.is_discarded()) {
-        engine::Log::Error(sceneName + ": not valid JSON");
+    Json scene;
+    // Parsed keeping its keys in order, as the file is written back; with the game's limits.
+    try {
+        if (const std::string tooDeep = engine::JsonDepthProblem(*text); !tooDeep.empty()) throw std::runtime_error(tooDeep);
+        scene = Json::parse(*text);
+    } catch (const std::exception& e) {
+        engine::Log::Error(sceneName + ": not valid JSON: " + engine::JsonReader::ErrorText(e));
         return kFailed;
     }
     std::string error;
@@ -128,13 +143,14 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
 // --- charset -------------------------------------------------------------------------------------
 
 int Charset(const std::multimap<std::string, std::string>& given, const fs::path& content) {
+    AutoChar tool;
+    tool.relativePath = Resolve(content, Last(given, "--out", "Fonts/CharacterSet.txt")).string();
+    if (!MayWrite("--out", tool.relativePath, content)) return kBadArguments;
     auto characters = AutoChar::CollectContentCharacters(content);
     if (!characters) {
         engine::Log::Error(characters.message());
         return kFailed;
     }
-    AutoChar tool;
-    tool.relativePath = Resolve(content, Last(given, "--out", "Fonts/CharacterSet.txt")).string();
     if (auto written = tool.GenarateChars(*characters); !written) {
         engine::Log::Error(written.message());
         return kFailed;
@@ -149,6 +165,7 @@ int MergeTexts(const std::multimap<std::string, std::string>& given, const fs::p
     const auto [first, last] = given.equal_range("--source");
     for (auto it = first; it != last; ++it) tool.sourceFolderPaths.push_back(Resolve(content, it->second).string());
     tool.targetFilePath = Resolve(content, Last(given, "--target", "Merged.txt")).string();
+    if (!MayWrite("--target", tool.targetFilePath, content)) return kBadArguments;
     return tool.MergeTxtFiles() ? kDone : kFailed;
 }
 

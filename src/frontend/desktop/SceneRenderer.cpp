@@ -311,7 +311,7 @@ std::shared_ptr<engine::Texture> SceneRenderer::LoadPicture(const std::string& r
     if (file) {
         if (const auto bytes = engine::FileIO::ReadBytes(file->string())) {
             std::string reason;
-            texture = engine::LoadPNG(*bytes, &reason);
+            texture = engine::LoadPNG(*bytes, &reason, file->string());
             if (!texture) engine::Log::Error("Window: the picture '" + resourcePath + "' cannot be read: " + reason);
         }
     } else {

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <thread>
 #include <tuple>
 
@@ -15,6 +14,7 @@
 #include "app/GameBoot.h"
 #include "frontend/common/EngineBridge.h"
 #include "frontend/common/LogFile.h"
+#include "frontend/common/OutputTarget.h"
 #include "frontend/headless/InputDriver.h"
 #include "frontend/headless/InputScript.h"
 #include "frontend/headless/StageUnderlay.h"
@@ -140,9 +140,9 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     if (!fs::is_directory(options.contentPath, ec))
         return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
     // Unusable content is said at once, before any platform path starts waiting on the game service.
-    if (const auto config = engine::EngineConfiguration::Load(options.contentPath); !config)
-        return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
-    else if (const auto usable = CheckGameConfiguration(*config); !usable)
+    const auto config = engine::EngineConfiguration::Load(options.contentPath);
+    if (!config) return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
+    if (const auto usable = CheckGameConfiguration(*config); !usable)
         return Fail("content in '" + options.contentPath + "' cannot be used: " + usable.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
@@ -163,6 +163,24 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     if (!fs::is_directory(options.dataPath, ec))
         return Fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
 
+    // Files the command line and the input script name are written only where nothing of the game's
+    // own would be lost, and checked before the run starts so a slip costs nothing.
+    OutputPlaces places{.content = options.contentPath, .data = options.dataPath, .foldersMayBeMadeIn = {options.dataPath}};
+    if (const auto it = config->Section("state").find("savesFolder"); it != config->Section("state").end() && it->is_string())
+        places.savesFolder = it->get<std::string>();
+    for (const InputStep& step : steps)
+        if (step.kind == InputStepKind::Screenshot)
+            if (const std::string refused = PrepareOutputTarget(step.path, places); !refused.empty()) {
+                std::fprintf(stderr, "%s:%d: %s: %s\n", options.inputPath.c_str(), step.line, step.source.c_str(), refused.c_str());
+                return 2;
+            }
+
+    // Before anything can block, so a stop is heard from the start.
+    g_stopRequested = 0;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
+
     // The play keeps the screen: the log goes to its file, and to stderr only when asked for (an
     // input-script run still shows its errors there, as a test driver's reader expects).
     // A window front end takes its input from the window, never from stdin.
@@ -174,8 +192,12 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
                 options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
     {
         const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
-        std::string error;
-        if (!log.Open(logPath, error)) return Fail(error);
+        std::string error = PrepareOutputTarget(logPath, places);
+        if (error.empty()) (void)log.Open(logPath, error);
+        // A log the player named must be where they look; the usual one is not worth the game:
+        // without it (a read-only data folder) the lines go to stderr.
+        if (!error.empty() && !options.logPath.empty()) return Fail("--log: " + error);
+        if (!error.empty()) std::fprintf(stderr, "veyra: %s; the log goes to stderr\n", error.c_str());
     }
     const LogSummary summary(log);
 
@@ -191,11 +213,6 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     app.SetSystemLanguage(engine::SystemLanguageFromName(options.deviceLanguage).value_or(engine::SystemLanguage::English));
     app.SetContentPath(fs::absolute(options.contentPath).string());
     app.SetInstallPath(fs::current_path().string());
-
-    g_stopRequested = 0;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);
 
     LogScreenChanges(world.screen());
     const CaptureInstall capture(fs::absolute(options.contentPath).string());
@@ -218,7 +235,7 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     };
     InputDriver driver(world, bridge,
                        {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
-                        .stopRequested = stopRequested});
+                        .stopRequested = stopRequested, .outputPlaces = places});
 
     // Text is measured with the window font's advances when the content ships them, so a headless
     // run lays the game out (and breaks its lines) as the window does.
@@ -289,7 +306,7 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
                         {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = stepFrameOf, .stopRequested = stopRequested});
     } else if (stdinKind == StdinKind::Lines) {
         RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
-                    std::cin);
+                    STDIN_FILENO);
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
         const bool paced = !options.maxSeconds;

@@ -148,6 +148,7 @@ InputDriver::StepResult InputDriver::Screenshot(const InputStep& step) {
     if (!frame) return "there is no drawn frame to capture (screenshots need --window)";
     const auto png = engine::EncodeToPNG(*frame);
     if (png.empty()) return "the frame cannot be encoded as PNG";
+    if (std::string refused = PrepareOutputTarget(step.path, options_.outputPlaces); !refused.empty()) return refused;
     if (std::string error; !engine::FileIO::WriteAtomic(step.path, png, &error)) return "cannot write '" + step.path + "': " + error;
     return {};
 }

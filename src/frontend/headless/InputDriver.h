@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frontend/common/GameControls.h"
+#include "frontend/common/OutputTarget.h"
 #include "frontend/headless/InputScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -33,6 +34,8 @@ struct InputDriverOptions {
     std::function<void()> stepFrame;
     // True when the run must end now (a signal, the time limit). The game's own quit is seen too.
     std::function<bool()> stopRequested;
+    // Where `screenshot FILE` may not write, and where it may make folders.
+    OutputPlaces outputPlaces{};
 };
 
 struct InputDriverResult {

@@ -19,9 +19,9 @@ std::shared_ptr<const engine::Texture2D> StageUnderlay::Picture(const std::strin
     bool inside = !resource.empty() && relative.is_relative();
     for (const auto& part : relative)
         if (part == "..") inside = false;
+    const std::filesystem::path file = std::filesystem::path(contentPath_) / "images" / (resource + ".png");
     if (inside)
-        if (const auto bytes = engine::FileIO::ReadBytes(std::filesystem::path(contentPath_) / "images" / (resource + ".png")))
-            picture = engine::LoadPNG(*bytes);
+        if (const auto bytes = engine::FileIO::ReadBytes(file)) picture = engine::LoadPNG(*bytes, nullptr, file.string());
     pictures_.emplace(resource, picture);
     return picture;
 }

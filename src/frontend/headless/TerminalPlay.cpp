@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -289,7 +291,46 @@ void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalP
     }
 }
 
-void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options, std::istream& in) {
+namespace {
+
+// Lines read straight from a descriptor, a poll at a time, so that a stop signal is heard while the
+// player has not typed the next line (a blocking read would be resumed after the signal).
+class DescriptorLines {
+public:
+    explicit DescriptorLines(int fd) : fd_(fd) {}
+
+    // The next line without its newline; nullopt at the end of the input or once `stopped` is true.
+    std::optional<std::string> Next(const std::function<bool()>& stopped) {
+        for (;;) {
+            if (const auto newline = buffer_.find('\n'); newline != std::string::npos) {
+                std::string line = buffer_.substr(0, newline);
+                buffer_.erase(0, newline + 1);
+                return line;
+            }
+            if (ended_) {
+                if (buffer_.empty()) return std::nullopt;
+                return std::exchange(buffer_, {});
+            }
+            if (stopped()) return std::nullopt;
+            pollfd ready{fd_, POLLIN, 0};
+            const int polled = ::poll(&ready, 1, 100);
+            if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
+            char chunk[4096];
+            const ssize_t n = polled < 0 ? -1 : ::read(fd_, chunk, sizeof chunk);
+            if (n > 0) buffer_.append(chunk, static_cast<std::size_t>(n));
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options, int fd) {
     Session session(world, bridge, options);
     auto& app = world.application();
     const auto stopped = [&] { return app.quitRequested() || (options.stopRequested && options.stopRequested()); };
@@ -318,12 +359,14 @@ void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayO
     };
 
     waitForPlayer();
-    std::string line;
+    DescriptorLines lines(fd);
     while (!stopped()) {
-        if (!std::getline(in, line)) {
-            app.Quit(0);
+        const auto next = lines.Next(stopped);
+        if (!next) {
+            if (!stopped()) app.Quit(0);
             break;
         }
+        const std::string& line = *next;
         if (const auto first = line.find_first_not_of(" \t"); first != std::string::npos && line[first] == ':')
             session.PanelCommand(line.substr(first + 1));
         else if (!session.TakeLine(line))

@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +74,8 @@ inline constexpr double kMaxIdleSleep = 0.5;
 
 // Plays until the game quits, `q`, or a stop is requested.
 void RunTerminalPlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options);
-// Plays the lines of in until the game quits, `q`, a stop is requested or the input ends.
-void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options, std::istream& in);
+// Plays the lines read from fd until the game quits, `q`, a stop is requested (also while waiting
+// for a line) or the input ends.
+void RunLinePlay(engine::World& world, EngineBridge& bridge, const TerminalPlayOptions& options, int fd);
 
 }  // namespace veyra::frontend

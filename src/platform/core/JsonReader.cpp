@@ -282,4 +282,22 @@ nlohmann::json JsonReader::ParseOrDiscarded(std::string_view text) {
     return nlohmann::json::parse(text, nullptr, false);
 }
 
+Expected<nlohmann::json> JsonReader::ParseChecked(std::string_view text) {
+    nlohmann::json out;
+    if (TryParse(text, out)) return out;
+    if (std::string tooDeep = JsonDepthProblem(text); !tooDeep.empty()) return Fail(std::move(tooDeep));
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        return Fail(ErrorText(e));
+    }
+}
+
+std::string JsonReader::ErrorText(const std::exception& e) {
+    std::string text = e.what();
+    if (!text.empty() && text.front() == '[')
+        if (const auto close = text.find("] "); close != std::string::npos) text.erase(0, close + 2);
+    return text;
+}
+
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Expected.h"
 #include "platform/core/JsonDepth.h"
 
 namespace engine {
@@ -32,6 +33,14 @@ public:
     [[nodiscard]] static nlohmann::json Parse(std::string_view text);
     // TryParse, and nlohmann's parse without exceptions (a discarded value on error) when it gives up.
     [[nodiscard]] static nlohmann::json ParseOrDiscarded(std::string_view text);
+
+    // A file from outside read as every such file is: refused when it nests deeper than the limit
+    // ("nested more than 512 levels deep"), otherwise TryParse and then nlohmann, whose reason
+    // (a syntax error, a number out of range) comes without its exception-id prefix.
+    [[nodiscard]] static Expected<nlohmann::json> ParseChecked(std::string_view text);
+
+    // nlohmann's message without its "[json.exception.parse_error.101] " prefix.
+    [[nodiscard]] static std::string ErrorText(const std::exception& e);
 };
 
 }  // namespace engine

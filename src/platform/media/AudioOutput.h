@@ -25,9 +25,16 @@ struct AudioClip {
     std::optional<double> seconds;
 };
 
-// Reads the length of a clip: a RIFF/WAVE file from its header, a ".json" stand-in
-// ({"seconds": 2.5}) from its member. nullopt when the format does not say (or is damaged).
-[[nodiscard]] std::optional<double> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes);
+// The longest a clip may say it lasts. Longer is a damaged file: a sound waited for would hold the
+// story for that long.
+inline constexpr double kMaxClipSeconds = 2 * 60 * 60;
+
+// Reads the length of a clip: a RIFF/WAVE file from the samples it holds, an Ogg Vorbis file from
+// its pages, a ".json" stand-in ({"seconds": 2.5}) from its member. nullopt when the format does not
+// say (an .mp3, another codec in Ogg) or the file is damaged; then *damaged, when given, is why
+// ("its header says 0 channels"), or empty for a format that does not say.
+[[nodiscard]] std::optional<double> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes,
+                                                   std::string* damaged = nullptr);
 
 using SoundId = std::uint64_t;
 

@@ -12,7 +12,8 @@ Expected<std::shared_ptr<Texture2D>> ContentAssetResolver::LoadTexture(std::stri
     const std::string key(resourcePath);
     if (auto held = textures_[key].lock()) return held;
     if (const std::string form = ResourceLoader::CheckPathForm(resourcePath); !form.empty()) return Fail(form);
-    if (const auto file = images_.Resolve(resourcePath); !file) {
+    const auto file = images_.Resolve(resourcePath);
+    if (!file) {
         // The loader's "not found" names the absolute folder; a writer wants the content-relative one.
         const std::string& why = file.message();
         return Fail(why.find("not found") != std::string::npos ? "no image '" + key + "' under images/" : why);
@@ -20,7 +21,7 @@ Expected<std::shared_ptr<Texture2D>> ContentAssetResolver::LoadTexture(std::stri
     const auto bytes = images_.LoadBytes(resourcePath);
     if (!bytes) return Fail("cannot read image '" + key + "'");
     std::string decodeError;
-    std::unique_ptr<Texture2D> decoded = LoadContentPNG(bytes, &decodeError);
+    std::unique_ptr<Texture2D> decoded = LoadContentPNG(bytes, &decodeError, file->string());
     if (!decoded) return Fail("image '" + key + "' is not a usable PNG: " + decodeError);
     decoded->name = key;
     std::shared_ptr<Texture2D> texture(std::move(decoded));

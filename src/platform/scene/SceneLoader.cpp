@@ -24,14 +24,6 @@ constexpr std::size_t kMaxTemplateDepth = 32;
 
 std::string SceneFileLabel(const std::string& name) { return "scenes/" + name + ".json"; }
 
-std::string ParseErrorText(const std::exception& e) {
-    // nlohmann prefixes "[json.exception.parse_error.101] "; the rest is what a writer needs.
-    std::string text = e.what();
-    if (!text.empty() && text.front() == '[')
-        if (const auto close = text.find("] "); close != std::string::npos) text.erase(0, close + 2);
-    return text;
-}
-
 GameObject* ResolveRelative(const PendingReference& ref) {
     const std::string_view path = ref.objectPath;
     const auto slash = path.find('/');
@@ -497,7 +489,7 @@ std::shared_ptr<const SceneLoader::LoadedFile> SceneLoader::LoadFile(const std::
         try {
             file->json = Json::parse(bytes->begin(), bytes->end());
         } catch (const std::exception& e) {
-            file->error = "invalid JSON: " + ParseErrorText(e);
+            file->error = "invalid JSON: " + JsonReader::ErrorText(e);
         }
     }
     if (stamped && file->error.empty()) files_[path.string()] = {file, written, size};

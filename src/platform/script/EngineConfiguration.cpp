@@ -65,11 +65,11 @@ Expected<EngineConfiguration> ReadConfiguration(const std::string& contentPath) 
     }
     EngineConfiguration config;
     config.contentPath = fs::absolute(contentPath).lexically_normal().string();
-    try {
-        config.json = JsonReader::Parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Fail(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
+    // The same limits as every other file from outside: a number out of range or a nesting that
+    // would overflow the stack of whatever walks the tree later is a broken file, not a crash.
+    auto parsed = JsonReader::ParseChecked(*text);
+    if (!parsed) return Fail(file.string() + ": not valid JSON: " + parsed.message());
+    config.json = std::move(*parsed);
     if (!config.json.is_object()) {
         return Fail(file.string() + ": the top level must be an object");
     }

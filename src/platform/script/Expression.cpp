@@ -557,6 +557,18 @@ ExpressionResult<CompiledExpression> CompiledExpression::CompileAssignments(std:
 // Assignments of a list are kept aside until the whole list has succeeded; later ones read them.
 // Indexed by the interned name, so a read or an assignment finds its pending value at once.
 namespace {
+// `left` and `right` joined as text, or nothing when that would pass kMaxScriptTextBytes.
+std::optional<ScriptValue> JoinText(const ScriptValue& left, const ScriptValue& right) {
+    const auto length = [](const ScriptValue& value) { return value.IsText() ? value.text().size() : value.ToString().size(); };
+    if (length(left) + length(right) > kMaxScriptTextBytes) return std::nullopt;
+    std::string joined;
+    left.AppendTo(joined);
+    right.AppendTo(joined);
+    return ScriptValue::Owned(std::move(joined));
+}
+
+std::string TooLongText() { return "the text would be longer than " + std::to_string(kMaxScriptTextBytes) + " bytes"; }
+
 struct PendingAssignments {
     std::vector<std::optional<std::string>> byName;
     std::vector<std::uint32_t> order;  // names in the order of their first assignment
@@ -654,10 +666,9 @@ bool CompiledExpression::Eval(std::uint32_t index, Context& context, ScriptValue
     switch (node.op) {
         case Op::Add:
             if ((left.IsText() && !a) || (right.IsText() && !b)) {
-                std::string joined;
-                left.AppendTo(joined);
-                right.AppendTo(joined);
-                out = ScriptValue::Owned(std::move(joined));
+                auto joined = JoinText(left, right);
+                if (!joined) return Fail(context, node.offset, TooLongText());
+                out = std::move(*joined);
                 return true;
             }
             if (!a || !b)
@@ -822,10 +833,9 @@ std::optional<ExpressionError> CompiledExpression::Execute(VariableStore& store)
             const auto b = value.ReadNumber();
             const bool adding = statement.op == AssignOp::Add;
             if (adding && ((current.IsText() && !a) || (value.IsText() && !b))) {
-                std::string joined;
-                current.AppendTo(joined);
-                value.AppendTo(joined);
-                value = ScriptValue::Owned(std::move(joined));
+                auto joined = JoinText(current, value);
+                if (!joined) return ExpressionError::At(ColumnOf(statement.offset), TooLongText());
+                value = std::move(*joined);
             } else if (!a || !b) {
                 return ExpressionError::At(ColumnOf(statement.offset), std::string(adding ? "'+='" : "'-='") +
                                                                            " needs numbers, got " +

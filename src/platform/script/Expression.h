@@ -9,6 +9,7 @@
 // changes the store except through an assignment list, which is applied whole or not at all, and
 // only then tells the store's listeners.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@
 namespace engine {
 
 class VariableStore;
+
+// The longest text a '+' or '+=' may make. A loop that doubles a text would otherwise take the
+// whole frame and then the memory; no story needs a variable of a megabyte.
+inline constexpr std::size_t kMaxScriptTextBytes = std::size_t{1} << 20;
 
 struct ExpressionError {
     int column = 1;       // 1-based, counted in characters of the expression text

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
 
@@ -109,9 +110,10 @@ engine::Expected<std::set<char32_t>> AutoChar::CollectContentCharacters(const fs
         const auto text = engine::FileIO::ReadText(file);
         if (!text) return engine::Fail(where + ": cannot be read");
         if (file.extension() == ".json") {
-            const auto json = nlohmann::json::parse(*text, nullptr, false);
-            if (json.is_discarded()) return engine::Fail(where + ": not valid JSON");
-            AddJsonStrings(json, characters, where);
+            // The same limits and reasons as the game's own reading: the walk below recurses.
+            const auto json = engine::JsonReader::ParseChecked(*text);
+            if (!json) return engine::Fail(where + ": not valid JSON: " + json.message());
+            AddJsonStrings(*json, characters, where);
         } else if (auto added = AddCharacters(*text, where, characters); !added) {
             return added.error();
         }

@@ -133,8 +133,11 @@ TEST_F(ScriptEngineTest, DestroyWhileInitialisingStopsTheInitialisation) {
 }
 
 TEST_F(ScriptEngineTest, UnreadableConfigurationLeavesTheEngineDown) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"{", "not valid JSON"},
+        {R"({"title": "T", "variables": {"x": 1e999}})", "game.json: not valid JSON: number overflow parsing '1e999'"},
+        {std::string(50000, '[') + std::string(50000, ']'), "game.json: not valid JSON: nested more than 512 levels deep"},
+        {"{\"a\":" + std::string(20000, '[') + std::string(20000, ']') + "}", "nested more than 512 levels deep"},
         {"[]", "the top level must be an object"},
         {R"({"scripts": {"titleScript": 3}})", "/scripts/titleScript must be a string"},
     };

@@ -92,9 +92,9 @@ TEST(Png, DamagedDataGivesAnErrorNotACrash) {
                           Case{"enormous", HeaderClaiming(100000, 100000)}}) {
         LogCapture log;
         std::string error;
-        EXPECT_EQ(LoadPNG(c.bytes, &error), nullptr) << c.name;
+        EXPECT_EQ(LoadPNG(c.bytes, &error, "images/Bad.png"), nullptr) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
-        EXPECT_TRUE(log.Contains("LoadPNG: ")) << c.name;
+        EXPECT_TRUE(log.ContainsExact("LoadPNG: 'images/Bad.png': " + error)) << c.name << ": the file and the reason";
         // Decoding on first use refuses the same files at load: their header or structure is broken.
         error.clear();
         EXPECT_EQ(LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(c.bytes), &error), nullptr) << c.name;
@@ -170,11 +170,13 @@ TEST(Png, APictureThatFailsItsLateDecodeIsTransparentAndLogged) {
     ASSERT_EQ(CheckPngStructure(bytes), "");
 
     std::string error;
-    const auto later = LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(bytes), &error);
+    const auto later = LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(bytes), &error, "images/Garbled.png");
     ASSERT_TRUE(later) << error;
     LogCapture log;
     EXPECT_EQ(later->GetPixel(0, 0), Color::Clear());
-    EXPECT_TRUE(log.Contains("LoadPNG: "));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_TRUE(log.Messages()[0].starts_with("LoadPNG: 'images/Garbled.png': ")) << log.Messages()[0];
+    EXPECT_TRUE(log.Messages()[0].ends_with("; it shows as transparent black")) << log.Messages()[0];
 }
 
 TEST(Texture2DAccess, NotReadableTextureRefusesPixelAccess) {

@@ -221,7 +221,13 @@ std::optional<AudioClip> AudioManager::LoadClip(ResourceLoader& loader, const st
     if (!bytes) return std::nullopt;  // the loader said why
     AudioClip clip;
     clip.path = path;
-    clip.seconds = ReadClipLength(file->extension().string(), *bytes);
+    std::string damaged;
+    clip.seconds = ReadClipLength(file->extension().string(), *bytes, &damaged);
+    if (!damaged.empty()) {
+        // Played, it would be silence or a wrong length: the writer hears of it instead.
+        Log::Error(what + file->string() + " is damaged: " + damaged);
+        return std::nullopt;
+    }
     clip.bytes = std::move(bytes);
     return clip;
 }

@@ -104,6 +104,8 @@ std::optional<SavedRecord> ReadSavedRecord(const StateMap::Json& raw, std::strin
     }
     if (const auto* stack = member("gosubStack")) {
         if (!stack->is_array()) return why = "gosubStack is not a list", std::nullopt;
+        if (stack->size() > ScriptPlayer::kMaxGosubDepth)
+            return why = "gosubStack holds more than " + std::to_string(ScriptPlayer::kMaxGosubDepth) + " spots", std::nullopt;
         for (const auto& item : *stack) {
             const auto spot = ReadSpot(item);
             if (!spot) return why = "a Gosub return spot is damaged", std::nullopt;
@@ -625,6 +627,9 @@ Task<> ScriptPlayer::GotoAsync(NamedString target, const Command& issuer) {
 
 Task<> ScriptPlayer::GosubAsync(NamedString target, const Command& issuer) {
     auto alive = alive_;
+    if (gosubStack_.size() >= kMaxGosubDepth)
+        throw std::runtime_error("@Gosub nested more than " + std::to_string(kMaxGosubDepth) +
+                                 " deep (a @Gosub that never comes back with @Return?)");
     const bool fromLoop = IsLoopCommand(issuer);
     const unsigned run = run_;
     // From the played script the story comes back after the Gosub; from a choice, where it stood.

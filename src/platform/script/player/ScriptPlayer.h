@@ -61,6 +61,9 @@ public:
     static constexpr float kDefaultMinAutoPlayDelay = 0.5f;
     // Lines run back to back within one frame before the player lets a frame pass.
     static constexpr int kLinesPerFrame = 10000;
+    // Gosubs not yet returned from. A @Gosub that never returns (one that jumps back to itself)
+    // would otherwise grow the stack, and every save with it, for as long as the game runs.
+    static constexpr std::size_t kMaxGosubDepth = 1000;
 
     ScriptPlayer(World& world, const EngineConfiguration& config);
     ~ScriptPlayer() override;

@@ -74,7 +74,7 @@ Expected<std::shared_ptr<Texture2D>> TextureLoader::Load(const std::string& path
     if (!entry.texture || entry.file != file->string()) {
         auto bytes = FileIO::ReadBytes(*file);
         std::shared_ptr<Texture2D> texture;
-        if (bytes) texture = LoadContentPNG(std::move(*bytes), &error);
+        if (bytes) texture = LoadContentPNG(std::move(*bytes), &error, file->string());
         else error = "cannot read " + file->string();
         if (!texture) {
             if (!entry.texture) entries_.erase(path);

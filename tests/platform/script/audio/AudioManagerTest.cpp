@@ -13,8 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A mono 16-bit PCM file of `seconds` at 8 kHz: what a real clip's header says.
-std::string Wave(double seconds) {
+// What a WAVE header says; the defaults are a mono 16-bit PCM file at 8 kHz.
+struct WaveHeader {
+    std::uint16_t format = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 8000;
+    std::uint32_t byteRate = 16000;
+    std::uint16_t bits = 16;
+};
+
+// A file of `seconds` at the header's true rate (8 kHz, 2 bytes a frame), whatever else it says.
+std::string Wave(double seconds, const WaveHeader& header = {}) {
     const auto dataSize = static_cast<std::uint32_t>(seconds * 8000 * 2);
     std::string out;
     auto u32 = [&out](std::uint32_t v) {
@@ -28,12 +37,12 @@ std::string Wave(double seconds) {
     u32(36 + dataSize);
     out += "WAVEfmt ";
     u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(16000);
+    u16(header.format);
+    u16(header.channels);
+    u32(header.rate);
+    u32(header.byteRate);
     u16(2);
-    u16(16);
+    u16(header.bits);
     out += "data";
     u32(dataSize);
     out.append(dataSize, '\0');
@@ -251,6 +260,21 @@ TEST_F(AudioManagerTest, MuteSilencesWhatPlaysAndUnmuteRestoresIt) {
     EXPECT_FLOAT_EQ(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.6f);
 }
 
+TEST_F(AudioManagerTest, ADamagedClipIsNamedWithItsReasonAndAWaitForItEndsAtOnce) {
+    // A header that lies about its byte rate used to hold a waited-for sound for 14 hours.
+    Write("audio/Sfx/Lying.wav", Wave(0.5, {.byteRate = 1}));
+    Write("audio/Sfx/Broken.wav", Wave(0.5, {.channels = 0}));
+    audio->PlaySfxAsync("Sfx/Lying").Forget();
+    ASSERT_TRUE(audio->IsSfxPlaying("Sfx/Lying"));
+    StepSeconds(0.5);
+    EXPECT_FALSE(audio->IsSfxPlaying("Sfx/Lying")) << "the 0.5 s the file holds";
+    auto broken = audio->PlaySfxAsync("Sfx/Broken");
+    EXPECT_TRUE(broken.IsSucceeded());
+    EXPECT_TRUE(log().Contains("Audio: cannot play SFX 'Sfx/Broken': ")) << ::testing::PrintToString(log().Messages());
+    EXPECT_TRUE(log().Contains("Sfx/Broken.wav is damaged: its header says 0 channels"));
+    EXPECT_FALSE(audio->IsSfxPlaying("Sfx/Broken"));
+}
+
 TEST_F(AudioManagerTest, AMissingClipIsLoggedAndTheCallStillCompletes) {
     auto bgm = audio->PlayBgmAsync("Music/Nowhere", 1, 1);
     auto sfx = audio->PlaySfxAsync("../../etc/passwd");
@@ -335,6 +359,42 @@ TEST(ClipLengthTest, ReadsWaveHeadersAndStandIns) {
     };
     for (const auto& [extension, data] : unreadable) EXPECT_FALSE(ReadClipLength(extension, bytes(data))) << extension;
     EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1).substr(0, 44 + 8000))), 0.5) << "a cut file plays what it has";
+}
+
+TEST(ClipLengthTest, ALengthComesFromTheSamplesThereNotFromWhatTheHeaderClaims) {
+    const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    // The byte rate of a PCM file is what its frames and rate make, whatever the header says.
+    for (const std::uint32_t byteRate : {1u, 0u, 16000u, 999999u})
+        EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1, {.byteRate = byteRate}))), 1.0) << byteRate;
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1, {.channels = 2}))), 0.5) << "stereo: 4 bytes a frame";
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1, {.format = 2, .byteRate = 4000}))), 4.0)
+        << "a compressed format's plausible byte rate is taken";
+
+    struct Case {
+        std::string extension;
+        std::string data;
+        std::string reason;
+    };
+    for (const Case& c : {
+             Case{".wav", Wave(1, {.rate = 1}), "its header says 1 samples a second"},
+             Case{".wav", Wave(1, {.channels = 0}), "its header says 0 channels"},
+             Case{".wav", Wave(1, {.bits = 0}), "its header says 0 bits a sample"},
+             Case{".wav", Wave(1, {.format = 2, .byteRate = 1}), "its header says 1 bytes a second for 8000 samples a second"},
+             Case{".wav", Wave(1).substr(0, 30), "its format chunk is cut short"},
+             Case{".wav", Wave(1).substr(0, 36), "it has no data chunk"},
+             Case{".wav", "RIFF", "it is not a RIFF/WAVE file"},
+             Case{".ogg", "OggS", "it is not an Ogg file"},
+             Case{".json", "{", "it is not valid JSON"},
+             Case{".json", R"({"seconds": "long"})", "it has no number \"seconds\""},
+             Case{".json", R"({"seconds": 50000})", "it says it lasts 50000 s, more than the 7200 s a clip may last"},
+         }) {
+        std::string damaged;
+        EXPECT_FALSE(ReadClipLength(c.extension, bytes(c.data), &damaged)) << c.reason;
+        EXPECT_EQ(damaged, c.reason);
+    }
+    std::string damaged = "unset";
+    EXPECT_FALSE(ReadClipLength(".mp3", bytes("ID3"), &damaged));
+    EXPECT_EQ(damaged, "") << "a format whose length is not read is not damage";
 }
 
 }  // namespace

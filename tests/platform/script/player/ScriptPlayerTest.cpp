@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/script/Expression.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/unlockables/UnlockableManager.h"
 #include "PlayerFixture.h"
@@ -349,6 +350,14 @@ TEST_F(ScriptPlayerTest, ADamagedRecordOrNoneStartsFromNothing) {
     EXPECT_EQ(player->PlayedScript(), nullptr);
     EXPECT_TRUE(log().Contains("State record 'engine::ScriptPlayer' could not be read (gosubStack is not a list)"));
 
+    // A slot saved by a runaway Gosub holds more returns than a game may: not put back.
+    StateMap::Json spots = StateMap::Json::array();
+    for (std::size_t i = 0; i <= ScriptPlayer::kMaxGosubDepth; ++i) spots.push_back({{"scriptName", "Start"}, {"lineIndex", 0}});
+    game.SetRaw(StateMap::DefaultKey<ScriptPlayer>(), StateMap::Json{{"scriptName", "Start"}, {"gosubStack", spots}});
+    auto deep = player->LoadGameStateAsync(game);
+    ASSERT_TRUE(deep.IsCompleted());
+    EXPECT_TRUE(log().Contains("could not be read (gosubStack holds more than 1000 spots)"));
+
     auto empty = player->LoadGameStateAsync(StateMap{});
     EXPECT_TRUE(empty.IsCompleted());
     EXPECT_EQ(player->PlayedScript(), nullptr);
@@ -365,6 +374,35 @@ TEST_F(ScriptPlayerTest, ALoopWithoutWaitsDoesNotFreezeTheFrame) {
     const std::string stopped = Variable("a");
     Step(3);
     EXPECT_EQ(Variable("a"), stopped);
+}
+
+TEST_F(ScriptPlayerTest, RunawayGosubsAndDoublingTextsStopAtALimitNamingTheLine) {
+    // A Gosub that jumps back to itself, and a text that doubles itself in a loop: each is stopped
+    // at its limit with an error naming its line, and the story goes on after that line.
+    WriteScript("Runaway",
+                "# Again\n"
+                "@Gosub .Again\n"
+                "@SetCustomVariable \"s = \\\"ab\\\"\"\n"
+                "# Double\n"
+                "@SetCustomVariable \"n += 1\"\n"
+                "@SetCustomVariable \"s = s + s\"\n"
+                "@Goto .Double if:\"n < 25\"\n"
+                "@SetCustomVariable \"t = \\\"x\\\"\"\n"
+                "# Grow\n"
+                "@SetCustomVariable \"m += 1\"\n"
+                "@SetCustomVariable \"t += t\"\n"
+                "@Goto .Grow if:\"m < 25\"\n"
+                "Done\n");
+    Start();
+    Play("Runaway");
+    ASSERT_TRUE(ContinueUntilStopped());
+    EXPECT_EQ(printer->Texts(), (Lines{"Done"}));
+    EXPECT_TRUE(log().Contains("Script command failed at Runaway:2 @Gosub: @Gosub nested more than 1000 deep"));
+    EXPECT_EQ(player->GosubStack().size(), ScriptPlayer::kMaxGosubDepth);
+    EXPECT_TRUE(log().Contains("Script command failed at Runaway:6 @SetCustomVariable: 's = s + s': the text would be longer than 1048576 bytes at column 7"));
+    EXPECT_TRUE(log().Contains("Script command failed at Runaway:11 @SetCustomVariable: 't += t': the text would be longer than 1048576 bytes at column 3"));
+    EXPECT_EQ(Variable("s").size(), kMaxScriptTextBytes);
+    EXPECT_EQ(Variable("t").size(), kMaxScriptTextBytes);
 }
 
 TEST_F(ScriptPlayerTest, UnlockAndCommandExecutedNotification) {
