@@ -234,6 +234,23 @@ TEST_F(TitleStartButtonsTest, NewGameResetsAndPlaysTheStartScriptAfterItsTitleLa
     EXPECT_TRUE(testing::fs::exists(SaveFolder() / "1.json")) << "a new game does not touch the save";
 }
 
+TEST_F(TitleStartButtonsTest, TheDemosNewGameOffersTheHistoryAndTheSettingsLikeAContinue) {
+    WriteScript("Title", engine::FileIO::ReadText(testing::DemoContentPath() / "scripts" / "Title.txt").value_or(""));
+    StartEngine();
+    auto& controls = Panel<ControlPanel>();
+    ASSERT_EQ(controls.canvasGroup().alpha, 0.0f) << "hidden on the title";
+    ShowTitle();
+    Button("NewGame").Click();
+    ASSERT_TRUE(StepUntil([&] { return Player().PlayedScriptName() == "Start" && Player().WaitingForInput(); }, 5));
+    StepSeconds(0.5);
+    EXPECT_EQ(controls.canvasGroup().alpha, 1.0f);
+    EXPECT_TRUE(controls.canvasGroup().interactable);
+    EXPECT_TRUE(controls.historyButton->gameObject().activeSelf());
+    EXPECT_TRUE(controls.historyButton->IsInteractable());
+    EXPECT_TRUE(controls.settingsButton->gameObject().activeSelf());
+    EXPECT_TRUE(controls.settingsButton->IsInteractable());
+}
+
 TEST_F(TitleStartButtonsTest, WithoutAStartScriptTheButtonsRefuse) {
     StartEngine();
     ShowTitle();
