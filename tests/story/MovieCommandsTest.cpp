@@ -189,6 +189,23 @@ TEST_F(SkipTest, AfterAnEndingTheFirstKeyShowsThePromptEscapeSkipsAndSilenceFade
     EXPECT_FLOAT_EQ(Prompt(), 0);
 }
 
+TEST_F(SkipTest, AFadedPromptIsGoneAndEscapeThenOnlyShowsItAgain) {
+    PassAnEnding();
+    auto run = PlayED();
+    Step(3);
+    PressKey(engine::KeyCode::Space);
+    EXPECT_TRUE(log().ContainsExact("Input.anyKeyDown"));
+    StepSeconds(3.6);
+    EXPECT_EQ(Prompt(), 0.0f) << "the fade stops at nothing";
+    EXPECT_TRUE(log().ContainsExact("alpha:0"));
+    EXPECT_GE(log().Count("alpha:"), 10u) << "each step of the fade";
+    PressKey(engine::KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(log().Contains("SKIP")) << "a prompt no longer seen offers no skip";
+    EXPECT_TRUE(Service<engine::MoviePlayer>().Playing());
+    EXPECT_FLOAT_EQ(Prompt(), 1) << "the key shows it again";
+}
+
 TEST_F(SkipTest, AHoldPastASecondSkipsAndLettingGoEndsOnlyTheSkipItStarted) {
     PassAnEnding();
     auto& player = Service<engine::ScriptPlayer>();
