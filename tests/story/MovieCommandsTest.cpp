@@ -41,6 +41,11 @@ TEST_F(MovieCommandsTest, TheConcertPlaysInTheVoicesVersionWithSubtitlesUnlessTh
         {"zh-CN", "zh-CN", "@customPlayMovie VocalConcert_JA time:0", "VocalConcert_CN", false},
         {"ja", "ja", "@customPlayMovie VocalConcert_ES time:0", "VocalConcert_JA", false},
         {"en", "ja", "@customPlayMovie VocalConcert_CN time:0", "VocalConcert_CN", true},
+        // No version of their own: the text language's version, or the Chinese one, sung with
+        // subtitles unless the text is in the language sung.
+        {"en", "en", "@customPlayMovie VocalConcert time:0", "VocalConcert_CN", true},
+        {"es", "ja", "@customPlayMovie VocalConcert time:0", "VocalConcert_JA", false},
+        {"es", "es", "@customPlayMovie VocalConcert_ES time:0", "VocalConcert_CN", true},
         {"ja", "ja", "@customPlayMovie ED time:0", "ED", false},
         {"zh-CN", "zh-CN", "@galleryMovie VocalConcert_CN time:0", "VocalConcert_CN", false},
         {"zh-CN", "ja", "@galleryMovie VocalConcert_CN time:0", "VocalConcert_CN", true},
