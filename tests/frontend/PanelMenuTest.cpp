@@ -63,6 +63,24 @@ TEST_F(PanelMenuTest, APickPressesTheButtonShownAndIsRefusedOutOfRange) {
     EXPECT_FALSE(menu.Pick(1));
 }
 
+TEST_F(PanelMenuTest, WhenTheEngineBuildsTheTitleAgainTheDigitsPressItsNewButtons) {
+    // The story's return to the title reloads the engine: the same menu, new objects.
+    StartEngine();
+    ShowAndWait(Panel<TitleMenu>());
+    PanelMenu menu;
+    int shows = 0;
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    engine::ScriptEngine::Destroy();
+    Step();
+    StartEngine();
+    ShowAndWait(Panel<TitleMenu>());
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    EXPECT_EQ(shows, 1) << "the menu on screen still reads right";
+    EXPECT_TRUE(menu.Pick(6));
+    StepSeconds(0.5);
+    EXPECT_TRUE(Panel<ThanksList>().Visible());
+}
+
 TEST_F(PanelMenuTest, WithoutAModalPanelTheInGameButtonsAreListed) {
     StartEngine();
     Panel<ControlPanel>().SetState(ControlPanel::kShown, ControlPanel::kGreyed);

@@ -88,7 +88,12 @@ void PanelMenu::Update(engine::World& world, bool choicesVisible,
     std::vector<std::string> paths;
     paths.reserve(entries.size());
     for (const auto& entry : entries) paths.push_back(entry.path + "\n" + entry.label);
-    if (paths == shownPaths_) return;
+    // The same buttons may be new objects (the engine reloaded and built the title again): the menu
+    // on screen still reads right, but its digits must press the buttons that exist now.
+    if (paths == shownPaths_) {
+        shown_ = std::move(entries);
+        return;
+    }
     shownPaths_ = std::move(paths);
     shown_ = std::move(entries);
     if (!shown_.empty() && show) show(shown_);
