@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/backlog/BacklogPanel.h"
 #include "platform/script/choices/ChoiceHandlerButton.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/Button.h"
@@ -72,6 +73,8 @@ std::vector<std::string> PanelMenu::Texts(engine::World& world) {
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
     const engine::GameObject* front = ui ? FrontmostModal(ui->ModalRoot()) : nullptr;
     if (!front) return out;
+    // The history has a view of its own (HistoryView), printed once as it opens.
+    if (front->GetComponent<engine::BacklogPanel>()) return out;
     for (const engine::Text* text : front->GetComponentsInChildren<engine::Text>())
         if (!text->text.empty() && !text->GetComponentInParent<engine::Button>()) out.push_back(text->text);
     return out;

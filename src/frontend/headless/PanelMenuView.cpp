@@ -2,15 +2,16 @@
 
 #include "frontend/common/EngineBridge.h"
 #include "frontend/headless/TerminalPlay.h"
+#include "frontend/headless/TerminalText.h"
 
 namespace veyra::frontend {
 
 void PanelMenuView::AfterFrame(TerminalContext& context) {
     menu_.Update(
         context.world, !context.bridge.VisibleChoices().empty(),
-        [&](const auto& entries) { context.print("  " + PanelMenu::Describe(entries)); },
+        [&](const auto& entries) { context.print("  " + ReaderText(PanelMenu::Describe(entries))); },
         [&](const auto& texts) {
-            for (const auto& text : texts) context.print("  | " + text);
+            for (const auto& text : texts) context.print("  | " + ReaderText(text));
         });
 }
 

@@ -15,6 +15,7 @@
 #include "frontend/headless/PanelControls.h"
 #include "frontend/headless/MiniGameView.h"
 #include "frontend/headless/RawTerminal.h"
+#include "frontend/headless/TerminalText.h"
 #include "frontend/headless/TerminalView.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -93,6 +94,11 @@ std::string TerminalHelpText() {
 
 namespace {
 
+// A choice the story shows but does not let the player take yet: its button is switched off itself,
+// not only for the moment a panel fades.
+bool Locked(const VisibleChoice& choice) { return choice.button && !choice.button->interactable; }
+constexpr const char* kLockedMark = " (locked)";
+
 // What typed and piped play share: the printing, the views and what a command does.
 class Session {
 public:
@@ -104,11 +110,12 @@ public:
           context_{world, bridge, [this](const std::string& line) { Print(line); }},
           miniGames_(world) {
         bridge_.SetListener({
-            .printed = [this](const engine::PrintedMessage& m) { Print(EngineBridge::Describe(m)); },
+            .printed = [this](const engine::PrintedMessage& m) { Print(ReaderText(EngineBridge::Describe(m))); },
             .choices =
                 [this](const std::vector<VisibleChoice>& choices) {
                     for (std::size_t i = 0; i < choices.size(); ++i)
-                        Print("  " + std::to_string(i + 1) + ") " + choices[i].summary);
+                        Print("  " + std::to_string(i + 1) + ") " + ReaderText(choices[i].summary) +
+                              (Locked(choices[i]) ? kLockedMark : ""));
                 },
             // A panel showing or hiding is not yet something to answer: its text follows.
             .panel = [this](const std::string& name, bool visible) {
@@ -179,7 +186,9 @@ public:
             case TerminalAction::Choose: {
                 const auto choices = bridge_.VisibleChoices();
                 const auto index = static_cast<std::size_t>(command.choice - 1);
-                if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
+                if (index < choices.size() && Locked(choices[index]))
+                    Print("(choice " + std::to_string(command.choice) + " is locked)");
+                else if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
                     choices[index].button->Click();
                 else
                     Print("(no choice " + std::to_string(command.choice) + ")");

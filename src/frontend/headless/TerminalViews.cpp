@@ -1,3 +1,4 @@
+#include "frontend/headless/HistoryView.h"
 #include "frontend/headless/PanelControlsView.h"
 #include "frontend/headless/PanelMenuView.h"
 #include "frontend/headless/StoryEndView.h"
@@ -7,6 +8,8 @@ namespace veyra::frontend {
 
 std::vector<std::unique_ptr<TerminalView>> MakeTerminalViews() {
     std::vector<std::unique_ptr<TerminalView>> views;
+    // The history first: while it is open, the keys that close it are its own.
+    views.push_back(std::make_unique<HistoryView>());
     views.push_back(std::make_unique<PanelMenuView>());
     views.push_back(std::make_unique<PanelControlsView>());
     views.push_back(std::make_unique<StoryEndView>());
