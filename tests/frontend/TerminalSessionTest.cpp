@@ -113,5 +113,25 @@ TEST_F(TerminalSessionTest, BackAtTheTitleTheStoryIsNotCalledOver) {
     EXPECT_TRUE(Has(screen, "[ThankList shown]")) << screen;
 }
 
+TEST_F(TerminalSessionTest, TheTapGameTellsEachTargetOnceAndItsLeftoverNumbersPickNothing) {
+    testing::fs::copy(testing::DemoContentPath() / "images" / "MiniGames", content_ / "images" / "MiniGames",
+                      testing::fs::copy_options::recursive);
+    game_["ui"]["panels"].push_back("Panels/QTE");
+    WriteScript("Start", "Kai: Catch them.\n@startQTE MaxCount:3 ShowTime:0.2 RemainingTime:0.6 MissingTime:0.2 Interval:0.5,0.5 Scale:1,1\n"
+                         "@CustomChoice \"Again\" goto:.Again\n@CustomChoice \"Home\" goto:.Home\n@showChoices\n@Stop\n"
+                         "# Again\nKai: Again.\n@Stop\n# Home\nKai: Home.\n@Stop\n");
+    StartEngine();
+    play = Player().PreloadAndPlayAsync("Start");
+    // The game waits for numbers, so each line waits for it: "1" is typed for the last target and
+    // arrives as the game leaves; then the choice, picked for real.
+    const std::string screen = Play("\n9\n9\n9\n9\n1\n2\n");
+    EXPECT_TRUE(Has(screen, "[tap game")) << screen;
+    EXPECT_EQ(Count(screen, "Targets: "), 3u) << "one line as each target comes up\n" << screen;
+    EXPECT_FALSE(Has(screen, "> 9")) << "no echo of each digit\n" << screen;
+    EXPECT_TRUE(Has(screen, "(the mini-game is over: 1 was not taken)")) << screen;
+    EXPECT_TRUE(Has(screen, "Kai: Home.")) << screen;
+    EXPECT_FALSE(Has(screen, "Kai: Again.")) << screen;
+}
+
 }  // namespace
 }  // namespace veyra::frontend

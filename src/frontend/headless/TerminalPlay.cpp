@@ -98,6 +98,7 @@ namespace {
 // not only for the moment a panel fades.
 bool Locked(const VisibleChoice& choice) { return choice.button && !choice.button->interactable; }
 constexpr const char* kLockedMark = " (locked)";
+constexpr double kNumbersHeldAfterMiniGame = 1.0;
 
 // What typed and piped play share: the printing, the views and what a command does.
 class Session {
@@ -139,6 +140,8 @@ public:
     void AfterFrame() {
         // A mini-game's targets are buttons too: while one is on screen its own view speaks for it.
         const bool miniGame = miniGames_.Current() != MiniGameKind::None;
+        if (hadMiniGame_ && !miniGame) miniGameEndedAt_ = world_.time().unscaledTime();
+        hadMiniGame_ = miniGame;
         for (const auto& line : miniGames_.Report()) Print(line);
         if (!miniGame)
             for (auto& view : views_) view->AfterFrame(context_);
@@ -179,6 +182,14 @@ public:
     }
 
     void Apply(const TerminalCommand& command) {
+        // Numbers that come just as a mini-game ends were typed for it, not to pick a choice or a
+        // button that has barely appeared (nobody reads and answers one that fast).
+        if (command.action == TerminalAction::Choose && miniGameEndedAt_ >= 0 &&
+            world_.time().unscaledTime() - miniGameEndedAt_ < kNumbersHeldAfterMiniGame) {
+            Print("(the mini-game is over: " + std::to_string(command.choice) + " was not taken)", false);
+            std::fflush(out_);
+            return;
+        }
         for (auto& view : views_)
             if (view->OnCommand(context_, command)) return;
         switch (command.action) {
@@ -213,6 +224,8 @@ private:
     TerminalContext context_;
     MiniGameView miniGames_;
     unsigned long printed_ = 0;
+    bool hadMiniGame_ = false;
+    double miniGameEndedAt_ = -1;  // unscaled time the last mini-game left the screen
 };
 
 }  // namespace
