@@ -9,6 +9,8 @@
 #include "frontend/common/EngineBridge.h"
 #include "frontend/headless/TerminalPlay.h"
 #include "frontend/headless/TerminalText.h"
+#include "gallery/CustomCGGalleryPanel.h"
+#include "platform/script/unlockables/UnlockableManager.h"
 #include "story/ControlPanel.h"
 #include "title/TitleMenu.h"
 #include "support/GameFixture.h"
@@ -131,6 +133,41 @@ TEST_F(TerminalSessionTest, TheTapGameTellsEachTargetOnceAndItsLeftoverNumbersPi
     EXPECT_TRUE(Has(screen, "(the mini-game is over: 1 was not taken)")) << screen;
     EXPECT_TRUE(Has(screen, "Kai: Home.")) << screen;
     EXPECT_FALSE(Has(screen, "Kai: Again.")) << screen;
+}
+
+TEST_F(TerminalSessionTest, MoviesSubtitlesAndScreenEffectsLeaveATrace) {
+    const auto demo = testing::DemoContentPath();
+    for (const char* folder : {"movies", "subtitles", "text"})
+        testing::fs::copy(demo / folder, content_ / folder, testing::fs::copy_options::recursive);
+    for (const char* panel : {"Panels/Effects", "Panels/Movie", "Panels/Subtitles", "Panels/CGGallery"}) game_["ui"]["panels"].push_back(panel);
+    WriteScript("Start", "Kai: Look.\n@flashInOut inTime:0.1 outTime:0.1\n@customPlayMovie ED time:0\nKai: Over.\n@Stop\n");
+    StartEngine();
+    play = Player().PreloadAndPlayAsync("Start");
+    const std::string screen = Play("\n\n\n\n\n\n");
+    EXPECT_TRUE(Has(screen, "[the screen flashes white]\n")) << screen;
+    EXPECT_TRUE(Has(screen, "[movie: ED]\n")) << "the title its gallery slot shows\n" << screen;
+    EXPECT_TRUE(Has(screen, "  ~ The lantern went out at dawn. ~\n")) << screen;
+    EXPECT_TRUE(Has(screen, "Kai: Over.")) << screen;
+}
+
+TEST_F(TerminalSessionTest, TheGalleryMarksLockedCellsAndNamesTheMovies) {
+    testing::fs::copy(testing::DemoContentPath() / "images" / "Unlockables", content_ / "images" / "Unlockables",
+                      testing::fs::copy_options::recursive);
+    game_["ui"]["panels"].push_back("Panels/CGGallery");
+    StartEngine();
+    auto& unlockables = *engine::ScriptEngine::GetService<engine::UnlockableManager>();
+    unlockables.UnlockItem("CG/cg01_1");
+    unlockables.UnlockItem("Movie/ED");
+    auto& gallery = Panel<CustomCGGalleryPanel>();
+    gallery.Show();
+    StepSeconds(0.5);
+    afterFrame = [&gallery, frames = 0]() mutable {
+        if (++frames == 60) gallery.ShowMoviePage(true);
+    };
+    const std::string screen = Play("\n");
+    EXPECT_TRUE(Has(screen, "1) Cell0 (unlocked) | 2) Cell1 (locked)")) << screen;
+    EXPECT_TRUE(Has(screen, "2) ED | ")) << "an unlocked movie can be pressed, under its title\n" << screen;
+    EXPECT_TRUE(Has(screen, "  | locked: FakeED, VocalConcert_CN, VocalConcert_JA\n")) << screen;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void CollectButtons(const engine::GameObject& object, bool groupsMayReenable, st
 
 }  // namespace
 
-std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
+std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world, const Labeller& labeller) {
     (void)world;  // the engine's UI service holds what is on screen
     std::vector<PanelMenuEntry> out;
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
@@ -53,7 +53,9 @@ std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
     for (engine::Button* button : buttons) {
         if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         if (button->GetComponent<engine::ChoiceHandlerButton>()) continue;
-        out.push_back({LabelOf(*button), button->gameObject().Path(), engine::Ref<engine::Button>(button)});
+        std::string label = LabelOf(*button);
+        if (labeller) label = labeller(*button, label);
+        out.push_back({std::move(label), button->gameObject().Path(), engine::Ref<engine::Button>(button)});
     }
     return out;
 }
@@ -82,12 +84,12 @@ std::vector<std::string> PanelMenu::Texts(engine::World& world) {
 
 void PanelMenu::Update(engine::World& world, bool choicesVisible,
                        const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
-                       const std::function<void(const std::vector<std::string>&)>& showTexts) {
+                       const std::function<void(const std::vector<std::string>&)>& showTexts, const Labeller& labeller) {
     if (auto texts = Texts(world); texts != shownTexts_) {
         shownTexts_ = std::move(texts);
         if (!shownTexts_.empty() && showTexts) showTexts(shownTexts_);
     }
-    auto entries = choicesVisible ? std::vector<PanelMenuEntry>{} : Entries(world);
+    auto entries = choicesVisible ? std::vector<PanelMenuEntry>{} : Entries(world, labeller);
     std::vector<std::string> paths;
     paths.reserve(entries.size());
     for (const auto& entry : entries) paths.push_back(entry.path + "\n" + entry.label);

@@ -1,6 +1,7 @@
 #include "frontend/headless/PanelMenuView.h"
 
 #include "frontend/common/EngineBridge.h"
+#include "frontend/headless/GalleryView.h"
 #include "frontend/headless/TerminalPlay.h"
 #include "frontend/headless/TerminalText.h"
 
@@ -12,7 +13,8 @@ void PanelMenuView::AfterFrame(TerminalContext& context) {
         [&](const auto& entries) { context.print("  " + ReaderText(PanelMenu::Describe(entries))); },
         [&](const auto& texts) {
             for (const auto& text : texts) context.print("  | " + ReaderText(text));
-        });
+        },
+        GalleryLabel);
 }
 
 bool PanelMenuView::OnCommand(TerminalContext& context, const TerminalCommand& command) {

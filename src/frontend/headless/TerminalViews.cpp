@@ -1,6 +1,8 @@
+#include "frontend/headless/GalleryView.h"
 #include "frontend/headless/HistoryView.h"
 #include "frontend/headless/PanelControlsView.h"
 #include "frontend/headless/PanelMenuView.h"
+#include "frontend/headless/StageTraceView.h"
 #include "frontend/headless/StoryEndView.h"
 #include "frontend/headless/TerminalView.h"
 
@@ -11,7 +13,9 @@ std::vector<std::unique_ptr<TerminalView>> MakeTerminalViews() {
     // The history first: while it is open, the keys that close it are its own.
     views.push_back(std::make_unique<HistoryView>());
     views.push_back(std::make_unique<PanelMenuView>());
+    views.push_back(std::make_unique<GalleryView>());
     views.push_back(std::make_unique<PanelControlsView>());
+    views.push_back(std::make_unique<StageTraceView>());
     views.push_back(std::make_unique<StoryEndView>());
     return views;
 }
