@@ -1,6 +1,7 @@
 #include "frontend/headless/StageTraceView.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "frontend/headless/GalleryView.h"
@@ -27,14 +28,30 @@ std::string Quoted(const std::string& line) {
     return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEffects = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kEffects = {{
     {"Effect: flashInOut start", "[the screen flashes white]"},
-    {"Effect: flashOnce start", "[a flash of light]"},
     {"Effect: rgbShiftInOut start", "[the picture splits into red and blue, and comes together again]"},
     {"Effect: rgbShiftIn start", "[the picture splits into red and blue]"},
     {"Effect: rgbShiftOut start", "[the picture comes together again]"},
-    {"Effect: customExposure start", "[the light swells]"},
 }};
+
+// The ramps say which way they go: "(from 0 to 0.6 in 0.4 s)".
+struct Ramp {
+    std::string_view start;
+    std::string_view rising;
+    std::string_view falling;
+};
+constexpr std::array<Ramp, 2> kRamps = {{
+    {"Effect: flashOnce start", "[the screen goes white]", "[the white fades]"},
+    {"Effect: customExposure start", "[the light swells]", "[the light settles]"},
+}};
+
+bool Rising(const std::string& line) {
+    float from = 0;
+    float to = 0;
+    const auto at = line.find("(from ");
+    return at != std::string::npos && std::sscanf(line.c_str() + at, "(from %f to %f", &from, &to) == 2 && to > from;
+}
 
 }  // namespace
 
@@ -54,6 +71,8 @@ std::string StageTraceView::TraceOf(engine::World& world, const std::string& lin
     if (line.starts_with("Subtitle: ")) return "  ~ " + ReaderText(line.substr(10)) + " ~";
     for (const auto& [start, trace] : kEffects)
         if (line.starts_with(start)) return std::string(trace);
+    for (const Ramp& ramp : kRamps)
+        if (line.starts_with(ramp.start)) return std::string(Rising(line) ? ramp.rising : ramp.falling);
     return {};
 }
 
