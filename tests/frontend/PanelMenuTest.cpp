@@ -61,6 +61,11 @@ TEST_F(PanelMenuTest, APickPressesTheButtonShownAndIsRefusedOutOfRange) {
     menu.Update(world(), true, [&](const auto& entries) { shown = PanelMenu::Describe(entries); });
     EXPECT_TRUE(shown.empty()) << "while choices are visible, digits belong to them";
     EXPECT_FALSE(menu.Pick(1));
+    int shows = 0;
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    menu.Update(world(), true, [&](const auto&) { ++shows; });
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    EXPECT_EQ(shows, 1) << "a menu the choices covered is the same menu after them";
 }
 
 TEST_F(PanelMenuTest, WhenTheEngineBuildsTheTitleAgainTheDigitsPressItsNewButtons) {

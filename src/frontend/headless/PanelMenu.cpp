@@ -89,7 +89,11 @@ void PanelMenu::Update(engine::World& world, bool choicesVisible,
         shownTexts_ = std::move(texts);
         if (!shownTexts_.empty() && showTexts) showTexts(shownTexts_);
     }
-    auto entries = choicesVisible ? std::vector<PanelMenuEntry>{} : Entries(world, labeller);
+    // While choices are shown the digits are theirs; the menu behind them is the same one after, and
+    // is not printed again for having been covered.
+    covered_ = choicesVisible;
+    if (covered_) return;
+    auto entries = Entries(world, labeller);
     std::vector<std::string> paths;
     paths.reserve(entries.size());
     for (const auto& entry : entries) paths.push_back(entry.path + "\n" + entry.label);
@@ -105,7 +109,7 @@ void PanelMenu::Update(engine::World& world, bool choicesVisible,
 }
 
 bool PanelMenu::Pick(int n) {
-    if (n < 1 || static_cast<std::size_t>(n) > shown_.size()) return false;
+    if (covered_ || n < 1 || static_cast<std::size_t>(n) > shown_.size()) return false;
     engine::Button* button = shown_[static_cast<std::size_t>(n - 1)].button.get();
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();

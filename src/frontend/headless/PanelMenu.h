@@ -43,7 +43,8 @@ public:
     // hierarchy order; empty without a modal panel.
     [[nodiscard]] static std::vector<std::string> Texts(engine::World& world);
 
-    // Once a frame: when no choice is visible and the buttons changed, `show` gets the new menu;
+    // Once a frame: when no choice is visible and the buttons changed (a menu covered by choices for a
+    // while has not), `show` gets the new menu;
     // when the frontmost modal panel's texts changed, `showTexts` gets them.
     void Update(engine::World& world, bool choicesVisible, const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
                 const std::function<void(const std::vector<std::string>&)>& showTexts = {}, const Labeller& labeller = {});
@@ -56,6 +57,7 @@ private:
     std::vector<PanelMenuEntry> shown_;
     std::vector<std::string> shownPaths_;
     std::vector<std::string> shownTexts_;
+    bool covered_ = false;  // by choices, at the last update
 };
 
 }  // namespace veyra::frontend
