@@ -142,12 +142,14 @@ TEST_F(TerminalSessionTest, MoviesSubtitlesAndScreenEffectsLeaveATrace) {
     for (const char* panel : {"Panels/Effects", "Panels/Movie", "Panels/Subtitles", "Panels/CGGallery"}) game_["ui"]["panels"].push_back(panel);
     WriteScript("Start", "Kai: Look.\n@flashInOut inTime:0.1 outTime:0.1\n@customPlayMovie ED time:0\nKai: Over.\n@Stop\n");
     StartEngine();
+    Panel<ControlPanel>().SetState(ControlPanel::kShown, ControlPanel::kShown);
     play = Player().PreloadAndPlayAsync("Start");
     const std::string screen = Play("\n\n\n\n\n\n");
     EXPECT_TRUE(Has(screen, "[the screen flashes white]\n")) << screen;
     EXPECT_TRUE(Has(screen, "[movie: ED]\n")) << "the title its gallery slot shows\n" << screen;
     EXPECT_TRUE(Has(screen, "  ~ The lantern went out at dawn. ~\n")) << screen;
     EXPECT_TRUE(Has(screen, "Kai: Over.")) << screen;
+    EXPECT_EQ(Count(screen, "  1) History | 2) Settings\n"), 2u) << "the buttons again after the movie\n" << screen;
 }
 
 TEST_F(TerminalSessionTest, TheGalleryMarksLockedCellsAndNamesTheMovies) {

@@ -52,6 +52,8 @@ public:
     // no longer be pressed.
     bool Pick(int n);
     [[nodiscard]] const std::vector<PanelMenuEntry>& shown() const { return shown_; }
+    // The next update shows the menu again even when it has not changed (a movie played over it).
+    void Reshow() { shownPaths_.clear(); }
 
 private:
     std::vector<PanelMenuEntry> shown_;
