@@ -125,6 +125,10 @@ void GameEndManager::ExportDiary() {
     }
     const auto texture = SpriteToTexture2D(*sprite);
 
+    if (!SteamHelper::StoreOnThisPlatform()) {
+        Log::Info("Diary: no desktop store on this platform, so no diary picture is exported");
+        return;
+    }
     const auto folder = SteamHelper::GetGameInstallPath();
     if (!folder || folder->empty()) {
         Log::Error("Failed to retrieve Steam game path.");

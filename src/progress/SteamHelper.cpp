@@ -18,6 +18,14 @@ std::optional<std::string> SteamHelper::GetGameInstallPath() {
     return std::string();
 }
 
+bool SteamHelper::StoreOnThisPlatform() {
+    if (source_) return true;
+    engine::World* world = engine::World::Current();
+    if (!world) return true;
+    const auto platform = world->application().platform();
+    return platform != engine::RuntimePlatform::Android && platform != engine::RuntimePlatform::IPhonePlayer;
+}
+
 void SteamHelper::SetInstallPathSource(InstallPathSource source) { source_ = std::move(source); }
 
 }  // namespace veyra

@@ -21,6 +21,10 @@ public:
     // initialized." is logged and the answer is empty.
     [[nodiscard]] static std::optional<std::string> GetGameInstallPath();
 
+    // Whether the desktop store could be asked at all: on a phone there is no such store, so the
+    // export has nothing to ask and nothing about the store is an error there. True with a source.
+    [[nodiscard]] static bool StoreOnThisPlatform();
+
     // An empty function puts the store back.
     static void SetInstallPathSource(InstallPathSource source);
 

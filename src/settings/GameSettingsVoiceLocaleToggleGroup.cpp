@@ -40,6 +40,16 @@ void GameSettingsVoiceLocaleToggleGroup::Awake() {
         });
         toggle->SetGroup(group_);
     }
+    // A voice language the content plays but this screen has no toggle for (Spanish, say) stays as
+    // saved: the group would otherwise turn its first toggle on at Start and so change the language.
+    const std::string& current = audioManager->VoiceLocale();
+    const bool offered = std::any_of(toggles.begin(), toggles.end(),
+                                     [&](const CustomToggle* toggle) { return toggle->gameObject().name() == current; });
+    if (!offered && !current.empty()) {
+        group_->allowSwitchOff = true;
+        for (CustomToggle* toggle : toggles) toggle->SetIsOn(false);
+        engine::Log::Info("Voice language '" + current + "' kept: the settings have no toggle for it");
+    }
     for (CustomToggle* toggle : toggles) {
         toggle->SetGroup(group_);
         if (toggle->gameObject().name() == audioManager->VoiceLocale()) {
@@ -56,7 +66,11 @@ void GameSettingsVoiceLocaleToggleGroup::MirrorOnCharacterToggles(const std::str
 
 void GameSettingsVoiceLocaleToggleGroup::SetVoiceLocale(const std::string& locale, bool isOn) {
     if (!isOn || !audioManager) return;
-    audioManager->SetVoiceLocale(locale);
+    // Once the player picks a toggle, one stays picked.
+    if (group_) group_->allowSwitchOff = false;
+    const std::string before = audioManager->VoiceLocale();
+    if (audioManager->SetVoiceLocale(locale) && before != locale)
+        engine::Log::Info("Voice language changed from '" + before + "' to '" + locale + "': picked in the settings");
     engine::Log::Info("CurrentVoiceLocale：" + locale);
     engine::Log::Info("CurrentVoiceLocale: " + audioManager->VoiceLocale());
     MirrorOnCharacterToggles(locale);

@@ -1,5 +1,9 @@
 #include "story/CustomSkipUI.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "input/GlobalInput.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -15,6 +19,17 @@
 #include "story/SubtitleUI.h"
 
 namespace veyra {
+
+namespace {
+
+// The shortest text that reads back as the same float ("0.25", "1").
+std::string Number(float value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace
 
 void CustomSkipUI::Awake() {
     ManagedPanel::Awake();
@@ -41,7 +56,9 @@ float CustomSkipUI::PromptAlpha() const { return skipCanvasGroup ? skipCanvasGro
 void CustomSkipUI::SetPromptAlpha(float alpha) {
     if (!skipCanvasGroup) return;
     const bool wasShown = skipCanvasGroup->alpha > 0;
-    skipCanvasGroup->alpha = alpha;
+    // A fade step past nothing leaves nothing: a prompt read as "shown" below 0 would let Escape skip
+    // a movie the player can no longer see the prompt of.
+    skipCanvasGroup->alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
     if (!wasShown && alpha > 0) engine::Log::Info("Skip prompt shown");
     else if (wasShown && alpha <= 0) engine::Log::Info("Skip prompt hidden");
 }
@@ -68,16 +85,19 @@ void CustomSkipUI::UpdatePanel() {
     if (playing && GameEndManager::CheckPassAnyEnd() && !galleryOpen) {
         if (PromptAlpha() != 0) {
             showTimer += dt;
+            engine::Log::Debug(Number(showTimer));
             if (input.GetKeyDown(engine::KeyCode::Escape) || GlobalInput::IsPress) {
                 engine::Log::Info("SKIP");
                 SkipMoveOrSubtitle();
             }
             if (showTimer >= showTime) {
                 SetPromptAlpha(PromptAlpha() - 2 * dt);
+                engine::Log::Info("alpha:" + Number(PromptAlpha()));
                 if (PromptAlpha() <= 0) showTimer = 0;
             }
         }
         if (input.anyKeyDown()) {
+            engine::Log::Info("Input.anyKeyDown");
             if (SomethingPlays()) SetPromptAlpha(1);
             showTimer = 0;
         }

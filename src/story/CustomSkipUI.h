@@ -5,7 +5,9 @@
 // fade it out over half a second. Nothing is offered before the first ending, nor while the CG
 // gallery is open (its own cancel input stops movies there).
 //
-// Logged for what a player sees: "Skip prompt shown", "Skip prompt hidden", and "SKIP" on a skip.
+// Logged for what a player sees: "Skip prompt shown", "Skip prompt hidden", and "SKIP" on a skip;
+// "Input.anyKeyDown" for each key or tap while something plays, "alpha:" and the alpha at each step
+// of the fade, and the seconds shown (debug) while it shows. The alpha never leaves 0–1.
 
 #include "platform/core/Object.h"
 #include "platform/script/ui/ManagedPanel.h"

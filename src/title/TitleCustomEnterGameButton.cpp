@@ -27,10 +27,12 @@ using engine::ScriptEngine;
 
 namespace {
 
-engine::Task<> StopMusicAndRestore(float volume) {
+// Stops the title's music, not what the story asked for while it faded: the story's first track may
+// start in the very frame the fade ends. A rebuilt service holds only music started since.
+engine::Task<> StopMusicAndRestore(const engine::AudioManager* fading, std::uint64_t mark, float volume) {
     auto* audio = ScriptEngine::GetService<engine::AudioManager>();
     if (!audio) co_return;
-    co_await audio->StopAllBgmAsync(0);
+    if (audio == fading) co_await audio->StopBgmRequestedUpToAsync(mark, 0);
     if (auto* after = ScriptEngine::GetService<engine::AudioManager>(); after == audio) audio->SetBgmVolume(volume);
 }
 
@@ -157,6 +159,7 @@ void TitleCustomEnterGameButton::BGMFadeOut() {
     auto* audio = audioManager ? audioManager : ScriptEngine::GetService<engine::AudioManager>();
     if (!audio) return;
     const float volume = audio->BgmVolume();
+    const std::uint64_t mark = audio->BgmRequestMark();
     const double seconds = _delayTime / 1000.0;
     // The service may be rebuilt while the fade runs; the setter only writes to the live one.
     engine::Tweens::To(
@@ -168,7 +171,7 @@ void TitleCustomEnterGameButton::BGMFadeOut() {
             if (auto* live = ScriptEngine::GetService<engine::AudioManager>()) live->SetBgmVolume(value);
         },
         0, seconds)
-        .OnComplete([volume] { StopMusicAndRestore(volume).Forget(); });
+        .OnComplete([audio, mark, volume] { StopMusicAndRestore(audio, mark, volume).Forget(); });
 }
 
 }  // namespace veyra

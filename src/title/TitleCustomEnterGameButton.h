@@ -3,8 +3,9 @@
 // when it is damaged, otherwise start a new game; fade the title music out on the way, fade the
 // control panel in once play has begun, and award the continue achievement after an ending.
 //
-// A click, in order: "play" and "PlayGame"; the music fade starts (over `_delayTime` ms, then all
-// music stops and the BGM volume is put back); the title script's "LoadGame" label; `_delayTime` ms
+// A click, in order: "play" and "PlayGame"; the music fade starts (over `_delayTime` ms, then the
+// music that played when it began stops, and the BGM volume is put back; music the story starts
+// meanwhile plays on); the title script's "LoadGame" label; `_delayTime` ms
 // of real time; the title hides; then
 //   no slot "1"          "无存档，开启新档", a new game;
 //   slot "1"             "有存档，读取存档", loaded; a load that reads as damaged ("有存档,存档损坏")

@@ -122,8 +122,7 @@ TEST_F(MiniGameViewTest, TypedNumbersGoToTheMiniGameAndOtherKeysPassOn) {
     Frames(1);
     auto taken = view.Consume("0.45q\x7f\r\r");
     EXPECT_EQ(taken.rest, "q\r") << "an Enter with nothing typed is the usual continue";
-    ASSERT_FALSE(taken.messages.empty());
-    EXPECT_EQ(taken.messages.back(), "(dragging the slider to 0.4)");
+    EXPECT_EQ(taken.messages, std::vector<std::string>{"(dragging the slider to 0.4)"}) << "no echo of each key";
 }
 
 }  // namespace

@@ -61,6 +61,29 @@ TEST_F(PanelMenuTest, APickPressesTheButtonShownAndIsRefusedOutOfRange) {
     menu.Update(world(), true, [&](const auto& entries) { shown = PanelMenu::Describe(entries); });
     EXPECT_TRUE(shown.empty()) << "while choices are visible, digits belong to them";
     EXPECT_FALSE(menu.Pick(1));
+    int shows = 0;
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    menu.Update(world(), true, [&](const auto&) { ++shows; });
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    EXPECT_EQ(shows, 1) << "a menu the choices covered is the same menu after them";
+}
+
+TEST_F(PanelMenuTest, WhenTheEngineBuildsTheTitleAgainTheDigitsPressItsNewButtons) {
+    // The story's return to the title reloads the engine: the same menu, new objects.
+    StartEngine();
+    ShowAndWait(Panel<TitleMenu>());
+    PanelMenu menu;
+    int shows = 0;
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    engine::ScriptEngine::Destroy();
+    Step();
+    StartEngine();
+    ShowAndWait(Panel<TitleMenu>());
+    menu.Update(world(), false, [&](const auto&) { ++shows; });
+    EXPECT_EQ(shows, 1) << "the menu on screen still reads right";
+    EXPECT_TRUE(menu.Pick(6));
+    StepSeconds(0.5);
+    EXPECT_TRUE(Panel<ThanksList>().Visible());
 }
 
 TEST_F(PanelMenuTest, WithoutAModalPanelTheInGameButtonsAreListed) {

@@ -295,11 +295,24 @@ INSTANTIATE_TEST_SUITE_P(Locales, DiaryPathTest,
                                            LocaleCase{"ja", "Localization/ja/Backgrounds/MainBackground/diary4"},
                                            LocaleCase{"es", ""}, LocaleCase{"EN", ""}, LocaleCase{"zh-cn", ""}));
 
-TEST_F(EndingTest, WithoutTheStoreEveryEndingStopsAtTheInstallFolder) {
-    ASSERT_TRUE(RunPassEnd("G_END1"));
-    const auto errors = log().Messages(engine::LogLevel::Error);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Steam is not initialized.", "Failed to retrieve Steam game path."}));
-    EXPECT_TRUE(CloudRecord("Save_0"));
+TEST_F(EndingTest, WithoutTheStoreEveryEndingStopsAtTheInstallFolderAndAPhoneDoesNotAsk) {
+    const std::vector<std::string> storeErrors{"Steam is not initialized.", "Failed to retrieve Steam game path."};
+    const std::pair<engine::RuntimePlatform, bool> cases[] = {
+        {engine::RuntimePlatform::Android, false},
+        {engine::RuntimePlatform::IPhonePlayer, false},
+        {engine::RuntimePlatform::Desktop, true},
+        {engine::RuntimePlatform::Editor, true},
+    };
+    for (const auto& [platform, desktop] : cases) {
+        SCOPED_TRACE(static_cast<int>(platform));
+        world().application().SetPlatform(platform);
+        log().Clear();
+        ASSERT_TRUE(RunPassEnd("G_END1"));
+        const auto errors = log().Messages(engine::LogLevel::Error);
+        EXPECT_EQ(errors, desktop ? storeErrors : std::vector<std::string>{});
+        EXPECT_EQ(log().Contains("no desktop store on this platform"), !desktop);
+        EXPECT_TRUE(CloudRecord("Save_0"));
+    }
 }
 
 TEST_F(EndingTest, ALocaleWithoutAPictureLogsTheEmptyPathAndTheEndingStillTravels) {

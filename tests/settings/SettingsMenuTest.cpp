@@ -285,6 +285,22 @@ TEST_F(SettingsMenuTest, TheFakeButtonWorksOnceAfterTheMenuWasShown) {
     EXPECT_FALSE(fake.interactable);
 }
 
+TEST_F(SettingsMenuTest, ASavedVoiceLanguageWithoutAToggleIsKeptAtTheNextLaunch) {
+    ASSERT_TRUE(Audio().SetVoiceLocale("es"));
+    auto save = ScriptEngine::GetService<engine::StateManager>()->SaveSettingsAsync();
+    ASSERT_TRUE(StepUntil([&] { return save.IsCompleted(); }, 2));
+    Relaunch();
+    Step(3);
+    EXPECT_EQ(Audio().VoiceLocale(), "es");
+    EXPECT_TRUE(log().ContainsExact("Voice language 'es' kept: the settings have no toggle for it"));
+    for (const char* name : {"zh-CN", "ja", "en"}) EXPECT_FALSE(At<CustomToggle>(std::string("Settings/VoiceLanguage/") + name).isOn()) << name;
+    OpenMenu();
+    At<CustomToggle>("Settings/VoiceLanguage/ja").Click();
+    Step();
+    EXPECT_EQ(Audio().VoiceLocale(), "ja");
+    EXPECT_TRUE(log().ContainsExact("Voice language changed from 'es' to 'ja': picked in the settings"));
+}
+
 TEST_F(SettingsMenuTest, VoiceLanguageTogglesSelectPreviewAndMirror) {
     auto& zh = At<CustomToggle>("Settings/VoiceLanguage/zh-CN");
     auto& en = At<CustomToggle>("Settings/VoiceLanguage/en");

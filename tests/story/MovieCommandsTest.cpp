@@ -41,6 +41,11 @@ TEST_F(MovieCommandsTest, TheConcertPlaysInTheVoicesVersionWithSubtitlesUnlessTh
         {"zh-CN", "zh-CN", "@customPlayMovie VocalConcert_JA time:0", "VocalConcert_CN", false},
         {"ja", "ja", "@customPlayMovie VocalConcert_ES time:0", "VocalConcert_JA", false},
         {"en", "ja", "@customPlayMovie VocalConcert_CN time:0", "VocalConcert_CN", true},
+        // No version of their own: the text language's version, or the Chinese one, sung with
+        // subtitles unless the text is in the language sung.
+        {"en", "en", "@customPlayMovie VocalConcert time:0", "VocalConcert_CN", true},
+        {"es", "ja", "@customPlayMovie VocalConcert time:0", "VocalConcert_JA", false},
+        {"es", "es", "@customPlayMovie VocalConcert_ES time:0", "VocalConcert_CN", true},
         {"ja", "ja", "@customPlayMovie ED time:0", "ED", false},
         {"zh-CN", "zh-CN", "@galleryMovie VocalConcert_CN time:0", "VocalConcert_CN", false},
         {"zh-CN", "ja", "@galleryMovie VocalConcert_CN time:0", "VocalConcert_CN", true},
@@ -187,6 +192,23 @@ TEST_F(SkipTest, AfterAnEndingTheFirstKeyShowsThePromptEscapeSkipsAndSilenceFade
     EXPECT_FALSE(Service<engine::MoviePlayer>().Playing());
     ASSERT_TRUE(StepUntil([&] { return run.IsCompleted(); }, 3));
     EXPECT_FLOAT_EQ(Prompt(), 0);
+}
+
+TEST_F(SkipTest, AFadedPromptIsGoneAndEscapeThenOnlyShowsItAgain) {
+    PassAnEnding();
+    auto run = PlayED();
+    Step(3);
+    PressKey(engine::KeyCode::Space);
+    EXPECT_TRUE(log().ContainsExact("Input.anyKeyDown"));
+    StepSeconds(3.6);
+    EXPECT_EQ(Prompt(), 0.0f) << "the fade stops at nothing";
+    EXPECT_TRUE(log().ContainsExact("alpha:0"));
+    EXPECT_GE(log().Count("alpha:"), 10u) << "each step of the fade";
+    PressKey(engine::KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(log().Contains("SKIP")) << "a prompt no longer seen offers no skip";
+    EXPECT_TRUE(Service<engine::MoviePlayer>().Playing());
+    EXPECT_FLOAT_EQ(Prompt(), 1) << "the key shows it again";
 }
 
 TEST_F(SkipTest, AHoldPastASecondSkipsAndLettingGoEndsOnlyTheSkipItStarted) {

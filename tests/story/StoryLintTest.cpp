@@ -40,5 +40,27 @@ TEST(StoryLintTest, BadStoryLinesAreReportedWithTheirLines) {
                              [](const std::string& p) { return p.rfind("Story:1:", 0) == 0; }));
 }
 
+// The concert plays for every voice language from its Chinese and Japanese versions (the others
+// fall back to them), so a story that names it needs both.
+TEST(StoryLintTest, TheConcertNeedsTheVersionsEveryVoiceLanguageFallsBackTo) {
+    const engine::testing::TempDir content;
+    std::filesystem::create_directories(content / "scripts");
+    std::filesystem::create_directories(content / "movies");
+    std::ofstream(content / "game.json") << R"({"title": "Lint", "scripts": {"startGameScript": "Story"}})";
+    std::ofstream(content / "movies" / "VocalConcert_CN.json") << R"({"seconds": 1})";
+    std::ofstream(content / "scripts" / "Story.txt") << "@customPlayMovie VocalConcert\n";
+    RegisterGame();
+    engine::CommandRegistry commands;
+    engine::ScriptPlayer::RegisterAllCommands(commands);
+    const auto lint = [&] {
+        std::vector<std::string> problems;
+        for (const auto& d : engine::ScriptLinter::Lint(content.path().string(), commands)) problems.push_back(d.ToString());
+        return problems;
+    };
+    EXPECT_EQ(lint(), std::vector<std::string>{"Story:1: @customPlayMovie: there is no resource 'VocalConcert_JA' under movies/"});
+    std::ofstream(content / "movies" / "VocalConcert_JA.json") << R"({"seconds": 1})";
+    EXPECT_TRUE(lint().empty());
+}
+
 }  // namespace
 }  // namespace veyra::testing

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/media/HeadlessAudioOutput.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/state/SaveCodec.h"
 #include "platform/ui/Button.h"
@@ -208,6 +209,43 @@ TEST_F(TitleStartButtonsTest, WithoutADelayTheMusicStopsAtOnceAndItsVolumeComesB
     EXPECT_FLOAT_EQ(audio.BgmVolume(), 0.6f);
 }
 
+TEST_F(TitleStartButtonsTest, TheStorysFirstMusicOutlivesTheTitlesFadeOut) {
+    // The start script's music begins in the frame the title's fade ends: only the title's stops.
+    std::ofstream(content_ / "audio" / "Music" / "Rain.json") << R"({"seconds": 30})";
+    WriteScript("Start", "@bgm Music/Rain volume:0.6\nKai: The first line.\n@Stop\n");
+    StartEngine();
+    auto& audio = *engine::ScriptEngine::GetService<engine::AudioManager>();
+    audio.SetBgmVolume(0.9f);
+    ShowTitle();
+    ASSERT_TRUE(StepUntil([&] { return audio.IsBgmPlaying("Music/Title"); }, 2));
+    Button("EnterGame").Click();
+    ASSERT_TRUE(StepUntil([&] { return Player().PlayedScriptName() == "Start" && Player().WaitingForInput(); }, 5));
+    StepSeconds(0.5);
+    EXPECT_EQ(audio.PlayedBgm(), std::vector<std::string>{"Music/Rain"});
+    EXPECT_FLOAT_EQ(audio.BgmVolume(), 0.9f);
+}
+
+TEST_F(TitleStartButtonsTest, AContinuedGamePlaysTheMusicItWasSavedWith) {
+    std::ofstream(content_ / "audio" / "Music" / "Rain.json") << R"({"seconds": 30})";
+    WriteScript("Start", "@bgm Music/Rain volume:0.6\nKai: The first line.\nKai: The second line.\n@Stop\n");
+    StartEngine();
+    auto play = Player().PreloadAndPlayAsync("Start");
+    ASSERT_TRUE(StepUntil([&] { return Player().WaitingForInput() && Player().PlayedIndex() == 1; }, 5));
+    auto save = State().SaveGameAsync("1");
+    ASSERT_TRUE(StepUntil([&] { return save.IsCompleted(); }, 2));
+    ASSERT_TRUE(save.Result());
+    Player().ResetService();
+    auto& audio = *engine::ScriptEngine::GetService<engine::AudioManager>();
+    audio.StopAllBgmAsync(0).Forget();
+    Continue();
+    EXPECT_EQ(Player().PlayedIndex(), 1);
+    EXPECT_EQ(audio.PlayedBgm(), std::vector<std::string>{"Music/Rain"}) << "the title's music gave way to the saved one";
+    const auto* rain = static_cast<engine::HeadlessAudioOutput&>(audio.output()).Find(engine::AudioChannel::Bgm, "Music/Rain");
+    ASSERT_NE(rain, nullptr);
+    EXPECT_NEAR(rain->volume, 0.6f, 1e-4);
+    EXPECT_TRUE(rain->loop);
+}
+
 TEST_F(TitleStartButtonsTest, NewGameResetsAndPlaysTheStartScriptAfterItsTitleLabel) {
     StartEngine();
     SaveAtSecondLine();
@@ -222,6 +260,23 @@ TEST_F(TitleStartButtonsTest, NewGameResetsAndPlaysTheStartScriptAfterItsTitleLa
     EXPECT_EQ(Player().PlayedIndex(), 0);
     EXPECT_EQ(Variables().GetVariableValue("G_END1"), "True") << "global progress survives a new game";
     EXPECT_TRUE(testing::fs::exists(SaveFolder() / "1.json")) << "a new game does not touch the save";
+}
+
+TEST_F(TitleStartButtonsTest, TheDemosNewGameOffersTheHistoryAndTheSettingsLikeAContinue) {
+    WriteScript("Title", engine::FileIO::ReadText(testing::DemoContentPath() / "scripts" / "Title.txt").value_or(""));
+    StartEngine();
+    auto& controls = Panel<ControlPanel>();
+    ASSERT_EQ(controls.canvasGroup().alpha, 0.0f) << "hidden on the title";
+    ShowTitle();
+    Button("NewGame").Click();
+    ASSERT_TRUE(StepUntil([&] { return Player().PlayedScriptName() == "Start" && Player().WaitingForInput(); }, 5));
+    StepSeconds(0.5);
+    EXPECT_EQ(controls.canvasGroup().alpha, 1.0f);
+    EXPECT_TRUE(controls.canvasGroup().interactable);
+    EXPECT_TRUE(controls.historyButton->gameObject().activeSelf());
+    EXPECT_TRUE(controls.historyButton->IsInteractable());
+    EXPECT_TRUE(controls.settingsButton->gameObject().activeSelf());
+    EXPECT_TRUE(controls.settingsButton->IsInteractable());
 }
 
 TEST_F(TitleStartButtonsTest, WithoutAStartScriptTheButtonsRefuse) {

@@ -77,13 +77,12 @@ MiniGameView::Consumed MiniGameView::Consume(std::string_view bytes) {
         out.rest = bytes;
         return out;
     }
+    // Nothing is said per key: the answer to the Enter names what was typed ("(tapped 3)").
     for (const char c : bytes) {
         if ((c >= '0' && c <= '9') || c == '.' || c == '-') {
             typed_ += c;
-            out.messages.push_back("> " + typed_);
         } else if ((c == 0x7f || c == 0x08) && !typed_.empty()) {
             typed_.pop_back();
-            out.messages.push_back("> " + typed_);
         } else if ((c == '\r' || c == '\n') && !typed_.empty()) {
             out.messages.push_back(Submit(typed_));
             typed_.clear();
@@ -249,6 +248,8 @@ std::vector<std::string> MiniGameView::Report() {
     const MiniGameKind now = Current();
     if (now != shown_) {
         shown_ = now;
+        // A number half typed for the game that has gone is not the next screen's.
+        typed_.clear();
         lastTargets_.clear();
         lastScore_.clear();
         lastGrid_.clear();
@@ -265,18 +266,22 @@ std::vector<std::string> MiniGameView::Report() {
     switch (now) {
         case MiniGameKind::Tap: {
             const QTEUI* qte = Tap();
-            std::string targets;
+            // Only the targets that have just come up: the rest were told when they did, and a
+            // whole list every time one comes or goes would bury them.
+            std::vector<std::string> targets;
+            std::string arrived;
             for (const auto& target : qte->buttonList) {
                 const engine::GameObject* object = target->Button.get();
                 if (!object || !object->activeInHierarchy()) continue;
                 const auto* label = object->GetComponentInChildren<engine::Text>(true);
-                std::string number = object->name().substr(std::min<std::size_t>(6, object->name().size()));
-                targets += (targets.empty() ? "" : "   ") + number + ") " + (label ? label->text : "");
+                const std::string number = object->name().substr(std::min<std::size_t>(6, object->name().size()));
+                std::string entry = number + ") " + (label ? label->text : "");
+                if (std::find(lastTargets_.begin(), lastTargets_.end(), entry) == lastTargets_.end())
+                    arrived += (arrived.empty() ? "" : "   ") + entry;
+                targets.push_back(std::move(entry));
             }
-            if (targets != lastTargets_) {
-                lastTargets_ = targets;
-                out.push_back("Targets: " + (targets.empty() ? std::string("(none)") : targets));
-            }
+            if (!arrived.empty()) out.push_back("Targets: " + arrived);
+            lastTargets_ = std::move(targets);
             const std::string score = "Score: " + NumberText(qte->score) + "%";
             if (score != lastScore_) {
                 if (!lastScore_.empty()) out.push_back(score);

@@ -1,7 +1,8 @@
 #pragma once
 // The mini-games in text, for terminal play. While one is on screen the player types a number and
 // Enter:
-//   tap game     the targets are listed by number with their text ("3) Knead"); "3" taps target 3
+//   tap game     each target is told by number with its text as it comes up ("Targets: 3) Knead");
+//                "3" taps target 3
 //   scratch-off  a 4 × 8 grid of how much of each part is still covered (9 = all of it, 0 = none);
 //                row then column ("23": row 2, column 3) rubs that part with a stroke of the finger
 //   slider       its value; a number ("0.4", "1.2") drags it there and lets go
@@ -45,7 +46,7 @@ public:
         std::vector<std::string> messages;  // echo and answers to show
     };
     // While a mini-game is on screen, digits, '.', backspace and the Enter that ends a number are
-    // the mini-game's; the rest passes on.
+    // the mini-game's (not echoed: the answer to the Enter names the number); the rest passes on.
     [[nodiscard]] Consumed Consume(std::string_view bytes);
     // One typed number; returns what to tell the player.
     [[nodiscard]] std::string Submit(const std::string& line);
@@ -77,7 +78,7 @@ private:
     std::string typed_;
     std::deque<PointerStep> steps_;
     MiniGameKind shown_ = MiniGameKind::None;
-    std::string lastTargets_;
+    std::vector<std::string> lastTargets_;
     std::string lastScore_;
     std::vector<std::string> lastGrid_;
     std::string lastSlider_;

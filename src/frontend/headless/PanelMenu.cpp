@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/backlog/BacklogPanel.h"
 #include "platform/script/choices/ChoiceHandlerButton.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/Button.h"
@@ -40,7 +41,7 @@ void CollectButtons(const engine::GameObject& object, bool groupsMayReenable, st
 
 }  // namespace
 
-std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
+std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world, const Labeller& labeller) {
     (void)world;  // the engine's UI service holds what is on screen
     std::vector<PanelMenuEntry> out;
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
@@ -52,7 +53,9 @@ std::vector<PanelMenuEntry> PanelMenu::Entries(engine::World& world) {
     for (engine::Button* button : buttons) {
         if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         if (button->GetComponent<engine::ChoiceHandlerButton>()) continue;
-        out.push_back({LabelOf(*button), button->gameObject().Path(), engine::Ref<engine::Button>(button)});
+        std::string label = LabelOf(*button);
+        if (labeller) label = labeller(*button, label);
+        out.push_back({std::move(label), button->gameObject().Path(), engine::Ref<engine::Button>(button)});
     }
     return out;
 }
@@ -72,6 +75,8 @@ std::vector<std::string> PanelMenu::Texts(engine::World& world) {
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
     const engine::GameObject* front = ui ? FrontmostModal(ui->ModalRoot()) : nullptr;
     if (!front) return out;
+    // The history has a view of its own (HistoryView), printed once as it opens.
+    if (front->GetComponent<engine::BacklogPanel>()) return out;
     for (const engine::Text* text : front->GetComponentsInChildren<engine::Text>())
         if (!text->text.empty() && !text->GetComponentInParent<engine::Button>()) out.push_back(text->text);
     return out;
@@ -79,23 +84,32 @@ std::vector<std::string> PanelMenu::Texts(engine::World& world) {
 
 void PanelMenu::Update(engine::World& world, bool choicesVisible,
                        const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
-                       const std::function<void(const std::vector<std::string>&)>& showTexts) {
+                       const std::function<void(const std::vector<std::string>&)>& showTexts, const Labeller& labeller) {
     if (auto texts = Texts(world); texts != shownTexts_) {
         shownTexts_ = std::move(texts);
         if (!shownTexts_.empty() && showTexts) showTexts(shownTexts_);
     }
-    auto entries = choicesVisible ? std::vector<PanelMenuEntry>{} : Entries(world);
+    // While choices are shown the digits are theirs; the menu behind them is the same one after, and
+    // is not printed again for having been covered.
+    covered_ = choicesVisible;
+    if (covered_) return;
+    auto entries = Entries(world, labeller);
     std::vector<std::string> paths;
     paths.reserve(entries.size());
     for (const auto& entry : entries) paths.push_back(entry.path + "\n" + entry.label);
-    if (paths == shownPaths_) return;
+    // The same buttons may be new objects (the engine reloaded and built the title again): the menu
+    // on screen still reads right, but its digits must press the buttons that exist now.
+    if (paths == shownPaths_) {
+        shown_ = std::move(entries);
+        return;
+    }
     shownPaths_ = std::move(paths);
     shown_ = std::move(entries);
     if (!shown_.empty() && show) show(shown_);
 }
 
 bool PanelMenu::Pick(int n) {
-    if (n < 1 || static_cast<std::size_t>(n) > shown_.size()) return false;
+    if (covered_ || n < 1 || static_cast<std::size_t>(n) > shown_.size()) return false;
     engine::Button* button = shown_[static_cast<std::size_t>(n - 1)].button.get();
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
     const auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();

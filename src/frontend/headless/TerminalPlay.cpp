@@ -17,6 +17,7 @@
 #include "frontend/headless/PanelControls.h"
 #include "frontend/headless/MiniGameView.h"
 #include "frontend/headless/RawTerminal.h"
+#include "frontend/headless/TerminalText.h"
 #include "frontend/headless/TerminalView.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -95,6 +96,12 @@ std::string TerminalHelpText() {
 
 namespace {
 
+// A choice the story shows but does not let the player take yet: its button is switched off itself,
+// not only for the moment a panel fades.
+bool Locked(const VisibleChoice& choice) { return choice.button && !choice.button->interactable; }
+constexpr const char* kLockedMark = " (locked)";
+constexpr double kNumbersHeldAfterMiniGame = 1.0;
+
 // What typed and piped play share: the printing, the views and what a command does.
 class Session {
 public:
@@ -106,11 +113,12 @@ public:
           context_{world, bridge, [this](const std::string& line) { Print(line); }},
           miniGames_(world) {
         bridge_.SetListener({
-            .printed = [this](const engine::PrintedMessage& m) { Print(EngineBridge::Describe(m)); },
+            .printed = [this](const engine::PrintedMessage& m) { Print(ReaderText(EngineBridge::Describe(m))); },
             .choices =
                 [this](const std::vector<VisibleChoice>& choices) {
                     for (std::size_t i = 0; i < choices.size(); ++i)
-                        Print("  " + std::to_string(i + 1) + ") " + choices[i].summary);
+                        Print("  " + std::to_string(i + 1) + ") " + ReaderText(choices[i].summary) +
+                              (Locked(choices[i]) ? kLockedMark : ""));
                 },
             // A panel showing or hiding is not yet something to answer: its text follows.
             .panel = [this](const std::string& name, bool visible) {
@@ -134,6 +142,8 @@ public:
     void AfterFrame() {
         // A mini-game's targets are buttons too: while one is on screen its own view speaks for it.
         const bool miniGame = miniGames_.Current() != MiniGameKind::None;
+        if (hadMiniGame_ && !miniGame) miniGameEndedAt_ = world_.time().unscaledTime();
+        hadMiniGame_ = miniGame;
         for (const auto& line : miniGames_.Report()) Print(line);
         if (!miniGame)
             for (auto& view : views_) view->AfterFrame(context_);
@@ -174,6 +184,14 @@ public:
     }
 
     void Apply(const TerminalCommand& command) {
+        // Numbers that come just as a mini-game ends were typed for it, not to pick a choice or a
+        // button that has barely appeared (nobody reads and answers one that fast).
+        if (command.action == TerminalAction::Choose && miniGameEndedAt_ >= 0 &&
+            world_.time().unscaledTime() - miniGameEndedAt_ < kNumbersHeldAfterMiniGame) {
+            Print("(the mini-game is over: " + std::to_string(command.choice) + " was not taken)", false);
+            std::fflush(out_);
+            return;
+        }
         for (auto& view : views_)
             if (view->OnCommand(context_, command)) return;
         switch (command.action) {
@@ -181,7 +199,9 @@ public:
             case TerminalAction::Choose: {
                 const auto choices = bridge_.VisibleChoices();
                 const auto index = static_cast<std::size_t>(command.choice - 1);
-                if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
+                if (index < choices.size() && Locked(choices[index]))
+                    Print("(choice " + std::to_string(command.choice) + " is locked)");
+                else if (index < choices.size() && choices[index].button && choices[index].button->IsInteractable())
                     choices[index].button->Click();
                 else
                     Print("(no choice " + std::to_string(command.choice) + ")");
@@ -206,6 +226,8 @@ private:
     TerminalContext context_;
     MiniGameView miniGames_;
     unsigned long printed_ = 0;
+    bool hadMiniGame_ = false;
+    double miniGameEndedAt_ = -1;  // unscaled time the last mini-game left the screen
 };
 
 }  // namespace

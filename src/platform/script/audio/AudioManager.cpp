@@ -208,6 +208,68 @@ void AudioManager::LoadSettingsState(const StateMap& settings) {
     ApplyVolumes();
 }
 
+namespace {
+constexpr const char* kMusicKey = "music";
+}
+
+void AudioManager::SaveGameState(StateMap& game) {
+    StateMap::Json music = StateMap::Json::array();
+    for (const auto& track : tracks_) {
+        if (track->channel != AudioChannel::Bgm || track->sound == 0 || track->stopAtFadeEnd) continue;
+        // A track still fading in is saved at the volume it was asked for.
+        const float volume = track->fading ? track->fadeTo : track->volume;
+        music.push_back({{"path", track->path}, {"volume", volume}, {"loop", track->loop}});
+    }
+    StateMap::Json record = StateMap::Json::object();
+    record[kMusicKey] = std::move(music);
+    game.SetRaw(StateMap::DefaultKey<AudioManager>(), std::move(record));
+}
+
+Task<> AudioManager::LoadGameStateAsync(const StateMap& game) {
+    const StateMap::Json* record = game.GetRaw(StateMap::DefaultKey<AudioManager>());
+    // A save from before the music was part of it: what plays now goes on.
+    if (!record) co_return;
+    const std::string prefix = "Audio: the saved game's music ";
+    const StateMap::Json* music = nullptr;
+    if (record->is_object())
+        if (const auto it = record->find(kMusicKey); it != record->end() && it->is_array()) music = &*it;
+    if (!music) {
+        Log::Warning(prefix + "is not a list of tracks; the music playing is kept");
+        co_return;
+    }
+    struct Saved {
+        std::string path;
+        float volume = 1;
+        bool loop = true;
+    };
+    std::vector<Saved> saved;
+    for (const auto& entry : *music) {
+        const auto path = entry.is_object() ? entry.find("path") : entry.end();
+        if (!entry.is_object() || path == entry.end() || !path->is_string() || path->get<std::string>().empty()) {
+            Log::Warning(prefix + "holds a track without a path; skipped");
+            continue;
+        }
+        Saved track{path->get<std::string>()};
+        if (const auto v = entry.find("volume"); v != entry.end() && v->is_number()) track.volume = ClampVolume(v->get<float>());
+        if (const auto l = entry.find("loop"); l != entry.end() && l->is_boolean()) track.loop = l->get<bool>();
+        saved.push_back(std::move(track));
+    }
+    for (auto& track : tracks_) {
+        if (track->channel != AudioChannel::Bgm || track->sound == 0) continue;
+        const bool kept = std::any_of(saved.begin(), saved.end(), [&](const Saved& s) { return s.path == track->path; });
+        if (!kept) StopTrackNow(*track);
+    }
+    RemoveStopped();
+    for (const Saved& track : saved) {
+        // A track that plays already with another looping setting starts again with the saved one.
+        for (auto& playing : tracks_)
+            if (playing->channel == AudioChannel::Bgm && playing->path == track.path && playing->loop != track.loop)
+                StopTrackNow(*playing);
+        RemoveStopped();
+        PlayBgmAsync(track.path, track.volume, 0, track.loop).Forget();
+    }
+}
+
 // --- playback ----------------------------------------------------------------------------------
 
 std::optional<AudioClip> AudioManager::LoadClip(ResourceLoader& loader, const std::string& path, AudioChannel channel) {
@@ -242,6 +304,7 @@ AudioManager::Track* AudioManager::StartTrack(AudioChannel channel, const std::s
     track->authorId = std::move(authorId);
     track->clip = std::move(*clip);
     track->volume = fadeTime > 0 ? 0.0f : ClampVolume(volume);
+    track->loop = loop;
     track->sound = output_->Start(track->clip, channel, EffectiveVolume(*track), loop);
     tracks_.push_back(std::move(track));
     return tracks_.back().get();
@@ -337,13 +400,16 @@ Task<> AudioManager::WaitAll(std::vector<std::shared_ptr<bool>> flags, Cancellat
 
 Task<> AudioManager::PlayBgmAsync(std::string path, float volume, float fadeTime, bool loop, CancellationToken token) {
     std::vector<std::shared_ptr<bool>> flags;
+    const std::uint64_t request = ++bgmRequests_;
     for (auto& track : tracks_)
         if (track->channel == AudioChannel::Bgm && track->path == path && track->sound != 0) {
+            track->request = request;
             flags.push_back(FadeTrack(*track, ClampVolume(volume), fadeTime, false));
             break;
         }
     if (flags.empty()) {
         Track* track = StartTrack(AudioChannel::Bgm, path, volume, fadeTime, loop);
+        if (track) track->request = request;
         if (track && fadeTime > 0) flags.push_back(FadeTrack(*track, ClampVolume(volume), fadeTime, false));
     }
     RemoveStopped();
@@ -354,6 +420,15 @@ Task<> AudioManager::StopBgmAsync(std::string path, float fadeTime, Cancellation
     std::vector<std::shared_ptr<bool>> flags;
     for (auto& track : tracks_)
         if (track->channel == AudioChannel::Bgm && track->sound != 0 && (path.empty() || track->path == path))
+            flags.push_back(FadeTrack(*track, 0, fadeTime, true));
+    RemoveStopped();
+    co_await WaitAll(std::move(flags), token);
+}
+
+Task<> AudioManager::StopBgmRequestedUpToAsync(std::uint64_t mark, float fadeTime, CancellationToken token) {
+    std::vector<std::shared_ptr<bool>> flags;
+    for (auto& track : tracks_)
+        if (track->channel == AudioChannel::Bgm && track->sound != 0 && track->request <= mark)
             flags.push_back(FadeTrack(*track, 0, fadeTime, true));
     RemoveStopped();
     co_await WaitAll(std::move(flags), token);

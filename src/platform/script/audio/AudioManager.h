@@ -16,7 +16,12 @@
 // one) × master volume, and 0 while muted. Channel, master and author volumes, mute and the voice
 // locale are settings: saved with the settings state, restored on load (defaults when there is no
 // record or it is damaged).
+//
+// The music playing (each track's path, the volume it plays or fades to, and whether it loops) is
+// part of the game state: a loaded game plays what its save held and stops the rest. A save from
+// before the music was recorded leaves what plays alone.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +66,8 @@ public:
 
     void SaveSettingsState(StateMap& settings) override;
     void LoadSettingsState(const StateMap& settings) override;
+    void SaveGameState(StateMap& game) override;
+    [[nodiscard]] Task<> LoadGameStateAsync(const StateMap& game) override;
 
     // --- settings (volumes are clamped to 0–1; NaN reads as 0) ----------------------------------
     [[nodiscard]] float MasterVolume() const { return settings_.masterVolume; }
@@ -97,6 +104,11 @@ public:
     // Paths of the music playing and not on its way out, in the order it started.
     [[nodiscard]] std::vector<std::string> PlayedBgm() const;
     [[nodiscard]] bool IsBgmPlaying(const std::string& path) const;
+    // Every play request for music counts up this mark. A fade-out that took the mark when it began
+    // stops, when it ends, only the music asked for up to then: a track the story starts (or asks
+    // for again) while the old music fades keeps playing.
+    [[nodiscard]] std::uint64_t BgmRequestMark() const { return bgmRequests_; }
+    [[nodiscard]] Task<> StopBgmRequestedUpToAsync(std::uint64_t mark, float fadeTime = 0, CancellationToken token = {});
 
     // --- sound effects -------------------------------------------------------------------------
     // Several copies of one effect may play at once.
@@ -138,6 +150,8 @@ private:
         double fadeDuration = 0;
         bool fading = false;
         bool stopAtFadeEnd = false;
+        bool loop = false;
+        std::uint64_t request = 0;  // the BgmRequestMark of the last play request for it
         std::vector<std::shared_ptr<bool>> waiters;
     };
 
@@ -161,6 +175,7 @@ private:
     std::vector<std::string> voiceLocales_;
     State defaults_;
     State settings_;
+    std::uint64_t bgmRequests_ = 0;
     std::vector<std::unique_ptr<Track>> tracks_;  // in start order; boxed so a Track* survives a start
     FrameHook frameHook_;
 };

@@ -304,6 +304,57 @@ TEST_F(AudioManagerTest, ResetAndDestroyStopEverySound) {
     EXPECT_EQ(world().Find("/AudioManager"), nullptr);
 }
 
+TEST_F(AudioManagerTest, AFadeOutByMarkSparesMusicAskedForAfterIt) {
+    audio->PlayBgmAsync("Music/Theme").Forget();
+    const auto mark = audio->BgmRequestMark();
+    audio->PlayBgmAsync("Music/Rain").Forget();
+    auto stop = audio->StopBgmRequestedUpToAsync(mark, 0);
+    EXPECT_TRUE(stop.IsSucceeded());
+    EXPECT_EQ(audio->PlayedBgm(), std::vector<std::string>{"Music/Rain"}) << "started after the mark";
+
+    // Asking again for a track that plays moves it past the mark too.
+    const auto second = audio->BgmRequestMark();
+    audio->PlayBgmAsync("Music/Rain", 0.5f).Forget();
+    audio->StopBgmRequestedUpToAsync(second, 0).Forget();
+    EXPECT_EQ(audio->PlayedBgm(), std::vector<std::string>{"Music/Rain"});
+    audio->StopBgmRequestedUpToAsync(audio->BgmRequestMark(), 0).Forget();
+    EXPECT_TRUE(audio->PlayedBgm().empty());
+}
+
+TEST_F(AudioManagerTest, AGameStateHoldsTheMusicAndALoadPlaysItAgain) {
+    audio->PlayBgmAsync("Music/Theme", 0.7f, 2.0f).Forget();  // still fading in: saved at 0.7
+    audio->PlayBgmAsync("Music/Rain", 0.3f, 0, false).Forget();
+    audio->PlaySfxAsync("Sfx/Click").Forget();
+    StepSeconds(0.5);
+    StateMap saved;
+    audio->SaveGameState(saved);
+    const auto reread = StateMap::FromJson(StateMap::Json::parse(saved.ToJson().dump()));
+    ASSERT_TRUE(reread);
+
+    audio->ResetService();
+    Write("audio/Music/Other.json", R"({"seconds": 10})");
+    audio->PlayBgmAsync("Music/Other").Forget();
+    auto load = audio->LoadGameStateAsync(*reread);
+    Step();
+    EXPECT_TRUE(load.IsSucceeded());
+    EXPECT_EQ(audio->PlayedBgm(), (std::vector<std::string>{"Music/Theme", "Music/Rain"})) << "what plays besides is stopped";
+    ASSERT_NE(Heard(AudioChannel::Bgm, "Music/Theme"), nullptr);
+    EXPECT_FLOAT_EQ(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.7f);
+    EXPECT_TRUE(Heard(AudioChannel::Bgm, "Music/Theme")->loop);
+    EXPECT_FLOAT_EQ(Heard(AudioChannel::Bgm, "Music/Rain")->volume, 0.3f);
+    EXPECT_FALSE(Heard(AudioChannel::Bgm, "Music/Rain")->loop);
+    EXPECT_TRUE(audio->PlayedSfx().empty()) << "a sound effect is not part of the state";
+
+    // A save from before the music was recorded, and a damaged record, leave the music alone.
+    for (const char* record : {"", R"({"music": 3})"}) {
+        StateMap old;
+        if (*record) old.SetRaw(StateMap::DefaultKey<AudioManager>(), StateMap::Json::parse(record));
+        audio->LoadGameStateAsync(old).Forget();
+        EXPECT_EQ(audio->PlayedBgm(), (std::vector<std::string>{"Music/Theme", "Music/Rain"})) << record;
+    }
+    EXPECT_TRUE(log().Contains("the saved game's music is not a list of tracks"));
+}
+
 // An Ogg page: header, one segment per packet (each under 255 bytes), the packets.
 std::string OggPage(std::uint64_t granule, std::uint32_t serial, const std::vector<std::string>& packets) {
     std::string page = "OggS";
