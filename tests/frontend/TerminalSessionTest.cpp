@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "frontend/common/EngineBridge.h"
 #include "frontend/headless/TerminalPlay.h"
@@ -28,7 +29,11 @@ protected:
         char* buffer = nullptr;
         std::size_t length = 0;
         std::FILE* out = open_memstream(&buffer, &length);
-        std::istringstream in(lines);
+        // Piped play reads a file descriptor: the lines go through a pipe, whole before the play.
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        EXPECT_EQ(::write(fds[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        ::close(fds[1]);
         TerminalPlayOptions options;
         options.fixedDt = frameTime;
         options.stepFrame = [this] {
@@ -36,7 +41,8 @@ protected:
             if (afterFrame) afterFrame();
         };
         options.out = out;
-        RunLinePlay(world(), bridge, options, in);
+        RunLinePlay(world(), bridge, options, fds[0]);
+        ::close(fds[0]);
         std::fclose(out);
         std::string screen(buffer, length);
         std::free(buffer);
@@ -138,7 +144,8 @@ TEST_F(TerminalSessionTest, TheTapGameTellsEachTargetOnceAndItsLeftoverNumbersPi
 TEST_F(TerminalSessionTest, MoviesSubtitlesAndScreenEffectsLeaveATrace) {
     const auto demo = testing::DemoContentPath();
     for (const char* folder : {"movies", "subtitles", "text"})
-        testing::fs::copy(demo / folder, content_ / folder, testing::fs::copy_options::recursive);
+        testing::fs::copy(demo / folder, content_ / folder,
+                          testing::fs::copy_options::recursive | testing::fs::copy_options::overwrite_existing);
     for (const char* panel : {"Panels/Effects", "Panels/Movie", "Panels/Subtitles", "Panels/CGGallery"}) game_["ui"]["panels"].push_back(panel);
     WriteScript("Start", "Kai: Look.\n@flashInOut inTime:0.1 outTime:0.1\n@customPlayMovie ED time:0\nKai: Over.\n@Stop\n");
     StartEngine();
@@ -146,7 +153,7 @@ TEST_F(TerminalSessionTest, MoviesSubtitlesAndScreenEffectsLeaveATrace) {
     play = Player().PreloadAndPlayAsync("Start");
     const std::string screen = Play("\n\n\n\n\n\n");
     EXPECT_TRUE(Has(screen, "[the screen flashes white]\n")) << screen;
-    EXPECT_TRUE(Has(screen, "[movie: ED]\n")) << "the title its gallery slot shows\n" << screen;
+    EXPECT_TRUE(Has(screen, "[movie: Sunrise over the lake]\n")) << "the title its gallery slot shows\n" << screen;
     EXPECT_TRUE(Has(screen, "  ~ The lantern went out at dawn. ~\n")) << screen;
     EXPECT_TRUE(Has(screen, "Kai: Over.")) << screen;
     EXPECT_EQ(Count(screen, "  1) History | 2) Settings\n"), 2u) << "the buttons again after the movie\n" << screen;
@@ -168,8 +175,8 @@ TEST_F(TerminalSessionTest, TheGalleryMarksLockedCellsAndNamesTheMovies) {
     };
     const std::string screen = Play("\n");
     EXPECT_TRUE(Has(screen, "1) Cell0 (unlocked) | 2) Cell1 (locked)")) << screen;
-    EXPECT_TRUE(Has(screen, "2) ED | ")) << "an unlocked movie can be pressed, under its title\n" << screen;
-    EXPECT_TRUE(Has(screen, "  | locked: FakeED, VocalConcert_CN, VocalConcert_JA\n")) << screen;
+    EXPECT_TRUE(Has(screen, "2) Sunrise over the lake | ")) << "an unlocked movie can be pressed, under its title\n" << screen;
+    EXPECT_TRUE(Has(screen, "  | locked: Embers in the rain, Lake concert (Chinese), Lake concert (Japanese)\n")) << screen;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct ServiceRecord {
 // Which kinds each of the engine's stateful services writes (its Save…State hooks). A test saves
 // every kind with the real services and holds this table to what they wrote.
 constexpr std::array kServiceRecords{
-    ServiceRecord{"engine::AudioManager", kSettings},
+    ServiceRecord{"engine::AudioManager", kSettings | kGame},  // a game save holds the music playing
     ServiceRecord{"engine::LocalizationManager", kSettings},
     ServiceRecord{"engine::TextPrinterManager", kSettings | kGame},
     ServiceRecord{"engine::CustomVariableManager", kGlobal | kGame},
