@@ -3,7 +3,9 @@
 // mute, the voice locale); this output makes it heard. Every call is also handed to a headless
 // output, which keeps the log lines and the lengths of stand-in clips exactly as a headless run
 // has them; a clip the mixer can decode (WAV, Ogg Vorbis, MP3, FLAC) is heard on a mixer channel
-// and counts as playing for as long as the mixer plays it.
+// and counts as playing for as long as the mixer plays it — except in a scripted run, whose frames
+// outrun the mixer's real time: there a clip plays for its length in game time, as headless, and
+// the mixer's channel is stopped when that has passed, so the log is the same line for line.
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +22,8 @@ namespace veyra::desktop {
 class MixerAudioOutput final : public engine::AudioOutput {
 public:
     // Needs SDL's audio subsystem; the device opens with the first clip that has sound.
-    MixerAudioOutput();
+    // `followGameTime`: a scripted run (see above).
+    explicit MixerAudioOutput(bool followGameTime = false);
     ~MixerAudioOutput() override;
 
     [[nodiscard]] engine::SoundId Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume,
@@ -55,6 +58,7 @@ private:
         int channel = -1;
         Mix_Chunk* chunk = nullptr;
     };
+    bool followGameTime_ = false;
     [[nodiscard]] Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
     [[nodiscard]] bool StillOurs(const Voice& voice) const;
 

@@ -289,6 +289,37 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsLabelWrappedAndColouredByTags) {
     EXPECT_GT(BrightPixels(*frame, 470, 280, 150, 60), 20) << "the untagged rest keeps the label's white";
 }
 
+TEST(InlinePictureNameTest, NamesTheIndexOrTheNameAndNothingElse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<sprite=0>", "0"}, {"<sprite name=Erased>", "Erased"}, {"<sprite name=\"mark_2\">", "mark_2"},
+        {"<sprite>", ""}, {"<color=red>", ""}, {"<sprite name=../Title/bg0>", ""}, {"<sprite=/etc/passwd>", ""},
+    };
+    for (const auto& [tag, name] : cases) EXPECT_EQ(InlinePictureName(tag), name) << tag;
+}
+
+// The demo's erased name is <sprite=0>: its picture (a scratched-out bar, light with dark strokes) is
+// drawn in its em box; a sprite with no picture keeps the line's rhythm with a half-bright square.
+TEST_F(SceneRendererTest, InlineSpritesDrawTheirPictureOrAQuietSquare) {
+    GameObject& canvas = MakeCanvas();
+    auto& erased = Place(world(), canvas, "Erased", 20, 150, 200, 150).AddComponent<engine::Text>();
+    erased.text = "<sprite=0>";
+    erased.fontSize = 100;
+    erased.color = Color::White();
+    auto& missing = Place(world(), canvas, "Missing", 300, 150, 200, 150).AddComponent<engine::Text>();
+    missing.text = "<sprite name=NoSuchPicture>";
+    missing.fontSize = 100;
+    missing.color = Color::White();
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // Each label's first line is 120 high from the top of its box (y 60 from the top of the frame).
+    EXPECT_GT(BrightPixels(*frame, 20, 60, 100, 120, 200), 1500) << "the bar's light body";
+    const int bright = BrightPixels(*frame, 20, 60, 100, 120, 200);
+    const int midOrBetter = BrightPixels(*frame, 20, 60, 100, 120, 60);
+    EXPECT_GT(midOrBetter - bright, 200) << "its dark strokes through it: a picture, not a flat square";
+    EXPECT_EQ(BrightPixels(*frame, 300, 60, 100, 120, 200), 0) << "no picture: nothing bright";
+    EXPECT_GT(BrightPixels(*frame, 300, 60, 100, 120, 100), 3000) << "but the half-bright square";
+}
+
 TEST_F(SceneRendererTest, EffectsChangeTheWholeFrame) {
     GameObject& canvas = MakeCanvas();
     Place(world(), canvas, "Bar", 300, 0, 40, 360).AddComponent<engine::Image>().color = Color::White();
