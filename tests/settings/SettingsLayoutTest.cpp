@@ -3,7 +3,11 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/script/audio/AudioManager.h"
+#include "platform/script/printers/TextPrinterManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Toggle.h"
@@ -62,6 +66,22 @@ TEST_F(SettingsLayoutTest, TheCharactersPageCoversThePlayersControlsAndTheirsCom
         }
         menu.button_Player->interactable = menu.button_Character->interactable = true;
     }
+}
+
+// On a first launch the language default sets the text speed after the settings screen was built
+// (and read the speed); a mute button or a script may change a volume while it is built too.
+TEST_F(SettingsLayoutTest, TheSlidersShowTheValuesInForceWhenChangedBehindThem) {
+    auto& menu = Open();
+    auto& speed = *menu.gameObject().Find("MessageSpeed")->GetComponent<engine::Slider>();
+    auto& music = *menu.gameObject().Find("MusicVolume")->GetComponent<engine::Slider>();
+    Service<engine::TextPrinterManager>().SetBaseRevealSpeed(0.75f);
+    Service<engine::AudioManager>().SetBgmVolume(0.25f);
+    Step(2);
+    EXPECT_FLOAT_EQ(speed.value(), 0.75f);
+    EXPECT_FLOAT_EQ(menu.gameObject().Find("SpeedDial")->GetComponent<engine::Image>()->fillAmount(), speed.normalizedValue())
+        << "the dial beside it too";
+    EXPECT_FLOAT_EQ(music.value(), 0.25f);
+    EXPECT_FLOAT_EQ(Service<engine::TextPrinterManager>().BaseRevealSpeed(), 0.75f) << "following is not a change";
 }
 
 }  // namespace
