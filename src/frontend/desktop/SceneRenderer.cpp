@@ -36,6 +36,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture2D.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace veyra::desktop {
 
@@ -419,11 +420,39 @@ void SceneRenderer::DrawItem(const Item& item) {
     }
 }
 
+void SceneRenderer::DrawOwnMesh(const Item& item, const engine::Graphic& graphic, const engine::Color& color) {
+    engine::VertexHelper mesh;
+    graphic.PopulateMesh(mesh);
+    // Mesh positions are measured from the pivot; the space maps points from the lower-left corner.
+    const engine::Vec2 pivot = item.object->rectTransform().pivot * item.space.size;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(mesh.vertices().size());
+    for (const engine::UIVertex& v : mesh.vertices()) {
+        const float x = item.space.origin.x + (v.position.x + pivot.x) * item.space.scale.x;
+        const float y = item.space.origin.y + (v.position.y + pivot.y) * item.space.scale.y;
+        SDL_Vertex out{};
+        out.position = {x, static_cast<float>(height_) - y};
+        out.color = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+        vertices.push_back(out);
+    }
+    const auto& indices = mesh.indices();
+    for (const int index : indices)
+        if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) return;  // a malformed mesh draws nothing
+    if (vertices.empty() || indices.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
 void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
     const engine::Color color = ColorOf(image);
     if (color.a <= 0) return;
     engine::Rect rect = engine::ScreenRect(item.space);
     if (rect.width <= 0 || rect.height <= 0) return;
+    if (image.BuildsOwnMesh()) {
+        DrawOwnMesh(item, image, color);
+        return;
+    }
     SDL_Texture* sdl = nullptr;
     engine::Rect src{0, 0, 1, 1};
     float texHeight = 1;

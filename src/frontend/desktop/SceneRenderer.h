@@ -111,6 +111,7 @@ private:
     void DrawStage(engine::World& world);
     void DrawItem(const Item& item);
     void DrawImage(const Item& item, engine::Image& image);
+    void DrawOwnMesh(const Item& item, const engine::Graphic& graphic, const engine::Color& color);
     void DrawRawImage(const Item& item, engine::RawImage& raw);
     void DrawText(const Item& item, engine::Text& text);
     void DrawEffects(const EffectState& effects);

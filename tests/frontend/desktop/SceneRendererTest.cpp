@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "frontend/desktop/DisplayFixture.h"
 #include "frontend/desktop/SceneRenderer.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "settings/CustomImage.h"
 
 namespace veyra::desktop::testing {
 namespace {
@@ -287,6 +290,29 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsLabelWrappedAndColouredByTags) {
         }
     EXPECT_GT(reddish, 20) << "the tagged word is red";
     EXPECT_GT(BrightPixels(*frame, 470, 280, 150, 60), 20) << "the untagged rest keeps the label's white";
+}
+
+// The settings' dial (a CustomImage) builds its own pie of whole 45° wedges from the right edge
+// anticlockwise; the window draws that pie, not its own smooth fill.
+TEST_F(SceneRendererTest, AGraphicThatBuildsItsOwnMeshIsDrawnAsThatMesh) {
+    GameObject& canvas = MakeCanvas();
+    auto& dial = Place(world(), canvas, "Dial", 100, 80, 200, 200).AddComponent<CustomImage>();
+    dial.color = Color::White();
+    dial.type = engine::ImageType::Filled;
+    dial.fillMethod = engine::FillMethod::Radial360;
+    dial.SetFillAmount(0.3f);  // 2.4 eighths: two whole wedges, 0°…90°
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // Centre (200, 180) from the top, radius 100; a probe 60 pixels out at each angle.
+    const auto at = [&](float degrees) {
+        const float a = degrees * std::numbers::pi_v<float> / 180;
+        return PixelFromTop(*frame, 200 + static_cast<int>(60 * std::cos(a)), 180 - static_cast<int>(60 * std::sin(a)));
+    };
+    EXPECT_TRUE(Near(at(20), 255, 255, 255)) << "the first wedge";
+    EXPECT_TRUE(Near(at(70), 255, 255, 255)) << "the second wedge";
+    EXPECT_TRUE(Near(at(100), 0, 0, 0)) << "no part of the third: whole wedges only";
+    EXPECT_TRUE(Near(at(250), 0, 0, 0));
+    EXPECT_TRUE(Near(at(300), 0, 0, 0)) << "not the engine's smooth fill from the bottom";
 }
 
 TEST(InlinePictureNameTest, NamesTheIndexOrTheNameAndNothingElse) {
