@@ -149,5 +149,28 @@ TEST_F(DesktopWindowTest, TheGamesResolutionRequestsResizeTheWindow) {
     EXPECT_EQ(frame->width(), 800) << "the drawn frame follows the window";
 }
 
+// The settings' screen mode goes full screen, then back to a window "at the display's resolution"
+// (the size the full screen had): the window the player had before comes back.
+TEST_F(DesktopWindowTest, FullScreenThenWindowRestoresTheEarlierSize) {
+    int before = 0, beforeH = 0;
+    SDL_GetWindowSize(window().window(), &before, &beforeH);
+    engine::Screen& screen = world().screen();
+    screen.SetFullScreenMode(engine::FullScreenMode::FullScreenWindow);
+    window().PollEvents();
+    const engine::Resolution display = screen.currentResolution();
+    screen.SetFullScreenMode(engine::FullScreenMode::Windowed);
+    screen.SetResolution(display.width, display.height, engine::FullScreenMode::Windowed);
+    window().PollEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window().window(), &w, &h);
+    EXPECT_EQ(w, before);
+    EXPECT_EQ(h, beforeH);
+    EXPECT_FALSE(SDL_GetWindowFlags(window().window()) & SDL_WINDOW_FULLSCREEN);
+    screen.SetResolution(800, 450, false);
+    window().PollEvents();
+    SDL_GetWindowSize(window().window(), &w, &h);
+    EXPECT_EQ(w, 800) << "a window smaller than the display is opened as asked";
+}
+
 }  // namespace
 }  // namespace veyra::desktop::testing
