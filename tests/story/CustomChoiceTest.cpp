@@ -12,6 +12,7 @@
 #include "story/PointUI.h"
 #include "story/ShowChoiceHandler.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 
 namespace veyra::testing {
@@ -89,6 +90,26 @@ TEST_F(CustomChoiceTest, TheHandlerEndsFullyShownWhenTheStoryStopsRightAfterTheC
         EXPECT_FLOAT_EQ(handler.canvasGroup().alpha, 1.0f);
         handler.ChangeVisibilityAsync(false, 0.0f).Forget();
         handler.RemoveAllChoiceButtons();
+        Step();
+    }
+}
+
+// Each handler's buttons stand apart, one under the other, however long a label is.
+TEST_F(CustomChoiceTest, EveryHandlersButtonsStandInAColumnWithoutOverlapping) {
+    for (const char* id : {"ButtonList", "AllSelect", "Vanishing"}) {
+        SCOPED_TRACE(id);
+        const std::string h = std::string(" handler:") + id;
+        Add("@CustomChoice \"Down the stairs\"" + h + "\n@CustomChoice \"Up onto the roof\"" + h +
+            "\n@CustomChoice \"Out along the long road that winds through the hills, past the river and far away from here\"" + h);
+        const auto buttons = Handler(id).buttons();
+        ASSERT_EQ(buttons.size(), 3u);
+        for (std::size_t i = 1; i < buttons.size(); ++i) {
+            const engine::Rect above = *engine::ScreenRect(buttons[i - 1]->gameObject());
+            const engine::Rect below = *engine::ScreenRect(buttons[i]->gameObject());
+            EXPECT_LE(below.y + below.height, above.y) << "button " << i << " below button " << i - 1;
+        }
+        Handler(id).RemoveAllChoiceButtons();
+        Handler(id).ChangeVisibilityAsync(false, 0.0f).Forget();
         Step();
     }
 }
