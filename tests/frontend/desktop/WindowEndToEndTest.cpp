@@ -272,7 +272,7 @@ quit
     EXPECT_GT(BrightPixels(*history, 1090, 27, 147, 48), 50) << "the Close label, top right";
     const Rgb dimmed = PixelFromTop(*history, 640, 100);
     const Rgb sky = PixelFromTop(*closed, 640, 100);
-    EXPECT_LT(dimmed.b, 20) << "the story is dimmed behind the history";
+    EXPECT_LT(dimmed.b, 20) << "the story is covered by the history";
     EXPECT_GT(sky.b, 25) << "and comes back when it closes";
 }
 
@@ -320,6 +320,40 @@ quit
     EXPECT_GT(sky.b, sky.g);
     EXPECT_GT(BrightPixels(*movie, 400, 600, 480, 80), 150) << "the subtitle";
     EXPECT_LT(BrightPixels(*movie, 560, 40, 160, 60), 40) << "no gallery heading over the movie";
+}
+
+// On a 20:9 screen (here 1200 × 540) the title, the stage and the panels share one 16:9 picture,
+// x 120…1080, with black bars beside it: nothing of the game drawn over the bars, the panels'
+// letters inside the picture.
+TEST_F(WindowEndToEndTest, OnATwentyByNineScreenEverythingStandsInsideOnePictureWithBars) {
+    std::string script = R"(
+resize 1200 540
+until "Panel shown: TitleMenu" 10
+frames 90
+screenshot "title.png"
+click /UI/ModalUI/TitleMenu/NewGame
+until "Printed: " 10
+frames 60
+screenshot "story.png"
+quit
+)";
+    for (const char* name : {"title.png", "story.png"}) {
+        const std::string quoted = std::string("\"") + name + "\"";
+        script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
+    }
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+    for (const char* name : {"title.png", "story.png"}) {
+        SCOPED_TRACE(name);
+        const auto frame = Shot(name);
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->width(), 1200);
+        EXPECT_EQ(BrightPixels(*frame, 0, 0, 118, 540, 8), 0) << "the left bar stays black";
+        EXPECT_EQ(BrightPixels(*frame, 1082, 0, 118, 540, 8), 0) << "the right bar stays black";
+        const Rgb sky = PixelFromTop(*frame, 600, 60);
+        EXPECT_GT(sky.b, sky.r) << "the picture's night sky between the bars";
+    }
+    // The printed line inside the picture: the dialogue label starts 40 px in (80 layout units).
+    EXPECT_GT(BrightPixels(*Shot("story.png"), 160, 380, 400, 80), 100) << "the printed line's letters";
 }
 
 // Rows of the rectangle (from the top) holding a run of at least `run` pixels of one colour lighter
