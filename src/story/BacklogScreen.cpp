@@ -69,6 +69,8 @@ void BacklogScroll::LateUpdate() {
         const engine::Input& input = world().input();
         if (input.GetKeyDown(engine::KeyCode::UpArrow)) offset_ += keyStep;
         if (input.GetKeyDown(engine::KeyCode::DownArrow)) offset_ -= keyStep;
+        // The wheel turned up reads further back, as in any list.
+        offset_ += input.scrollDelta() * wheelStep;
     }
     Place();
 }

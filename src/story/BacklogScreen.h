@@ -7,7 +7,8 @@
 //   BacklogScroll       on the history's entry window (a RectMask over a column of entries standing
 //                       on its bottom edge, newest lowest): sizes every entry to its text, keeps the
 //                       newest entry in view whenever the history is shown, and scrolls back through
-//                       older entries by a drag (a finger or the mouse) or the Up / Down keys, never
+//                       older entries by a drag (a finger or the mouse), the mouse wheel or the
+//                       Up / Down keys, never
 //                       past the oldest or the newest.
 //   BackGroundUI        a managed panel with no behaviour of its own: a backdrop scripts and the UI
 //                       service show and hide like any panel.
@@ -56,6 +57,8 @@ public:
     engine::Ref<engine::GameObject> content;
     // Canvas units one press of Up or Down scrolls.
     float keyStep = 160;
+    // Canvas units one notch of the mouse wheel scrolls.
+    float wheelStep = 120;
 
     // How far the view is scrolled back from the newest entry, in canvas units (0: newest in view).
     [[nodiscard]] float offset() const { return offset_; }

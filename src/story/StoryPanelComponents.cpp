@@ -33,7 +33,8 @@ void RegisterStoryPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<BacklogCloseButton>("BacklogCloseButton").Inherit<engine::Button>();
     registry.Register<BacklogScroll>("BacklogScroll")
         .Reference("content", &BacklogScroll::content)
-        .Field("keyStep", &BacklogScroll::keyStep);
+        .Field("keyStep", &BacklogScroll::keyStep)
+        .Field("wheelStep", &BacklogScroll::wheelStep);
     registry.Register<BackGroundUI>("BackGroundUI").Inherit<engine::ManagedPanel>();
     registry.Register<CustomMessage>("CustomMessage")
         .Reference("authorProvider", &CustomMessage::authorProvider)

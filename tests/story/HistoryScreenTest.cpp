@@ -76,6 +76,12 @@ TEST_F(HistoryScreenTest, ScrollsBackToTheOldestAndOpensAgainAtTheNewest) {
     PressKey(engine::KeyCode::UpArrow);
     Step();
     EXPECT_FLOAT_EQ(scroll.offset(), scroll.keyStep);
+    world().input().QueueScroll(2);
+    Step();
+    EXPECT_FLOAT_EQ(scroll.offset(), scroll.keyStep + 2 * scroll.wheelStep) << "the wheel turned up reads back";
+    world().input().QueueScroll(-2);
+    Step();
+    EXPECT_FLOAT_EQ(scroll.offset(), scroll.keyStep);
     scroll.ScrollBy(1e6f);
     Step();
     EXPECT_FLOAT_EQ(scroll.offset(), scroll.maxOffset()) << "never past the oldest";

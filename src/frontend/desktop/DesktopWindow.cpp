@@ -158,6 +158,12 @@ void DesktopWindow::Handle(const SDL_Event& event) {
                 dirty_ = true;
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (options_.playerInput) {
+                const float notches = event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+                input.QueueScroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            }
+            break;
         case SDL_MOUSEMOTION:
             if (options_.playerInput && event.motion.which != SDL_TOUCH_MOUSEID)
                 input.QueuePointerMove(pointer(event.motion.x, event.motion.y));

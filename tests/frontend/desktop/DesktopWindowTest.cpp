@@ -52,6 +52,26 @@ TEST_F(DesktopWindowTest, EscapeIsThePhonesBackKeyAndOtherKeysAreKeyCodes) {
     EXPECT_TRUE(world().input().GetKeyUp(KeyCode::Return));
 }
 
+TEST_F(DesktopWindowTest, TheMouseWheelIsTheInputsScrollInNotchesUp) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(window().window());
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way round
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    wheel.wheel.y = 2;
+    wheel.wheel.preciseY = 2;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    window().PollEvents();
+    Step();
+    EXPECT_FLOAT_EQ(world().input().scrollDelta(), 2.0f);
+    Step();
+    EXPECT_FLOAT_EQ(world().input().scrollDelta(), 0.0f) << "a turn lasts one frame";
+}
+
 TEST_F(DesktopWindowTest, TheMouseIsThePointerWithTheOriginAtTheBottom) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
