@@ -82,6 +82,7 @@ float BacklogScroll::ScreenPixelsPerUnit() const {
     return screen->height / local.height;
 }
 
+// Nothing to prepare: the column follows every move of the drag.
 void BacklogScroll::OnBeginDrag(engine::PointerEventData&) {}
 
 void BacklogScroll::OnDrag(engine::PointerEventData& eventData) {
