@@ -322,38 +322,57 @@ quit
     EXPECT_LT(BrightPixels(*movie, 560, 40, 160, 60), 40) << "no gallery heading over the movie";
 }
 
-// On a 20:9 screen (here 1200 × 540) the title, the stage and the panels share one 16:9 picture,
-// x 120…1080, with black bars beside it: nothing of the game drawn over the bars, the panels'
-// letters inside the picture.
-TEST_F(WindowEndToEndTest, OnATwentyByNineScreenEverythingStandsInsideOnePictureWithBars) {
-    std::string script = R"(
-resize 1200 540
+// On other screen shapes the title, the stage and the panels share one 16:9 picture with black bars
+// beside it (20:9, as today's phones) or above and below it (4:3, portrait): nothing of the game is
+// drawn over the bars, the printed line's letters stand inside the picture.
+TEST_F(WindowEndToEndTest, OnOtherScreenShapesEverythingStandsInsideOnePictureWithBars) {
+    const struct {
+        int w, h;
+    } shapes[] = {{1200, 540}, {800, 600}, {540, 960}};
+    for (const auto& shape : shapes) {
+        const std::string size = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SCOPED_TRACE(size);
+        const std::string title = Path(("title-" + size + ".png").c_str()).string();
+        const std::string story = Path(("story-" + size + ".png").c_str()).string();
+        const std::string script = "resize " + std::to_string(shape.w) + " " + std::to_string(shape.h) + R"(
 until "Panel shown: TitleMenu" 10
 frames 90
-screenshot "title.png"
+screenshot ")" + title + R"("
 click /UI/ModalUI/TitleMenu/NewGame
 until "Printed: " 10
 frames 60
-screenshot "story.png"
+screenshot ")" + story + R"("
 quit
 )";
-    for (const char* name : {"title.png", "story.png"}) {
-        const std::string quoted = std::string("\"") + name + "\"";
-        script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
-    }
-    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
-    for (const char* name : {"title.png", "story.png"}) {
-        SCOPED_TRACE(name);
-        const auto frame = Shot(name);
+        ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+        // The 16:9 picture, centred: x0…x0+pw across, y0…y0+ph down from the top.
+        const bool wide = shape.w * 9 > shape.h * 16;
+        const int pw = wide ? shape.h * 16 / 9 : shape.w;
+        const int ph = wide ? shape.h : shape.w * 9 / 16;
+        const int x0 = (shape.w - pw) / 2, y0 = (shape.h - ph) / 2;
+        for (const std::string& file : {title, story}) {
+            const auto frame = LoadPng(file);
+            ASSERT_TRUE(frame) << file;
+            ASSERT_EQ(frame->width(), shape.w);
+            if (wide) {
+                EXPECT_EQ(BrightPixels(*frame, 0, 0, x0 - 2, shape.h, 8), 0) << file << ": the left bar stays black";
+                EXPECT_EQ(BrightPixels(*frame, x0 + pw + 2, 0, x0 - 2, shape.h, 8), 0) << file << ": the right bar";
+            } else {
+                EXPECT_EQ(BrightPixels(*frame, 0, 0, shape.w, y0 - 2, 8), 0) << file << ": the top bar stays black";
+                EXPECT_EQ(BrightPixels(*frame, 0, y0 + ph + 2, shape.w, y0 - 2, 8), 0) << file << ": the bottom bar";
+            }
+            const Rgb sky = PixelFromTop(*frame, x0 + pw / 2, y0 + ph / 18);
+            EXPECT_GT(sky.b, sky.r) << file << ": the picture's night sky inside";
+        }
+        // The dialogue label starts 80 layout units in and its first line lies about 780 down.
+        const float unit = static_cast<float>(pw) / 1920.0f;
+        const auto frame = LoadPng(story);
         ASSERT_TRUE(frame);
-        ASSERT_EQ(frame->width(), 1200);
-        EXPECT_EQ(BrightPixels(*frame, 0, 0, 118, 540, 8), 0) << "the left bar stays black";
-        EXPECT_EQ(BrightPixels(*frame, 1082, 0, 118, 540, 8), 0) << "the right bar stays black";
-        const Rgb sky = PixelFromTop(*frame, 600, 60);
-        EXPECT_GT(sky.b, sky.r) << "the picture's night sky between the bars";
+        EXPECT_GT(BrightPixels(*frame, x0 + static_cast<int>(80 * unit), y0 + static_cast<int>(740 * unit),
+                               static_cast<int>(800 * unit), static_cast<int>(160 * unit)),
+                  30)
+            << "the printed line's letters";
     }
-    // The printed line inside the picture: the dialogue label starts 40 px in (80 layout units).
-    EXPECT_GT(BrightPixels(*Shot("story.png"), 160, 380, 400, 80), 100) << "the printed line's letters";
 }
 
 // Rows of the rectangle (from the top) holding a run of at least `run` pixels of one colour lighter
