@@ -1,8 +1,9 @@
 #pragma once
 // Letterboxes (bars above and below) or pillarboxes (bars left and right) a camera so that its
 // picture keeps targetAspect on any screen: `camera` when set, else the camera on its own object,
-// else the script engine's UI camera (which the game's panels are drawn through). Runs every
-// frame; a zero-sized screen leaves the viewport as it was.
+// else the script engine's UI camera. With the UI camera it also puts the UI service's root canvas
+// on that camera, so the game's panels are drawn (and tapped) inside the same picture as the stage.
+// Runs every frame; a zero-sized screen leaves the viewport as it was.
 
 #include "display/ScreenFitMath.h"
 #include "platform/core/Component.h"
@@ -21,6 +22,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    static void DrawPanelsThrough(engine::Camera& uiCamera);
 };
 
 }  // namespace veyra

@@ -9,6 +9,11 @@
 namespace veyra {
 
 class CustomImage : public engine::Image {
+public:
+    [[nodiscard]] bool BuildsOwnMesh() const override {
+        return type == engine::ImageType::Filled && fillMethod == engine::FillMethod::Radial360;
+    }
+
 protected:
     void OnPopulateMesh(engine::VertexHelper& mesh) const override;
 };

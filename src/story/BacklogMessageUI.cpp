@@ -1,11 +1,14 @@
 #include "story/BacklogMessageUI.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/localization/CharacterManager.h"
 #include "platform/script/localization/LocalizationManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 
 namespace veyra {
@@ -32,6 +35,24 @@ void BacklogMessageUI::SetButtonAuthor() {
         locale = localization->SelectedLocale();
     ShowAuthorName(std::string(ChoiceLabelFor(locale)));
     if (engine::Text* label = authorText.get()) label->color = kChoiceColor;
+}
+
+bool BacklogMessageUI::FitHeight() {
+    const engine::Text* message = messageText.get();
+    if (!message) return false;
+    const float width = engine::LocalRect(message->gameObject()).width;
+    const engine::Text* author = authorText.get();
+    const std::string key = message->text + '\x1f' + (author ? author->text : std::string());
+    if (width == fittedWidth_ && key == fittedText_) return false;
+    fittedWidth_ = width;
+    fittedText_ = key;
+    float needed = message->preferredHeight();
+    if (author && author->gameObject().activeInHierarchy()) needed = std::max(needed, author->preferredHeight());
+    engine::RectTransform& rect = gameObject().rectTransform();
+    const float height = std::max(minHeight, needed + padding);
+    if (rect.sizeDelta.y == height) return false;
+    rect.sizeDelta.y = height;
+    return true;
 }
 
 void BacklogMessageUI::SetAuthor(const engine::BacklogMessage& message) {

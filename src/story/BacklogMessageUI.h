@@ -4,9 +4,12 @@
 // follows the text language (the localization service's selected locale), "选项" for a language
 // the table does not know.
 //
+// In a column of entries each view is as tall as its longest text (the message wraps at its width).
+//
 // Scene type "VeyraBacklogMessageUI" (the engine's plain view stays "BacklogMessageUI"); the
 // designer's authorText is the author label (`textAuthor`).
 
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -25,6 +28,12 @@ public:
     void SetChoiceAuthor() override { SetButtonAuthor(); }
     virtual void SetButtonAuthor();
 
+    // Sets the entry's height (its own rect) to what its texts need at their widths, at least
+    // minHeight; measured again only when a text or a width changed. True when the height changed.
+    bool FitHeight();
+    float minHeight = 64;
+    float padding = 24;
+
     // The word for "choice" in a text language.
     [[nodiscard]] static std::string_view ChoiceLabelFor(std::string_view locale);
 
@@ -33,6 +42,8 @@ protected:
 
 private:
     bool _isChoice = false;
+    std::string fittedText_;
+    float fittedWidth_ = -1;
 };
 
 }  // namespace veyra

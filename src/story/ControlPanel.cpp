@@ -36,6 +36,12 @@ void ControlPanel::OnDestroy() {
 }
 
 void ControlPanel::OnHistoryClicked() {
+    // The same button closes an open history.
+    auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
+    if (auto* history = ui ? ui->GetUI<engine::BacklogPanel>() : nullptr; history && history->Visible()) {
+        history->Hide();
+        return;
+    }
     UITransition::Raise();
     ShowHistoryLater().Forget();
 }

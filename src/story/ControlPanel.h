@@ -9,7 +9,8 @@
 // SetState always makes the panel opaque and usable first (alpha 1, interactable).
 //
 // The history button's click raises UITransition, then shows the backlog panel 200 ms later
-// (frame-based), which is when the transition covers the screen.
+// (frame-based), which is when the transition covers the screen; while the history is open the
+// same click closes it.
 
 #include "platform/core/Object.h"
 #include "platform/script/ui/ManagedPanel.h"

@@ -40,6 +40,19 @@ engine::Task<> MovieCommand::ExecuteAsync(engine::CancellationToken token) {
     const float fade = Duration.HasValue() ? *Duration : player->FadeDuration();
     playedName_ = *MovieName;
 
+    // Lifted into the modal layer for this movie only; each panel's own setting comes back once its
+    // hide has begun, which is when a modal panel goes back to its place.
+    const bool movieWasModal = moviePanel->modal;
+    const bool subtitlesWereModal = subtitles.modal;
+    if (OverModalPanels()) {
+        moviePanel->modal = true;
+        subtitles.modal = true;
+    }
+    const auto restoreModal = [&] {
+        if (movieRef) movieRef->modal = movieWasModal;
+        if (subtitleRef) subtitleRef->modal = subtitlesWereModal;
+    };
+
     std::exception_ptr failure;
     // Every awaiter is a named local: GCC 12 mishandles temporaries awaited inside a try block.
     try {
@@ -64,10 +77,13 @@ engine::Task<> MovieCommand::ExecuteAsync(engine::CancellationToken token) {
             subtitleRef->SetBackdrop(true);
         }
         if (movieRef) movieRef->Hide();
+        restoreModal();
         std::rethrow_exception(failure);
     }
     if (subtitleRef) subtitleRef->ChangeVisibilityAsync(false, fade, token).Forget();
-    if (movieRef) co_await movieRef->ChangeVisibilityAsync(false, fade, token);
+    auto hide = movieRef ? movieRef->ChangeVisibilityAsync(false, fade, token) : engine::Task<>();
+    restoreModal();
+    if (hide.IsValid()) co_await hide;
     if (subtitleRef) subtitleRef->SetBackdrop(true);
 }
 

@@ -44,6 +44,9 @@ protected:
     // rewrite the name played.
     virtual void OpenSubtitle(float fadeDuration) = 0;
     void SetPlayedName(std::string name) { playedName_ = std::move(name); }
+    // A movie replayed over a modal screen (the gallery) must be drawn in front of it: the movie and
+    // subtitle panels then sit in the modal layer while they are shown.
+    [[nodiscard]] virtual bool OverModalPanels() const { return false; }
 
 private:
     std::string playedName_;

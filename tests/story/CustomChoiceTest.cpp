@@ -10,6 +10,9 @@
 #include "story/CustomChoiceHandlerPanel.h"
 #include "story/DemoEngineFixture.h"
 #include "story/PointUI.h"
+#include "story/ShowChoiceHandler.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 
 namespace veyra::testing {
@@ -57,6 +60,59 @@ protected:
             [this](const engine::ChoiceState& c) { picked.push_back(c.summary); });
     }
 };
+
+// The choice commands start the handler's fade-in and complete at once; the story's `@Stop` right
+// after them cancels the run's token. The handler must still end up drawn fully opaque, not stuck
+// invisible while it takes taps.
+TEST_F(CustomChoiceTest, TheHandlerEndsFullyShownWhenTheStoryStopsRightAfterTheChoices) {
+    const struct {
+        const char* handler;
+        bool showLater;  // added with show:false and brought up by showChoices
+    } cases[] = {{"ButtonList", false}, {"ButtonList", true}, {"AllSelect", false}, {"Vanishing", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.handler) + (c.showLater ? " by showChoices" : ""));
+        auto& handler = Handler(c.handler);
+        engine::CancellationTokenSource run;
+        CustomAddChoice add;
+        ASSERT_EQ(add.HandlerId.Assign(c.handler, "Test"), "");
+        ASSERT_EQ(add.ChoiceSummary.Assign("Ring the bell", "Test"), "");
+        if (c.showLater) {
+            ASSERT_EQ(add.ShowHandler.Assign("false", "Test"), "");
+        }
+        auto adding = add.ExecuteAsync(run.Token());
+        ShowChoiceHandler show;
+        ASSERT_EQ(show.HandlerId.Assign(c.handler, "Test"), "");
+        auto showing = show.ExecuteAsync(run.Token());
+        Step();
+        run.Cancel();
+        StepSeconds(1);
+        EXPECT_TRUE(handler.Visible());
+        EXPECT_FLOAT_EQ(handler.canvasGroup().alpha, 1.0f);
+        handler.ChangeVisibilityAsync(false, 0.0f).Forget();
+        handler.RemoveAllChoiceButtons();
+        Step();
+    }
+}
+
+// Each handler's buttons stand apart, one under the other, however long a label is.
+TEST_F(CustomChoiceTest, EveryHandlersButtonsStandInAColumnWithoutOverlapping) {
+    for (const char* id : {"ButtonList", "AllSelect", "Vanishing"}) {
+        SCOPED_TRACE(id);
+        const std::string h = std::string(" handler:") + id;
+        Add("@CustomChoice \"Down the stairs\"" + h + "\n@CustomChoice \"Up onto the roof\"" + h +
+            "\n@CustomChoice \"Out along the long road that winds through the hills, past the river and far away from here\"" + h);
+        const auto buttons = Handler(id).buttons();
+        ASSERT_EQ(buttons.size(), 3u);
+        for (std::size_t i = 1; i < buttons.size(); ++i) {
+            const engine::Rect above = *engine::ScreenRect(buttons[i - 1]->gameObject());
+            const engine::Rect below = *engine::ScreenRect(buttons[i]->gameObject());
+            EXPECT_LE(below.y + below.height, above.y) << "button " << i << " below button " << i - 1;
+        }
+        Handler(id).RemoveAllChoiceButtons();
+        Handler(id).ChangeVisibilityAsync(false, 0.0f).Forget();
+        Step();
+    }
+}
 
 TEST_F(CustomChoiceTest, ALockedChoiceIsShownButCannotBePicked) {
     Add("@CustomChoice \"The sealed door\" lock:true goto:.Door\n@CustomChoice \"The road\" goto:.Road");

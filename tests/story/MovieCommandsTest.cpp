@@ -147,6 +147,40 @@ TEST_F(MovieCommandsTest, SoundMutedForTheGalleryComesBackWhenTheSubtitlesHideEv
     EXPECT_FALSE(audio.Mute());
 }
 
+// Drawing and hit-testing go by tree order, the modal layer last: a movie replayed from the gallery
+// must stand after the gallery in it, its subtitles after the movie; the story's movies stay where
+// they are, and both panels go back home once the movie is over.
+TEST_F(MovieCommandsTest, AMovieReplayedFromTheGalleryStandsInFrontOfItUntilItEnds) {
+    auto& ui = Service<engine::UIManager>();
+    auto& gallery = dynamic_cast<engine::ManagedPanel&>(*ui.GetUI<engine::ICGGalleryUI>());
+    gallery.ChangeVisibilityAsync(true, 0).Forget();
+    Step();
+    engine::GameObject& modalLayer = *gallery.gameObject().parent();
+    ASSERT_EQ(modalLayer.name(), "ModalUI");
+    engine::GameObject& movie = Panel<CustomMovieUI>().gameObject();
+    engine::GameObject& subtitles = Panel<SubtitleUI>().gameObject();
+    engine::GameObject* movieHome = movie.parent();
+    for (const char* line : {"@galleryMovie ED time:0", "@customPlayMovie ED time:0"}) {
+        SCOPED_TRACE(line);
+        const bool fromGallery = std::string(line).find("gallery") != std::string::npos;
+        auto run = Run(line);
+        ASSERT_TRUE(StepUntil([&] { return Service<engine::MoviePlayer>().Playing(); }, 2));
+        Step();
+        EXPECT_EQ(movie.parent() == &modalLayer, fromGallery);
+        if (fromGallery) {
+            EXPECT_GT(movie.GetSiblingIndex(), gallery.gameObject().GetSiblingIndex());
+            EXPECT_EQ(subtitles.parent(), &modalLayer);
+            EXPECT_GT(subtitles.GetSiblingIndex(), movie.GetSiblingIndex());
+        }
+        ASSERT_TRUE(StepUntil([&] { return run.IsCompleted(); }, 10));
+        Step();
+        EXPECT_EQ(movie.parent(), movieHome);
+        EXPECT_NE(subtitles.parent(), &modalLayer);
+        EXPECT_FALSE(Panel<CustomMovieUI>().modal);
+        EXPECT_FALSE(Panel<SubtitleUI>().modal);
+    }
+}
+
 // --- the skip prompt and hold-to-skip --------------------------------------------------------------
 
 class SkipTest : public MovieCommandsTest {

@@ -58,7 +58,8 @@ engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::
 
     // The sound device opens when the first clip that has sound plays (see MixerAudioOutput), so a
     // game of stand-in clips never keeps a mixer thread awake.
-    engine::MediaBackEnds::SetAudioFactory([] { return std::make_unique<MixerAudioOutput>(); });
+    const bool scripted = !options.playerInput;
+    engine::MediaBackEnds::SetAudioFactory([scripted] { return std::make_unique<MixerAudioOutput>(scripted); });
     const std::string contentPath = options.contentPath;
     engine::MediaBackEnds::SetMovieFactory([contentPath] { return std::make_unique<MovieDecoder>(contentPath); });
     DesktopWindow* raw = session->window_.get();

@@ -192,13 +192,24 @@ void DesktopWindow::ApplyScreenRequest(int width, int height, int mode) {
     // Exclusive full screen would change the desktop's mode; a full-screen window looks the same to
     // the player and comes back cleanly.
     const auto m = static_cast<engine::FullScreenMode>(mode);
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (m == engine::FullScreenMode::Windowed || m == engine::FullScreenMode::MaximizedWindow) {
         SDL_SetWindowFullscreen(window_, 0);
-        if (m == engine::FullScreenMode::MaximizedWindow)
+        if (m == engine::FullScreenMode::MaximizedWindow) {
             SDL_MaximizeWindow(window_);
-        else if (width > 0 && height > 0)
+        } else if (width > 0 && height > 0) {
+            // Back from full screen the game asks for a window of the display's size (the size the
+            // full screen had): no window is that big, so the player gets the one they had before.
+            SDL_DisplayMode desktop{};
+            const bool known = SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop) == 0;
+            if (restoreWidth_ > 0 && known && (width >= desktop.w || height >= desktop.h)) {
+                width = restoreWidth_;
+                height = restoreHeight_;
+            }
             SDL_SetWindowSize(window_, width, height);
+        }
     } else {
+        if (!full) SDL_GetWindowSize(window_, &restoreWidth_, &restoreHeight_);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SyncSize();
@@ -224,6 +235,12 @@ void DesktopWindow::Handle(const SDL_Event& event) {
                 SyncSize();
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 dirty_ = true;
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (options_.playerInput) {
+                const float notches = event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+                input.QueueScroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
             }
             break;
         case SDL_MOUSEMOTION:

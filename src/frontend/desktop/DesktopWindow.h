@@ -127,6 +127,9 @@ private:
     std::chrono::steady_clock::time_point lastShown_{};
     int unchangedFrames_ = 0;
     bool dirty_ = true;
+    // The windowed size before the last switch to full screen, given back when it ends.
+    int restoreWidth_ = 0;
+    int restoreHeight_ = 0;
     std::uint64_t framesDrawn_ = 0;
     std::optional<SDL_Event> pending_;
     std::vector<Finger> fingers_;

@@ -79,7 +79,7 @@ bool MixerAudioOutput::DevicePaused() {
     return g_device == Device::Open && g_deviceId && SDL_GetAudioDeviceStatus(g_deviceId) == SDL_AUDIO_PAUSED;
 }
 
-MixerAudioOutput::MixerAudioOutput() = default;
+MixerAudioOutput::MixerAudioOutput(bool followGameTime) : followGameTime_(followGameTime) {}
 
 MixerAudioOutput::~MixerAudioOutput() {
     for (auto& [path, pending] : decoding_)
@@ -215,6 +215,7 @@ void MixerAudioOutput::Stop(engine::SoundId id) {
 }
 
 bool MixerAudioOutput::IsPlaying(engine::SoundId id) const {
+    if (followGameTime_) return book_.IsPlaying(id);
     if (const auto it = voices_.find(id); it != voices_.end())
         return it->second.waitingFor.empty() ? StillOurs(it->second) : book_.IsPlaying(id);
     return book_.IsPlaying(id);
@@ -224,6 +225,7 @@ void MixerAudioOutput::Update(double seconds) {
     book_.Update(seconds);
     if (!decoding_.empty()) CollectDecoded();
     for (auto it = voices_.begin(); it != voices_.end();) {
+        if (followGameTime_ && !book_.IsPlaying(it->first) && StillOurs(it->second)) Mix_HaltChannel(it->second.channel);
         if (it->second.waitingFor.empty() && !StillOurs(it->second))
             it = voices_.erase(it);
         else

@@ -3,10 +3,13 @@
 // mute, the voice locale); this output makes it heard. Every call is also handed to a headless
 // output, which keeps the log lines and the lengths of stand-in clips exactly as a headless run
 // has them; a clip the mixer can decode (WAV, Ogg Vorbis, MP3, FLAC) is heard on a mixer channel
-// and counts as playing for as long as the mixer plays it. Music is decoded on a worker thread (a
-// minute of Ogg Vorbis, MP3 or FLAC is tens of milliseconds of work that would hold up the frame that starts it, the
-// title's first among them) and is heard from the first frame after it is ready; sound effects
-// and voices are decoded at once, so they follow what started them.
+// and counts as playing for as long as the mixer plays it — except in a scripted run, whose frames
+// outrun the mixer's real time: there a clip plays for its length in game time, as headless, and
+// the mixer's channel is stopped when that has passed, so the log is the same line for line.
+// Music is decoded on a worker thread (a minute of Ogg Vorbis, MP3 or FLAC is tens of milliseconds
+// of work that would hold up the frame that starts it, the title's first among them) and is heard
+// from the first frame after it is ready; sound effects and voices are decoded at once, so they
+// follow what started them.
 
 #include <cstdint>
 #include <future>
@@ -24,7 +27,8 @@ namespace veyra::desktop {
 class MixerAudioOutput final : public engine::AudioOutput {
 public:
     // Needs SDL's audio subsystem; the device opens with the first clip that has sound.
-    MixerAudioOutput();
+    // `followGameTime`: a scripted run (see above).
+    explicit MixerAudioOutput(bool followGameTime = false);
     ~MixerAudioOutput() override;
 
     [[nodiscard]] engine::SoundId Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume,
@@ -63,6 +67,7 @@ private:
         float volume = 1;
         bool loop = false;
     };
+    bool followGameTime_ = false;
     [[nodiscard]] Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
     void DecodeInBackground(const engine::AudioClip& clip);
     void CollectDecoded();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <cmath>
@@ -35,6 +36,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture2D.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace veyra::desktop {
 
@@ -321,6 +323,42 @@ std::shared_ptr<engine::Texture> SceneRenderer::LoadPicture(const std::string& r
     return texture;
 }
 
+std::string InlinePictureName(std::string_view tag) {
+    // <sprite=N>, <sprite name=x>, <sprite name="x">: the index or the name, else nothing.
+    if (tag.size() < 3 || tag.front() != '<' || tag.back() != '>') return {};
+    std::string_view inside = tag.substr(1, tag.size() - 2);
+    if (inside.rfind("sprite", 0) != 0) return {};
+    inside.remove_prefix(6);
+    const auto eq = inside.find('=');
+    if (eq == std::string_view::npos) return {};
+    std::string_view value = inside.substr(eq + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    // Only a plain file name: a tag in a line of the story never reaches outside the folder.
+    for (const char c : value)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return {};
+    return std::string(value);
+}
+
+std::shared_ptr<engine::Texture> SceneRenderer::InlinePicture(std::string_view tag) {
+    const std::string name = InlinePictureName(tag);
+    if (name.empty()) return nullptr;
+    const std::string key = "inline|" + name;
+    if (const auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+    // Quietly absent: a story may use sprites its content has no picture for (a square stands in).
+    std::shared_ptr<engine::Texture> texture;
+    engine::ResourceLoader loader(contentPath_, "images", {".png"});
+    if (const auto file = loader.Resolve(std::string(kInlinePictures) + name))
+        if (const auto bytes = engine::FileIO::ReadBytes(file->string())) {
+            std::string reason;
+            texture = engine::LoadPNG(*bytes, &reason);
+            if (!texture) engine::Log::Error("Window: the inline picture '" + name + "' cannot be read: " + reason);
+        }
+    pictures_.emplace(key, texture);
+    return texture;
+}
+
 void SceneRenderer::DrawStage(engine::World& world) {
     auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
     if (!player) return;
@@ -382,11 +420,39 @@ void SceneRenderer::DrawItem(const Item& item) {
     }
 }
 
+void SceneRenderer::DrawOwnMesh(const Item& item, const engine::Graphic& graphic, const engine::Color& color) {
+    engine::VertexHelper mesh;
+    graphic.PopulateMesh(mesh);
+    // Mesh positions are measured from the pivot; the space maps points from the lower-left corner.
+    const engine::Vec2 pivot = item.object->rectTransform().pivot * item.space.size;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(mesh.vertices().size());
+    for (const engine::UIVertex& v : mesh.vertices()) {
+        const float x = item.space.origin.x + (v.position.x + pivot.x) * item.space.scale.x;
+        const float y = item.space.origin.y + (v.position.y + pivot.y) * item.space.scale.y;
+        SDL_Vertex out{};
+        out.position = {x, static_cast<float>(height_) - y};
+        out.color = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+        vertices.push_back(out);
+    }
+    const auto& indices = mesh.indices();
+    for (const int index : indices)
+        if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) return;  // a malformed mesh draws nothing
+    if (vertices.empty() || indices.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
 void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
     const engine::Color color = ColorOf(image);
     if (color.a <= 0) return;
     engine::Rect rect = engine::ScreenRect(item.space);
     if (rect.width <= 0 || rect.height <= 0) return;
+    if (image.BuildsOwnMesh()) {
+        DrawOwnMesh(item, image, color);
+        return;
+    }
     SDL_Texture* sdl = nullptr;
     engine::Rect src{0, 0, 1, 1};
     float texHeight = 1;
@@ -686,12 +752,25 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
                 ++end;
             }
             if (first.sprite) {
-                // An inline sprite without its picture atlas: a quiet square keeps the line's rhythm.
                 runWidth = UnitWidth(first, text.fontSize, advance);
-                const float side = runWidth * local * 0.8f;
-                const SDL_FRect box = ToSdl({x + runWidth * local * 0.1f, baseline + (lineHeight - side) / 2, side, side});
-                SDL_SetRenderDrawColor(renderer_, Byte(base.r), Byte(base.g), Byte(base.b), Byte(base.a * 0.5f));
-                SDL_RenderFillRectF(renderer_, &box);
+                const std::string tag = text.text.substr(first.byteBegin, first.byteEnd - first.byteBegin);
+                const auto picture = InlinePicture(tag);
+                SDL_Texture* sdl = picture ? Upload(picture) : nullptr;
+                if (sdl) {
+                    // The picture fills its em box, its own shape kept, tinted like the glyphs.
+                    const float box = runWidth * local;
+                    const float aspect = static_cast<float>(picture->width()) / static_cast<float>(std::max(1, picture->height()));
+                    const float w = aspect >= 1 ? box : box * aspect;
+                    const float h = aspect >= 1 ? box / aspect : box;
+                    SetMod(sdl, base);
+                    Copy(picture, sdl, nullptr, ToSdl({x + (box - w) / 2, baseline + (lineHeight - h) / 2, w, h}));
+                } else {
+                    // A sprite with no picture: a quiet square keeps the line's rhythm.
+                    const float side = runWidth * local * 0.8f;
+                    const SDL_FRect box = ToSdl({x + runWidth * local * 0.1f, baseline + (lineHeight - side) / 2, side, side});
+                    SDL_SetRenderDrawColor(renderer_, Byte(base.r), Byte(base.g), Byte(base.b), Byte(base.a * 0.5f));
+                    SDL_RenderFillRectF(renderer_, &box);
+                }
                 x += runWidth * local;
                 ++k;
                 continue;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,12 @@ class World;
 }  // namespace engine
 
 namespace veyra::desktop {
+
+// Inline pictures of text (<sprite=N>, <sprite name=x>) are images/UI/TextSprites/<N or x>.png.
+inline constexpr std::string_view kInlinePictures = "UI/TextSprites/";
+// The file name a sprite tag names; empty for anything else and for a name that is not plain
+// (letters, digits, '_' and '-' only).
+[[nodiscard]] std::string InlinePictureName(std::string_view tag);
 
 class FontLibrary;
 
@@ -105,6 +112,7 @@ private:
     void DrawStage(engine::World& world);
     void DrawItem(const Item& item);
     void DrawImage(const Item& item, engine::Image& image);
+    void DrawOwnMesh(const Item& item, const engine::Graphic& graphic, const engine::Color& color);
     void DrawRawImage(const Item& item, engine::RawImage& raw);
     void DrawText(const Item& item, engine::Text& text);
     void DrawEffects(const EffectState& effects);
@@ -119,6 +127,8 @@ private:
     void Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst);
     [[nodiscard]] SDL_Texture* UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value);
     [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath, const std::string& locale);
+    // The picture of an inline <sprite…> tag (images/UI/TextSprites/<index or name>.png), or null.
+    [[nodiscard]] std::shared_ptr<engine::Texture> InlinePicture(std::string_view tag);
     [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);
     void Sweep();
 

@@ -1,5 +1,7 @@
 #include "platform/core/Input.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Input::QueueKeyDown(KeyCode key) { queue_.push_back({EventKind::KeyDown, key, {}}); }
@@ -16,7 +18,13 @@ void Input::QueueTouches(std::vector<Touch> touches) {
     touchesQueued_ = true;
 }
 
+void Input::QueueScroll(float notches) {
+    if (std::isfinite(notches)) queuedScroll_ += notches;
+}
+
 void Input::BeginFrame() {
+    scroll_ = queuedScroll_;
+    queuedScroll_ = 0;
     down_.clear();
     up_.clear();
     pointerDown_ = false;

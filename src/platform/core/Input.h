@@ -35,6 +35,8 @@ public:
     [[nodiscard]] bool GetPointerDown() const { return pointerDown_; }
     [[nodiscard]] bool GetPointerUp() const { return pointerUp_; }
     [[nodiscard]] bool GetPointer() const { return pointerHeld_; }
+    // The mouse wheel's turn this frame, in notches; positive turns away from the player (up).
+    [[nodiscard]] float scrollDelta() const { return scroll_; }
     [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
     [[nodiscard]] std::size_t touchCount() const { return touches_.size(); }
 
@@ -45,6 +47,8 @@ public:
     void QueuePointerMove(Vec2 position);
     void QueuePointerDown();
     void QueuePointerUp();
+    // A turn of the mouse wheel (notches, positive up); turns before one frame add up.
+    void QueueScroll(float notches);
     // Touches reported by the front end for the next frame (already in their phases).
     void QueueTouches(std::vector<Touch> touches);
 
@@ -70,6 +74,8 @@ private:
     std::vector<Touch> touches_;
     std::vector<Touch> queuedTouches_;
     bool touchesQueued_ = false;
+    float scroll_ = 0;
+    float queuedScroll_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -67,16 +68,26 @@ void Draw(Frame& frame, Rect area, Color tint, const Texture* texture, Rect uv) 
     }
 }
 
+// A material the composer does not know is a pass the front end runs over the whole frame (the
+// game's RGB shift): its image is not a picture, and a window never draws it as one. A dissolve
+// is drawn whole until it has eaten the picture completely.
+bool DrawnAsPicture(const Graphic& graphic) {
+    const Material* material = graphic.material.get();
+    if (!material || material->shaderName().empty()) return true;
+    if (material->shaderName() == shaders::kDissolve) return material->GetFloat(shaders::kDissolveValue) < 1;
+    return false;
+}
+
 void DrawGraphics(Frame& frame, const GameObject& object) {
     if (!object.activeInHierarchy()) return;
     if (const auto* canvas = object.GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
     if (const auto area = ScreenRect(object)) {
-        if (const auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+        if (const auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled() && DrawnAsPicture(*image)) {
             const Texture* texture = image->sprite ? image->sprite->texture().get() : nullptr;
             const Rect uv = image->sprite ? image->sprite->rect() : Rect{};
             Draw(frame, *area, image->EffectiveColor(), texture, uv);
         }
-        if (const auto* raw = object.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled()) {
+        if (const auto* raw = object.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && DrawnAsPicture(*raw)) {
             const Texture* texture = raw->texture.get();
             Rect uv{};
             if (texture)

@@ -8,7 +8,9 @@
 //     sorting order within each; tree order last), and within it every live Image and RawImage in
 //     tree order, alpha-blended with its effective colour (canvas groups included). A sprite's or a
 //     raw image's pixels are sampled nearest-neighbour over its rectangle; an image without a
-//     picture (or with one the CPU cannot read) is a block of its colour.
+//     picture (or with one the CPU cannot read) is a block of its colour. An image whose material
+//     is a shader the composer does not know (a pass over the whole frame, like the game's RGB
+//     shift) is not a picture and is left out; a dissolve is drawn whole until its value reaches 1.
 // Text has no glyphs headless and is left out; rotation, nine-slicing, tiling and fills are drawn
 // as plain stretched pictures. The result is what the game laid out, good enough to check a
 // screenshot's size, layout and colours.

@@ -34,6 +34,9 @@ public:
     // The shape the front end draws, rebuilt on every call: a quad over the object's rectangle in
     // the graphic's colour unless a graphic builds its own.
     void PopulateMesh(VertexHelper& mesh) const { OnPopulateMesh(mesh); }
+    // True when the graphic builds a shape of its own in its present state (a pie of whole wedges):
+    // front ends then draw that mesh, flat in the graphic's colour, instead of their own picture of it.
+    [[nodiscard]] virtual bool BuildsOwnMesh() const { return false; }
 
 protected:
     Graphic() = default;

@@ -101,6 +101,26 @@ TEST_F(DesktopWindowTest, EscapeIsThePhonesBackKeyAndOtherKeysAreKeyCodes) {
     EXPECT_TRUE(world().input().GetKeyUp(KeyCode::Return));
 }
 
+TEST_F(DesktopWindowTest, TheMouseWheelIsTheInputsScrollInNotchesUp) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(window().window());
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way round
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    wheel.wheel.y = 2;
+    wheel.wheel.preciseY = 2;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    window().PollEvents();
+    Step();
+    EXPECT_FLOAT_EQ(world().input().scrollDelta(), 2.0f);
+    Step();
+    EXPECT_FLOAT_EQ(world().input().scrollDelta(), 0.0f) << "a turn lasts one frame";
+}
+
 TEST_F(DesktopWindowTest, TheMouseIsThePointerWithTheOriginAtTheBottom) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
@@ -196,6 +216,29 @@ TEST_F(DesktopWindowTest, TheGamesResolutionRequestsResizeTheWindow) {
     const auto frame = DrawFrame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width(), 800) << "the drawn frame follows the window";
+}
+
+// The settings' screen mode goes full screen, then back to a window "at the display's resolution"
+// (the size the full screen had): the window the player had before comes back.
+TEST_F(DesktopWindowTest, FullScreenThenWindowRestoresTheEarlierSize) {
+    int before = 0, beforeH = 0;
+    SDL_GetWindowSize(window().window(), &before, &beforeH);
+    engine::Screen& screen = world().screen();
+    screen.SetFullScreenMode(engine::FullScreenMode::FullScreenWindow);
+    window().PollEvents();
+    const engine::Resolution display = screen.currentResolution();
+    screen.SetFullScreenMode(engine::FullScreenMode::Windowed);
+    screen.SetResolution(display.width, display.height, engine::FullScreenMode::Windowed);
+    window().PollEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window().window(), &w, &h);
+    EXPECT_EQ(w, before);
+    EXPECT_EQ(h, beforeH);
+    EXPECT_FALSE(SDL_GetWindowFlags(window().window()) & SDL_WINDOW_FULLSCREEN);
+    screen.SetResolution(800, 450, false);
+    window().PollEvents();
+    SDL_GetWindowSize(window().window(), &w, &h);
+    EXPECT_EQ(w, 800) << "a window smaller than the display is opened as asked";
 }
 
 }  // namespace

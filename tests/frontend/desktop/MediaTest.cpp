@@ -130,6 +130,24 @@ TEST_F(MixerAudioOutputTest, StandInsAndUndecodableClipsKeepTheHeadlessLengths) 
     EXPECT_FALSE(output.IsPlaying(broken));
 }
 
+// A scripted run steps game time far faster than the mixer plays: a story waiting for a sound
+// (`@sfx … wait:true`) must go on when the clip's length has passed in game time, as headless,
+// and the sound must not go on playing past it. A played run keeps the mixer's word.
+TEST_F(MixerAudioOutputTest, InAScriptedRunAClipEndsWithItsLengthInGameTime) {
+    for (const bool scripted : {true, false}) {
+        SCOPED_TRACE(scripted ? "scripted" : "played");
+        MixerAudioOutput output(scripted);
+        const auto id = output.Start(Clip("Sfx/Tone", Wav(1.0), 1.0), engine::AudioChannel::Sfx, 1, false);
+        ASSERT_GE(output.MixerChannelOf(id), 0);
+        output.Update(0.5);
+        EXPECT_TRUE(output.IsPlaying(id));
+        output.Update(0.6);  // the second has passed in game time, not in real time
+        EXPECT_EQ(output.IsPlaying(id), !scripted);
+        EXPECT_EQ(output.MixerChannelOf(id) >= 0, !scripted) << "the mixer's channel is stopped with it";
+        output.Stop(id);
+    }
+}
+
 // Writes a Matroska file of MPEG-4 pictures at 10 per second: red for the first half second, then
 // blue; with `tone`, a sound track of a 440 Hz tone (mono, 16-bit PCM) as long as the pictures.
 void WriteMovie(const fs::path& file, int pictures, bool tone = false) {

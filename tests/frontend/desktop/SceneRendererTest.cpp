@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "frontend/desktop/DisplayFixture.h"
 #include "frontend/desktop/SceneRenderer.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "settings/CustomImage.h"
 
 namespace veyra::desktop::testing {
 namespace {
@@ -290,6 +293,60 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsLabelWrappedAndColouredByTags) {
         }
     EXPECT_GT(reddish, 20) << "the tagged word is red";
     EXPECT_GT(BrightPixels(*frame, 470, 280, 150, 60), 20) << "the untagged rest keeps the label's white";
+}
+
+// The settings' dial (a CustomImage) builds its own pie of whole 45° wedges from the right edge
+// anticlockwise; the window draws that pie, not its own smooth fill.
+TEST_F(SceneRendererTest, AGraphicThatBuildsItsOwnMeshIsDrawnAsThatMesh) {
+    GameObject& canvas = MakeCanvas();
+    auto& dial = Place(world(), canvas, "Dial", 100, 80, 200, 200).AddComponent<CustomImage>();
+    dial.color = Color::White();
+    dial.type = engine::ImageType::Filled;
+    dial.fillMethod = engine::FillMethod::Radial360;
+    dial.SetFillAmount(0.3f);  // 2.4 eighths: two whole wedges, 0°…90°
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // Centre (200, 180) from the top, radius 100; a probe 60 pixels out at each angle.
+    const auto at = [&](float degrees) {
+        const float a = degrees * std::numbers::pi_v<float> / 180;
+        return PixelFromTop(*frame, 200 + static_cast<int>(60 * std::cos(a)), 180 - static_cast<int>(60 * std::sin(a)));
+    };
+    EXPECT_TRUE(Near(at(20), 255, 255, 255)) << "the first wedge";
+    EXPECT_TRUE(Near(at(70), 255, 255, 255)) << "the second wedge";
+    EXPECT_TRUE(Near(at(100), 0, 0, 0)) << "no part of the third: whole wedges only";
+    EXPECT_TRUE(Near(at(250), 0, 0, 0));
+    EXPECT_TRUE(Near(at(300), 0, 0, 0)) << "not the engine's smooth fill from the bottom";
+}
+
+TEST(InlinePictureNameTest, NamesTheIndexOrTheNameAndNothingElse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<sprite=0>", "0"}, {"<sprite name=Erased>", "Erased"}, {"<sprite name=\"mark_2\">", "mark_2"},
+        {"<sprite>", ""}, {"<color=red>", ""}, {"<sprite name=../Title/bg0>", ""}, {"<sprite=/etc/passwd>", ""},
+    };
+    for (const auto& [tag, name] : cases) EXPECT_EQ(InlinePictureName(tag), name) << tag;
+}
+
+// The demo's erased name is <sprite=0>: its picture (a scratched-out bar, light with dark strokes) is
+// drawn in its em box; a sprite with no picture keeps the line's rhythm with a half-bright square.
+TEST_F(SceneRendererTest, InlineSpritesDrawTheirPictureOrAQuietSquare) {
+    GameObject& canvas = MakeCanvas();
+    auto& erased = Place(world(), canvas, "Erased", 20, 150, 200, 150).AddComponent<engine::Text>();
+    erased.text = "<sprite=0>";
+    erased.fontSize = 100;
+    erased.color = Color::White();
+    auto& missing = Place(world(), canvas, "Missing", 300, 150, 200, 150).AddComponent<engine::Text>();
+    missing.text = "<sprite name=NoSuchPicture>";
+    missing.fontSize = 100;
+    missing.color = Color::White();
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    // Each label's first line is 120 high from the top of its box (y 60 from the top of the frame).
+    EXPECT_GT(BrightPixels(*frame, 20, 60, 100, 120, 200), 1500) << "the bar's light body";
+    const int bright = BrightPixels(*frame, 20, 60, 100, 120, 200);
+    const int midOrBetter = BrightPixels(*frame, 20, 60, 100, 120, 60);
+    EXPECT_GT(midOrBetter - bright, 200) << "its dark strokes through it: a picture, not a flat square";
+    EXPECT_EQ(BrightPixels(*frame, 300, 60, 100, 120, 200), 0) << "no picture: nothing bright";
+    EXPECT_GT(BrightPixels(*frame, 300, 60, 100, 120, 100), 3000) << "but the half-bright square";
 }
 
 TEST_F(SceneRendererTest, EffectsChangeTheWholeFrame) {

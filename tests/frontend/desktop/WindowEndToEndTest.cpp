@@ -197,6 +197,191 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
     EXPECT_EQ(BrightPixels(*movie, 0, 0, 1280, 500, 240), 0) << "no title or dialogue over the movie";
 }
 
+// The third ending's road (tests/e2e/journey-morning.txt) with a picture of each custom choice: the
+// ending choice at the tower top, then, after the fake backlog, the all-select and the vanishing
+// panels. Each was shown at nearly zero opacity while it took taps; each must be drawn whole.
+TEST_F(WindowEndToEndTest, TheCustomChoicesAreDrawnAtTheTowerTopAndInTheThirdEnding) {
+    std::istringstream source(ReadFile(fs::path(SourceDir()) / "tests/e2e/journey-morning.txt"));
+    std::string script = "resize 1280 720\n";
+    bool afterFakeBacklog = false;
+    int customShots = 0;
+    for (std::string line; std::getline(source, line);) {
+        script += line + "\n";
+        const auto shot = [&](const char* name) { script += "frames 40\nscreenshot \"" + Path(name).string() + "\"\n"; };
+        if (line.rfind("until \"Choices: 1) Ring the bell", 0) == 0) shot("tower.png");
+        if (line.rfind("until \"Panel shown: BackLogFake", 0) == 0) afterFakeBacklog = true;
+        if (afterFakeBacklog && line.rfind("until \"Choices: ", 0) == 0 && customShots < 2) {
+            shot(customShots++ == 0 ? "all-select.png" : "vanishing.png");
+            if (customShots == 2) {
+                script += "quit\n";
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(customShots, 2) << "the journey changed: no fake backlog followed by two choices";
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+    for (const char* name : {"tower.png", "all-select.png", "vanishing.png"}) {
+        SCOPED_TRACE(name);
+        const auto frame = Shot(name);
+        ASSERT_TRUE(frame);
+        // Three buttons of 795 × 93 layout units stand one under the other in the middle: at this size
+        // x 375…905 and, from the top, centred at y 272, 352 and 432; each label's letters inside.
+        const Rgb around = PixelFromTop(*frame, 300, 352);
+        for (const int y : {272, 352, 432}) {
+            const Rgb face = PixelFromTop(*frame, 395, y);
+            EXPECT_GT(std::abs(face.r - around.r) + std::abs(face.g - around.g) + std::abs(face.b - around.b), 15)
+                << "a button's face at y " << y;
+            EXPECT_GT(BrightPixels(*frame, 400, y - 30, 480, 60), 80) << "its label at y " << y;
+        }
+    }
+}
+
+// The history from the control panel after a few lines: the lines read so far beside their speakers'
+// names, readable across the screen; the close button takes it away again.
+TEST_F(WindowEndToEndTest, TheHistoryShowsTheLinesReadSoFarAndCloses) {
+    std::string script = R"(
+resize 1280 720
+until "Panel shown: TitleMenu" 10
+click /UI/ModalUI/TitleMenu/EnterGame
+until "Printed: " 10
+key Return
+until "Printed: " 10
+key Return
+until "Printed: " 10
+key Return
+until "Printed: " 10
+wait 3
+click /UI/ControlPanel/Buttons/HistoryButton
+until "Panel shown: Backlog" 2
+frames 40
+screenshot "history.png"
+click /UI/ModalUI/Backlog/Close
+until "Panel hidden: Backlog" 2
+frames 40
+screenshot "closed.png"
+quit
+)";
+    for (const char* name : {"history.png", "closed.png"}) {
+        const std::string quoted = std::string("\"") + name + "\"";
+        script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
+    }
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+    const auto history = Shot("history.png");
+    const auto closed = Shot("closed.png");
+    ASSERT_TRUE(history && closed);
+    // The entry window spans x 77…1203 and, from the top, y 101…677; four entries stand on its
+    // bottom edge, the texts from x 277, the names right-aligned up to x 250.
+    int rowsWithLetters = 0;
+    for (int y = 460; y < 677; y += 4) rowsWithLetters += BrightPixels(*history, 277, y, 330, 4) > 3;
+    EXPECT_GE(rowsWithLetters, 16) << "four lines of letters spread across the text column";
+    EXPECT_GT(BrightPixels(*history, 120, 460, 130, 217), 40) << "the speakers' names";
+    EXPECT_EQ(BrightPixels(*history, 277, 101, 900, 300), 0) << "nothing piled above four short entries";
+    EXPECT_GT(BrightPixels(*history, 1090, 27, 147, 48), 50) << "the Close label, top right";
+    const Rgb dimmed = PixelFromTop(*history, 640, 100);
+    const Rgb sky = PixelFromTop(*closed, 640, 100);
+    EXPECT_LT(dimmed.b, 20) << "the story is covered by the history";
+    EXPECT_GT(sky.b, 25) << "and comes back when it closes";
+}
+
+// A movie replayed from the movie gallery is drawn over the gallery, with its subtitles, and the
+// gallery comes back when it is cancelled.
+TEST_F(WindowEndToEndTest, AMovieReplayedFromTheGalleryIsDrawnOverIt) {
+    fs::create_directories(Path("data-window") / "Saves");
+    std::ofstream(Path("data-window") / "Saves" / "GlobalSave.json")
+        << R"({"serviceStates": {"engine::UnlockableManager": {"items": {"Movie/VocalConcert_JA": true}}}, "customStates": {}})";
+    std::string script = R"(
+resize 1280 720
+until "Panel shown: TitleMenu" 10
+frames 60
+click /UI/ModalUI/TitleMenu/MovieGallery
+until "Panel shown: CGGallery" 2
+wait 0.5
+screenshot "gallery.png"
+click /UI/ModalUI/CGGallery/Movies/VocalConcert_JA
+until "Subtitle: " 3
+frames 20
+screenshot "movie.png"
+key Escape
+until "MoviePanel Cancel" 1
+wait 1
+screenshot "after.png"
+quit
+)";
+    for (const char* name : {"gallery.png", "movie.png", "after.png"}) {
+        const std::string quoted = std::string("\"") + name + "\"";
+        script.replace(script.find(quoted), quoted.size(), "\"" + Path(name).string() + "\"");
+    }
+    ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+    const auto gallery = Shot("gallery.png");
+    const auto movie = Shot("movie.png");
+    const auto after = Shot("after.png");
+    ASSERT_TRUE(gallery && movie && after);
+    // The gallery's heading along the top, its dark page around the cells.
+    for (const auto* frame : {gallery.get(), after.get()}) {
+        EXPECT_GT(BrightPixels(*frame, 480, 0, 320, 120), 100) << "the gallery's heading";
+        EXPECT_LT(PixelFromTop(*frame, 640, 600).b, 40) << "its dark page";
+    }
+    // The concert's night sky fills the frame, its subtitle along the bottom, no heading over it.
+    const Rgb sky = PixelFromTop(*movie, 640, 600);
+    EXPECT_GT(sky.b, 50);
+    EXPECT_GT(sky.b, sky.g);
+    EXPECT_GT(BrightPixels(*movie, 400, 600, 480, 80), 150) << "the subtitle";
+    EXPECT_LT(BrightPixels(*movie, 560, 40, 160, 60), 40) << "no gallery heading over the movie";
+}
+
+// On other screen shapes the title, the stage and the panels share one 16:9 picture with black bars
+// beside it (20:9, as today's phones) or above and below it (4:3, portrait): nothing of the game is
+// drawn over the bars, the printed line's letters stand inside the picture.
+TEST_F(WindowEndToEndTest, OnOtherScreenShapesEverythingStandsInsideOnePictureWithBars) {
+    const struct {
+        int w, h;
+    } shapes[] = {{1200, 540}, {800, 600}, {540, 960}};
+    for (const auto& shape : shapes) {
+        const std::string size = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SCOPED_TRACE(size);
+        const std::string title = Path(("title-" + size + ".png").c_str()).string();
+        const std::string story = Path(("story-" + size + ".png").c_str()).string();
+        const std::string script = "resize " + std::to_string(shape.w) + " " + std::to_string(shape.h) + R"(
+until "Panel shown: TitleMenu" 10
+frames 90
+screenshot ")" + title + R"("
+click /UI/ModalUI/TitleMenu/NewGame
+until "Printed: " 10
+frames 60
+screenshot ")" + story + R"("
+quit
+)";
+        ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
+        // The 16:9 picture, centred: x0…x0+pw across, y0…y0+ph down from the top.
+        const bool wide = shape.w * 9 > shape.h * 16;
+        const int pw = wide ? shape.h * 16 / 9 : shape.w;
+        const int ph = wide ? shape.h : shape.w * 9 / 16;
+        const int x0 = (shape.w - pw) / 2, y0 = (shape.h - ph) / 2;
+        for (const std::string& file : {title, story}) {
+            const auto frame = LoadPng(file);
+            ASSERT_TRUE(frame) << file;
+            ASSERT_EQ(frame->width(), shape.w);
+            if (wide) {
+                EXPECT_EQ(BrightPixels(*frame, 0, 0, x0 - 2, shape.h, 8), 0) << file << ": the left bar stays black";
+                EXPECT_EQ(BrightPixels(*frame, x0 + pw + 2, 0, x0 - 2, shape.h, 8), 0) << file << ": the right bar";
+            } else {
+                EXPECT_EQ(BrightPixels(*frame, 0, 0, shape.w, y0 - 2, 8), 0) << file << ": the top bar stays black";
+                EXPECT_EQ(BrightPixels(*frame, 0, y0 + ph + 2, shape.w, y0 - 2, 8), 0) << file << ": the bottom bar";
+            }
+            const Rgb sky = PixelFromTop(*frame, x0 + pw / 2, y0 + ph / 18);
+            EXPECT_GT(sky.b, sky.r) << file << ": the picture's night sky inside";
+        }
+        // The dialogue label starts 80 layout units in and its first line lies about 780 down.
+        const float unit = static_cast<float>(pw) / 1920.0f;
+        const auto frame = LoadPng(story);
+        ASSERT_TRUE(frame);
+        EXPECT_GT(BrightPixels(*frame, x0 + static_cast<int>(80 * unit), y0 + static_cast<int>(740 * unit),
+                               static_cast<int>(800 * unit), static_cast<int>(160 * unit)),
+                  30)
+            << "the printed line's letters";
+    }
+}
+
 // Rows of the rectangle (from the top) holding a run of at least `run` pixels of one colour lighter
 // than the panels' dark plates and empty slider tracks: a filled slider bar, a button's face.
 int BarRows(const engine::Texture2D& frame, int x0, int x1, int y0, int y1, int run = 150) {

@@ -9,7 +9,7 @@ namespace engine {
 
 void MessageSpeedSlider::Start() {
     if (auto* printers = ScriptEngine::GetService<TextPrinterManager>(); printers && UIComponent())
-        UIComponent()->SetValueWithoutNotify(printers->BaseRevealSpeed());
+        if (UIComponent()->value() != printers->BaseRevealSpeed()) UIComponent()->SetValueWithoutNotify(printers->BaseRevealSpeed());
 }
 
 void MessageSpeedSlider::OnSliderValueChanged(float value) {
@@ -18,7 +18,7 @@ void MessageSpeedSlider::OnSliderValueChanged(float value) {
 
 void BgmVolumeSlider::Start() {
     if (auto* audio = ScriptEngine::GetService<AudioManager>(); audio && UIComponent())
-        UIComponent()->SetValueWithoutNotify(audio->BgmVolume());
+        if (UIComponent()->value() != audio->BgmVolume()) UIComponent()->SetValueWithoutNotify(audio->BgmVolume());
 }
 
 void BgmVolumeSlider::OnSliderValueChanged(float value) {

@@ -89,10 +89,9 @@ Task<> ManagedPanel::ChangeVisibilityAsync(bool visible, std::optional<float> du
 
     fade_ = TweenAlpha(group, target, seconds).SetUpdate(true);
     const Tween fade = fade_;
-    // Cancelling stops this call's fade at once, where it is; a fade a newer call started is not ours.
-    const CancellationRegistration stopOnCancel = token.Register([self, generation, fade] {
-        if (self && self->fadeGeneration_ == generation) fade.Kill();
-    });
+    // The token only ends the wait: the fade runs on to its end. Callers often pass the token of a
+    // command that completes right after starting the show, and a fade stopped there would leave a
+    // panel that counts as shown (and takes taps) drawn at nearly zero opacity.
     auto done = [self, generation, fade] { return !self || self->fadeGeneration_ != generation || !fade.IsActive(); };
     co_await WaitUntil(done, token);
 }

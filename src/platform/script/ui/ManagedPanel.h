@@ -24,7 +24,8 @@
 // Fades move the canvas group's alpha on unscaled time (menus keep working while the game is
 // paused) with the game's default easing. A newer visibility change supersedes the fade in flight:
 // the older task completes at once (not as cancelled), and the alpha goes on from where it was.
-// Cancelling a change's token stops its fade where it is; that task ends cancelled.
+// Cancelling a change's token ends that task (cancelled) but not its fade: a panel that is shown ends
+// fully shown, and one that is hidden fully hidden, unless a newer change turns it round.
 
 #include <optional>
 

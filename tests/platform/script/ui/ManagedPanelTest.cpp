@@ -100,19 +100,31 @@ TEST_F(ManagedPanelTest, ANewerChangeSupersedesTheFadeInFlight) {
     EXPECT_EQ(Alpha(panel), 0.0f);
 }
 
-TEST_F(ManagedPanelTest, CancellingStopsTheFadeWhereItIs) {
+// A command that shows a panel with its own token and then completes cancels that token while the
+// fade is still running; the panel must still end up fully shown (or fully hidden).
+TEST_F(ManagedPanelTest, CancellingEndsTheWaitButTheFadeRunsToItsEnd) {
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show ? "show" : "hide");
+        RecordingPanel& panel = MakeFadingPanel(1.0f);
+        if (!show) {
+            panel.ChangeVisibilityAsync(true, 0.0f).Forget();
+            ASSERT_EQ(Alpha(panel), 1.0f);
+        }
+        CancellationTokenSource cancel;
+        auto change = panel.ChangeVisibilityAsync(show, std::nullopt, cancel.Token());
+        Step();
+        cancel.Cancel();
+        Step();
+        EXPECT_TRUE(change.IsCanceled());
+        StepSeconds(1.1);
+        EXPECT_EQ(Alpha(panel), show ? 1.0f : 0.0f);
+        EXPECT_EQ(panel.Visible(), show);
+    }
+}
+
+TEST_F(ManagedPanelTest, AChangeCancelledBeforeItStartsChangesNothing) {
     RecordingPanel& panel = MakeFadingPanel(1.0f);
-    CancellationTokenSource cancel;
-    auto show = panel.ChangeVisibilityAsync(true, std::nullopt, cancel.Token());
-    StepSeconds(0.25);
-    cancel.Cancel();
-    Step();
-    EXPECT_TRUE(show.IsCanceled());
-    const float stopped = Alpha(panel);
-    StepSeconds(1);
-    EXPECT_EQ(Alpha(panel), stopped);
-    EXPECT_GT(stopped, 0.0f);
-    EXPECT_LT(stopped, 1.0f);
+    panel.ChangeVisibilityAsync(true, 0.0f).Forget();
 
     CancellationTokenSource already;
     already.Cancel();
