@@ -322,7 +322,7 @@ quit
         EXPECT_LT(PixelFromTop(*frame, 640, 600).b, 40) << "its dark page";
     }
     // The concert's night sky fills the frame, its subtitle along the bottom, no heading over it.
-    const Rgb sky = PixelFromTop(*movie, 640, 600);
+    const Rgb sky = PixelFromTop(*movie, 200, 250);
     EXPECT_GT(sky.b, 50);
     EXPECT_GT(sky.b, sky.g);
     EXPECT_GT(BrightPixels(*movie, 400, 600, 480, 80), 150) << "the subtitle";
