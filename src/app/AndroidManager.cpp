@@ -129,20 +129,24 @@ void AndroidManager::OnDestroy() {
     }
     if (downloading_) SetWaitingForCloud(false);
     downloading_ = false;
-    if (reloadListener_ != 0) {
-        ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
-        reloadListener_ = 0;
+    if (engineListeners().reload != 0) {
+        ScriptEngine::RemoveInitializationFinishedListener(engineListeners().reload);
+        engineListeners().reload = 0;
     }
+}
+
+AndroidManager::EngineListeners& AndroidManager::engineListeners() {
+    return engine::WorldContext::Current().Get<EngineListeners>();
 }
 
 void AndroidManager::ResetProcessState() {
     processInitEngine = false;
     GoogleLoginStatus = false;
     achievementLoadHook = nullptr;
-    if (reloadListener_ != 0) ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
-    reloadListener_ = 0;
-    if (saveWatchListener_ != 0) ScriptEngine::RemoveInitializationFinishedListener(saveWatchListener_);
-    saveWatchListener_ = 0;
+    if (engineListeners().reload != 0) ScriptEngine::RemoveInitializationFinishedListener(engineListeners().reload);
+    engineListeners().reload = 0;
+    if (engineListeners().saveWatch != 0) ScriptEngine::RemoveInitializationFinishedListener(engineListeners().saveWatch);
+    engineListeners().saveWatch = 0;
     waitingForCloud_ = false;
     uploadsHeldBack_ = false;
     toldHeldBack_ = false;
@@ -331,10 +335,10 @@ engine::Task<> AndroidManager::StartEngine(engine::World& world) {
         co_return;
     }
     Log::Info("Orvo->InitEngine: initialising the script engine");
-    reloadListener_ = ScriptEngine::AddInitializationFinishedListener(&AndroidManager::ApplicationReload);
+    engineListeners().reload = ScriptEngine::AddInitializationFinishedListener(&AndroidManager::ApplicationReload);
     // Every engine of the process (reloads too): a game save is a local save made since the sync.
-    if (saveWatchListener_ == 0)
-        saveWatchListener_ = ScriptEngine::AddInitializationFinishedListener([] {
+    if (engineListeners().saveWatch == 0)
+        engineListeners().saveWatch = ScriptEngine::AddInitializationFinishedListener([] {
             if (auto* state = ScriptEngine::GetService<engine::StateManager>())
                 (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMade(); });
         });
@@ -350,8 +354,8 @@ void AndroidManager::ApplicationReload() {
             Log::Error(std::string("AndroidManager: the achievement load failed to start: ") + e.what());
         }
     }
-    ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
-    reloadListener_ = 0;
+    ScriptEngine::RemoveInitializationFinishedListener(engineListeners().reload);
+    engineListeners().reload = 0;
 }
 
 engine::Task<> AndroidManager::InitDefaultLanguage() {

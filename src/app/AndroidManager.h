@@ -146,8 +146,12 @@ private:
     unsigned answers_ = 0;
     double timeoutSeconds_ = defaultCloudLoadTimeoutSeconds;
 
-    static inline engine::ScriptEngine::ListenerId reloadListener_ = 0;
-    static inline engine::ScriptEngine::ListenerId saveWatchListener_ = 0;
+    // Joined to this world's engine, so they end with the world (WorldContext).
+    struct EngineListeners {
+        engine::ScriptEngine::ListenerId reload = 0;
+        engine::ScriptEngine::ListenerId saveWatch = 0;
+    };
+    static EngineListeners& engineListeners();
     static inline bool waitingForCloud_ = false;
     static inline bool uploadsHeldBack_ = false;
     static inline bool toldHeldBack_ = false;

@@ -27,8 +27,9 @@ struct BootOptions {
     std::string scene = {};
 };
 
-// The engine's services and components and the game's components and commands, registered once per
-// process (BootGame does it; tools such as the linter call it without booting).
+// The game's components and commands, registered once per process, and the engine's services and
+// the game's engine listeners, installed in the current world (each world starts without them).
+// BootGame does it; tools such as the linter call it without booting.
 void RegisterGame();
 
 // What the game keeps for the whole process (the engine started once, the sign-in state, the game

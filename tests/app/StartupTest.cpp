@@ -88,6 +88,7 @@ TEST_F(StartupTest, AndroidRestoresTheCloudSavesBeforeTheEngineReadsThem) {
     RestartWorld();
     AndroidManager::ResetProcessState();
     SaveData::Reset();
+    engine::ConfigureScriptEngine();  // a new run installs its services again, as the boot code does
     world().application().SetPlatform(engine::RuntimePlatform::Android);
     world().application().SetContentPath(DemoContent());
     service_ = std::make_shared<engine::LocalGameService>("com.vell.sdk.VellSdkBridge", dataPath());
