@@ -152,7 +152,7 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
         // a silent game service after its time-out, so this wait ends.
         co_await engine::WaitUntil([] {
             return engine::ScriptEngine::Initialized() ||
-                   (AndroidManager::processInitEngine && !engine::ScriptEngine::Initializing());
+                   (AndroidManager::processInitEngine() && !engine::ScriptEngine::Initializing());
         });
     } else {
         co_await engine::ScriptEngine::InitializeAsync(world, app.contentPath());

@@ -68,7 +68,7 @@ void CustomSkipUI::UpdatePanel() {
     if (playing && GameEndManager::CheckPassAnyEnd() && !galleryOpen) {
         if (PromptAlpha() != 0) {
             showTimer += dt;
-            if (input.GetKeyDown(engine::KeyCode::Escape) || GlobalInput::IsPress) {
+            if (input.GetKeyDown(engine::KeyCode::Escape) || GlobalInput::IsPress()) {
                 engine::Log::Info("SKIP");
                 SkipMoveOrSubtitle();
             }
@@ -82,7 +82,7 @@ void CustomSkipUI::UpdatePanel() {
             showTimer = 0;
         }
     }
-    if (skipMobileImg) skipMobileImg->SetFillAmount(GlobalInput::pressTime);
+    if (skipMobileImg) skipMobileImg->SetFillAmount(GlobalInput::pressTime());
 }
 
 }  // namespace veyra

@@ -163,23 +163,23 @@ TEST_F(CloudSyncTest, AMissingLaterRecordDropsTheWholeDownload) {
     ASSERT_TRUE(RunStartup());
     ExpectLocalKept();
     EXPECT_EQ(service().CallCount("loadGameData"), 2);
-    EXPECT_TRUE(SaveData::byteList.empty());
-    EXPECT_EQ(SaveData::index, 0);
+    EXPECT_TRUE(SaveData::byteList().empty());
+    EXPECT_EQ(SaveData::index(), 0);
 }
 
 TEST_F(CloudSyncTest, EachUploadRepacksFromTheFilesOnDiskAlone) {
     WriteSave("Settings.json", JsonTextOfSize(kRecord + 10));
     AndroidManager::SaveCloud();
-    ASSERT_EQ(SaveData::byteList.size(), 2u);
+    ASSERT_EQ(SaveData::byteList().size(), 2u);
 
     WriteSave("Settings.json", kSettings);
     AndroidManager::SaveCloud();
-    EXPECT_EQ(SaveData::byteList.size(), 1u);
+    EXPECT_EQ(SaveData::byteList().size(), 1u);
     EXPECT_EQ(ReadCloud("Save_0"), kSettings + "$");
 
     WriteSave("Settings.json", "");
     AndroidManager::SaveCloud();
-    EXPECT_TRUE(SaveData::byteList.empty());
+    EXPECT_TRUE(SaveData::byteList().empty());
     EXPECT_EQ(ReadCloud("Save_0"), kSettings + "$");
 }
 
