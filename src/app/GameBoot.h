@@ -32,8 +32,8 @@ struct BootOptions {
 // BootGame does it; tools such as the linter call it without booting.
 void RegisterGame();
 
-// What the game keeps for the whole process (the engine started once, the sign-in state, the game
-// service). A front end that runs the game several times in one process calls this between runs.
+// What the game keeps for a run (the engine started once, the sign-in state, the game service) as a
+// new world has it. Each world starts fresh anyway; this is for a new run inside the same world.
 void ResetProcessState();
 
 // What the game needs of game.json beyond what the engine reads: "scripts" an object, and its
