@@ -69,8 +69,9 @@ World* World::Current() { return s_current; }
 
 WorldContext& WorldContext::Current() {
     if (World* world = World::Current()) return world->context();
-    static WorldContext detached;
-    return detached;
+    // Never destroyed: states made here may outlive what their destructors would reach at exit.
+    static WorldContext* detached = new WorldContext();
+    return *detached;
 }
 
 // --- objects ---------------------------------------------------------------------------------
