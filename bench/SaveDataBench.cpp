@@ -116,17 +116,17 @@ void BM_PackAndCut(benchmark::State& state) {
     std::size_t worst = 0;
     if (repeat) (void)SaveData::JsonFileToByteArray();
     for (auto _ : state) {
-        if (!repeat) std::vector<SaveData::Record>().swap(SaveData::byteList);
+        if (!repeat) std::vector<SaveData::Record>().swap(SaveData::byteList());
         const std::size_t before = g_heapInUse;
         g_heapPeak = before;
         if (!SaveData::JsonFileToByteArray()) state.SkipWithError("packing failed");
         worst = std::max(worst, g_heapPeak - before);
         packageBytes = 0;
-        for (const auto& record : SaveData::byteList) packageBytes += record.size();
-        benchmark::DoNotOptimize(SaveData::byteList.data());
+        for (const auto& record : SaveData::byteList()) packageBytes += record.size();
+        benchmark::DoNotOptimize(SaveData::byteList().data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(packageBytes));
-    state.counters["records"] = static_cast<double>(SaveData::byteList.size());
+    state.counters["records"] = static_cast<double>(SaveData::byteList().size());
     state.counters["peak_x"] = static_cast<double>(worst) / static_cast<double>(packageBytes);
 }
 BENCHMARK(BM_PackAndCut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -135,7 +135,7 @@ BENCHMARK(BM_PackAndCut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 std::vector<SaveData::Record> DownloadedRecords(std::size_t packageBytes) {
     const SaveFolder folder(packageBytes);
     (void)SaveData::JsonFileToByteArray();
-    return SaveData::byteList;
+    return SaveData::byteList();
 }
 
 void BM_ReassembleAndRestore(benchmark::State& state) {
@@ -147,8 +147,8 @@ void BM_ReassembleAndRestore(benchmark::State& state) {
     std::size_t worst = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        SaveData::byteList = records;
-        std::vector<std::uint8_t>().swap(SaveData::bytes);
+        SaveData::byteList() = records;
+        std::vector<std::uint8_t>().swap(SaveData::bytes());
         state.ResumeTiming();
         const std::size_t before = g_heapInUse;
         g_heapPeak = before;

@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string package(fuzz::Text(data + 1, size - 1));
     if (package.empty() || package.back() != '$') package += '$';
     const std::size_t records = 1 + data[0] % 4;
-    SaveData::byteList.clear();
+    SaveData::byteList().clear();
     std::size_t from = 0;
     for (std::size_t r = 0; r < records; ++r) {
         const std::size_t to = r + 1 == records ? package.size() : std::min(package.size(), from + package.size() / records);
-        SaveData::byteList.emplace_back(package.begin() + static_cast<std::ptrdiff_t>(from), package.begin() + static_cast<std::ptrdiff_t>(to));
+        SaveData::byteList().emplace_back(package.begin() + static_cast<std::ptrdiff_t>(from), package.begin() + static_cast<std::ptrdiff_t>(to));
         from = to;
     }
-    if (SaveData::Digest(SaveData::byteList) != SaveData::Digest(package)) fuzz::Broken("the digest depends on the cut");
+    if (SaveData::Digest(SaveData::byteList()) != SaveData::Digest(package)) fuzz::Broken("the digest depends on the cut");
     SaveData::Reassemble();
     const auto outcome = SaveData::RestoreFiles();
 

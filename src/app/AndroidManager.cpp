@@ -140,14 +140,14 @@ void AndroidManager::Awake() {
     joined_ = true;
 
     // A download collects records from nothing; an upload of this process may have left its own.
-    SaveData::byteList.clear();
-    SaveData::index = 0;
+    SaveData::byteList().clear();
+    SaveData::index() = 0;
     downloading_ = true;
     SetWaitingForCloud(true);
     Log::Info("Cloud save: waiting for the cloud saves (up to " + std::to_string(static_cast<int>(std::ceil(timeoutSeconds_))) +
               " s for each answer)");
     WatchForSilence(engine::Ref<AndroidManager>(this)).Forget();
-    RequestRecord(SaveData::index);
+    RequestRecord(SaveData::index());
 }
 
 void AndroidManager::OnDestroy() {
@@ -160,41 +160,41 @@ void AndroidManager::OnDestroy() {
     }
     if (downloading_) SetWaitingForCloud(false);
     downloading_ = false;
-    if (reloadListener_ != 0) {
-        ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
-        reloadListener_ = 0;
+    if (runState().reloadListener != 0) {
+        ScriptEngine::RemoveInitializationFinishedListener(runState().reloadListener);
+        runState().reloadListener = 0;
     }
 }
 
+AndroidManager::RunState& AndroidManager::runState() { return engine::WorldContext::Current().Get<RunState>(); }
+
+engine::Event<bool>& AndroidManager::cloudStatusChanged() {
+    struct CloudStatus {
+        engine::Event<bool> changed;
+    };
+    return engine::WorldContext::Current().Get<CloudStatus>().changed;
+}
+
 void AndroidManager::ResetProcessState() {
-    processInitEngine = false;
-    GoogleLoginStatus = false;
-    achievementLoadHook = nullptr;
-    if (reloadListener_ != 0) ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
-    reloadListener_ = 0;
-    if (saveWatchListener_ != 0) ScriptEngine::RemoveInitializationFinishedListener(saveWatchListener_);
-    saveWatchListener_ = 0;
-    waitingForCloud_ = false;
-    uploadsHeldBack_ = false;
-    toldHeldBack_ = false;
-    uploadDigest_.clear();
-    uploadAnswersDue_ = 0;
-    uploadFailed_ = false;
+    RunState& state = runState();
+    if (state.reloadListener != 0) ScriptEngine::RemoveInitializationFinishedListener(state.reloadListener);
+    if (state.saveWatchListener != 0) ScriptEngine::RemoveInitializationFinishedListener(state.saveWatchListener);
+    state = RunState{};
 }
 
 void AndroidManager::SetWaitingForCloud(bool waiting) {
-    if (waitingForCloud_ == waiting) return;
-    waitingForCloud_ = waiting;
-    cloudStatusChanged.Invoke(waiting);
+    if (runState().waitingForCloud == waiting) return;
+    runState().waitingForCloud = waiting;
+    cloudStatusChanged().Invoke(waiting);
 }
 
 void AndroidManager::HoldBackUploads(const std::string& why) {
-    uploadsHeldBack_ = true;
+    runState().uploadsHeldBack = true;
     // Whatever this process saves from now on is newer than what the cloud was last known to hold.
     MarkLocalSavesMadeNow();
     Log::Warning("Cloud save: " + why + "; nothing is uploaded until the next start reads the cloud again");
     NoticeService::Raise(NoticeService::kUploadsHeldBack);
-    toldHeldBack_ = true;
+    runState().toldHeldBack = true;
 }
 
 // --- download ----------------------------------------------------------------------------------------
@@ -219,35 +219,35 @@ void AndroidManager::OnCloudLoaded(const std::vector<std::uint8_t>* curBytes) {
         // The answer to a request made before the sign-in changed; the records so far may belong to
         // another player or be incomplete.
         restartDownload_ = false;
-        SaveData::byteList.clear();
-        SaveData::index = 0;
+        SaveData::byteList().clear();
+        SaveData::index() = 0;
         Log::Info("Cloud save: the sign-in changed during the download; reading the cloud again from Save_0");
-        RequestRecord(SaveData::index);
+        RequestRecord(SaveData::index());
         return;
     }
     SaveData::LoadGameTime(world().preferences());
     if (!curBytes || curBytes->empty()) {
-        if (SaveData::index > 0) {
+        if (SaveData::index() > 0) {
             // Records without their end: a package cut short, not an empty cloud.
-            const int missing = SaveData::index;
+            const int missing = SaveData::index();
             GiveUpDownload("the cloud package is incomplete: " + std::to_string(missing) +
                                " record(s) without the closing \"$\", and " + RecordName(static_cast<std::size_t>(missing)) +
                                " is missing",
                            true);
             return;
         }
-        SaveData::index = 0;
-        SaveData::byteList.clear();
+        SaveData::index() = 0;
+        SaveData::byteList().clear();
         // An empty cloud is a completed read; remember it only if nothing better is known.
         if (SyncedDigest(world().preferences()).empty()) RecordSynced(std::string(SaveData::emptyCloudDigest));
         FinishDownload();
         return;
     }
-    SaveData::byteList.push_back(*curBytes);
+    SaveData::byteList().push_back(*curBytes);
     if (curBytes->back() != static_cast<std::uint8_t>(SaveData::end[0])) {
         Log::Debug("VellOrvo-> curBytes");
-        ++SaveData::index;
-        RequestRecord(SaveData::index);
+        ++SaveData::index();
+        RequestRecord(SaveData::index());
         return;
     }
     CompleteDownload();
@@ -255,7 +255,7 @@ void AndroidManager::OnCloudLoaded(const std::vector<std::uint8_t>* curBytes) {
 
 void AndroidManager::CompleteDownload() {
     engine::Preferences& preferences = world().preferences();
-    const std::string cloud = SaveData::Digest(SaveData::byteList);
+    const std::string cloud = SaveData::Digest(SaveData::byteList());
     const std::string synced = SyncedDigest(preferences);
     SaveData::Reassemble();
     if (LocalSavesMade(preferences)) {
@@ -312,8 +312,8 @@ void AndroidManager::GiveUpDownload(const std::string& reason, bool warning) {
     const std::string line = "Cloud save: " + reason + "; starting with the local saves";
     if (warning) Log::Warning(line);
     else Log::Error(line);
-    SaveData::index = 0;
-    SaveData::byteList.clear();
+    SaveData::index() = 0;
+    SaveData::byteList().clear();
     // The played-time counter still needs its start point for this session.
     SaveData::LoadGameTime(world().preferences());
     HoldBackUploads("the cloud saves could not be read at start");
@@ -348,10 +348,10 @@ engine::Task<> AndroidManager::WatchForSilence(engine::Ref<AndroidManager> self)
 }
 
 void AndroidManager::OnGoogleLogin(bool status) {
-    GoogleLoginStatus = status;
+    GoogleLoginStatus() = status;
     if (!downloading_) {
-        SaveData::byteList.clear();
-        SaveData::index = 0;
+        SaveData::byteList().clear();
+        SaveData::index() = 0;
         return;
     }
     if (!status) {
@@ -368,17 +368,17 @@ void AndroidManager::OnGoogleLogin(bool status) {
 engine::Task<> AndroidManager::InitEngine() { return StartEngine(world()); }
 
 engine::Task<> AndroidManager::StartEngine(engine::World& world) {
-    if (processInitEngine) co_return;
-    processInitEngine = true;
+    if (processInitEngine()) co_return;
+    processInitEngine() = true;
     if (ScriptEngine::Initialized()) {
         Log::Info("Orvo->InitEngine: the script engine is already initialised");
         co_return;
     }
     Log::Info("Orvo->InitEngine: initialising the script engine");
-    reloadListener_ = ScriptEngine::AddInitializationFinishedListener(&AndroidManager::ApplicationReload);
+    runState().reloadListener = ScriptEngine::AddInitializationFinishedListener(&AndroidManager::ApplicationReload);
     // Every engine of the process (reloads too): a game save is a local save made since the sync.
-    if (saveWatchListener_ == 0)
-        saveWatchListener_ = ScriptEngine::AddInitializationFinishedListener([] {
+    if (runState().saveWatchListener == 0)
+        runState().saveWatchListener = ScriptEngine::AddInitializationFinishedListener([] {
             if (auto* state = ScriptEngine::GetService<engine::StateManager>())
                 (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMadeNow(); });
         });
@@ -387,15 +387,15 @@ engine::Task<> AndroidManager::StartEngine(engine::World& world) {
 
 void AndroidManager::ApplicationReload() {
     InitDefaultLanguage().Forget();
-    if (achievementLoadHook) {
+    if (achievementLoadHook()) {
         try {
-            achievementLoadHook();
+            achievementLoadHook()();
         } catch (const std::exception& e) {
             Log::Error(std::string("AndroidManager: the achievement load failed to start: ") + e.what());
         }
     }
-    ScriptEngine::RemoveInitializationFinishedListener(reloadListener_);
-    reloadListener_ = 0;
+    ScriptEngine::RemoveInitializationFinishedListener(runState().reloadListener);
+    runState().reloadListener = 0;
 }
 
 engine::Task<> AndroidManager::InitDefaultLanguage() {
@@ -493,45 +493,45 @@ bool PrepareUpload(bool heldBack, bool& told) {
 void AndroidManager::BeginUpload(const std::string& digest, std::size_t records) {
     // Answers of an earlier upload still on their way are counted with this one's: only when all
     // have come back stored is the newest package the one the cloud holds.
-    uploadDigest_ = digest;
-    uploadAnswersDue_ += records;
+    runState().uploadDigest = digest;
+    runState().uploadAnswersDue += records;
     RecordSent(digest);
 }
 
 void AndroidManager::OnUploadAnswered(bool ok) {
-    if (uploadAnswersDue_ == 0) return;
-    if (!ok) uploadFailed_ = true;
-    if (--uploadAnswersDue_ > 0) return;
-    if (!uploadFailed_) RecordSynced(uploadDigest_);
-    uploadFailed_ = false;
+    if (runState().uploadAnswersDue == 0) return;
+    if (!ok) runState().uploadFailed = true;
+    if (--runState().uploadAnswersDue > 0) return;
+    if (!runState().uploadFailed) RecordSynced(runState().uploadDigest);
+    runState().uploadFailed = false;
 }
 
 void AndroidManager::SaveCloud() {
-    if (!PrepareUpload(uploadsHeldBack_, toldHeldBack_) || !SaveData::JsonFileToByteArray()) return;
-    BeginUpload(SaveData::Digest(SaveData::byteList), 0);
-    for (std::size_t i = 0; i < SaveData::byteList.size(); ++i) {
+    if (!PrepareUpload(runState().uploadsHeldBack, runState().toldHeldBack) || !SaveData::JsonFileToByteArray()) return;
+    BeginUpload(SaveData::Digest(SaveData::byteList()), 0);
+    for (std::size_t i = 0; i < SaveData::byteList().size(); ++i) {
         try {
-            VellAndroidHelper::SaveDataExtra(RecordName(i), SaveData::gameTime, SaveData::byteList[i], SaveData::LocalTimeText());
-            ++uploadAnswersDue_;
+            VellAndroidHelper::SaveDataExtra(RecordName(i), SaveData::gameTime(), SaveData::byteList()[i], SaveData::LocalTimeText());
+            ++runState().uploadAnswersDue;
         } catch (const std::exception& e) {
             // The records after it would form a package without its beginning.
             Log::Error("Cloud save: uploading " + RecordName(i) + " failed: " + e.what());
-            if (uploadAnswersDue_ > 0) uploadFailed_ = true;
+            if (runState().uploadAnswersDue > 0) runState().uploadFailed = true;
             return;
         }
     }
 }
 
 void AndroidManager::DeleteSave() {
-    if (!PrepareUpload(uploadsHeldBack_, toldHeldBack_) || !SaveData::BuildPackage(2)) return;
+    if (!PrepareUpload(runState().uploadsHeldBack, runState().toldHeldBack) || !SaveData::BuildPackage(2)) return;
     Log::Debug("VellDelete" + SaveData::PackageText());
     BeginUpload(SaveData::Digest(SaveData::PackageText()), 0);
     try {
-        VellAndroidHelper::SaveDataExtra(RecordName(0), SaveData::gameTime, SaveData::bytes, SaveData::LocalTimeText());
-        ++uploadAnswersDue_;
+        VellAndroidHelper::SaveDataExtra(RecordName(0), SaveData::gameTime(), SaveData::bytes(), SaveData::LocalTimeText());
+        ++runState().uploadAnswersDue;
     } catch (const std::exception& e) {
         Log::Error("Cloud save: uploading " + RecordName(0) + " failed: " + e.what());
-        if (uploadAnswersDue_ > 0) uploadFailed_ = true;
+        if (runState().uploadAnswersDue > 0) runState().uploadFailed = true;
     }
 }
 

@@ -60,13 +60,14 @@ namespace veyra {
 
 class AndroidManager : public engine::Component {
 public:
-    // Set by the first InitEngine of the process; never cleared.
-    static inline bool processInitEngine = false;
+    // The state below is the running world's (WorldContext): a new world starts without it.
+    // Set by the first InitEngine of the world; never cleared.
+    [[nodiscard]] static bool& processInitEngine() { return runState().processInitEngine; }
     // The last sign-in result the bridge reported.
-    static inline bool GoogleLoginStatus = false;
+    [[nodiscard]] static bool& GoogleLoginStatus() { return runState().GoogleLoginStatus; }
     // Called once, when the engine that InitEngine started has finished initialising: the achievement
     // component's load from the game service goes here (it checks that an instance exists).
-    static inline std::function<void()> achievementLoadHook;
+    [[nodiscard]] static std::function<void()>& achievementLoadHook() { return runState().achievementLoadHook; }
 
     static constexpr double defaultCloudLoadTimeoutSeconds = 10.0;
     static constexpr double defaultFirstLaunchCloudLoadTimeoutSeconds = 30.0;
@@ -112,12 +113,13 @@ public:
 
     // True while the startup waits for the cloud before it starts the engine; the front ends show
     // it. `cloudStatusChanged` is raised when it changes.
-    [[nodiscard]] static bool WaitingForCloud() { return waitingForCloud_; }
-    static inline engine::Event<bool> cloudStatusChanged;
+    [[nodiscard]] static bool WaitingForCloud() { return runState().waitingForCloud; }
+    [[nodiscard]] static engine::Event<bool>& cloudStatusChanged();
     // True when this process does not upload, since its cloud read did not complete.
-    [[nodiscard]] static bool UploadsHeldBack() { return uploadsHeldBack_; }
+    [[nodiscard]] static bool UploadsHeldBack() { return runState().uploadsHeldBack; }
 
-    // A fresh process, for tests: the static flags cleared and the engine listener dropped.
+    // A fresh process in the same world, for tests: the state above as a new world has it and the
+    // engine listeners dropped (cloudStatusChanged keeps its listeners).
     static void ResetProcessState();
 
 protected:
@@ -130,7 +132,7 @@ private:
     // Ends a download that did not complete: nothing restored, uploads held back for the process,
     // the engine started on the local files.
     void GiveUpDownload(const std::string& reason, bool warning = false);
-    // The package is complete in `SaveData::byteList`: the sync rule.
+    // The package is complete in `SaveData::byteList()`: the sync rule.
     void CompleteDownload();
     void FinishDownload();
     static void SetWaitingForCloud(bool waiting);
@@ -154,16 +156,24 @@ private:
     unsigned answers_ = 0;
     double timeoutSeconds_ = defaultCloudLoadTimeoutSeconds;
 
-    static inline engine::ScriptEngine::ListenerId reloadListener_ = 0;
-    static inline engine::ScriptEngine::ListenerId saveWatchListener_ = 0;
-    static inline bool waitingForCloud_ = false;
-    static inline bool uploadsHeldBack_ = false;
-    static inline bool toldHeldBack_ = false;
-    // The upload whose answers are awaited: its digest, the answers still to come, and whether one
-    // of them (or a call) failed.
-    static inline std::string uploadDigest_;
-    static inline std::size_t uploadAnswersDue_ = 0;
-    static inline bool uploadFailed_ = false;
+    struct RunState {
+        bool processInitEngine = false;
+        bool GoogleLoginStatus = false;
+        std::function<void()> achievementLoadHook;
+        // Joined to this world's engine.
+        engine::ScriptEngine::ListenerId reloadListener = 0;
+        engine::ScriptEngine::ListenerId saveWatchListener = 0;
+        bool waitingForCloud = false;
+        bool uploadsHeldBack = false;
+        bool toldHeldBack = false;
+        // The upload whose answers are awaited: its digest, the answers still to come, and whether
+        // one of them (or a call) failed.
+        std::string uploadDigest;
+        std::size_t uploadAnswersDue = 0;
+        bool uploadFailed = false;
+    };
+    // The current world's (WorldContext).
+    static RunState& runState();
 };
 
 }  // namespace veyra

@@ -9,8 +9,8 @@ namespace veyra::CloudSync {
 void SaveCloud() { AndroidManager::SaveCloud(); }
 void DeleteSave() { AndroidManager::DeleteSave(); }
 void MarkLocalSavesMade() { AndroidManager::MarkLocalSavesMade(); }
-bool GoogleLoginStatus() { return AndroidManager::GoogleLoginStatus; }
-std::function<void()>& AchievementLoadHook() { return AndroidManager::achievementLoadHook; }
+bool GoogleLoginStatus() { return AndroidManager::GoogleLoginStatus(); }
+std::function<void()>& AchievementLoadHook() { return AndroidManager::achievementLoadHook(); }
 engine::Task<> ReLoadEngine() { return AndroidManager::ReLoadEngine(); }
 
 }  // namespace veyra::CloudSync

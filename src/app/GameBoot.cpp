@@ -7,6 +7,7 @@
 #include "app/GameComponents.h"
 #include "app/PlatManager.h"
 #include "display/DisplayComponents.h"
+#include "input/InputComponents.h"
 #include "minigames/MiniGameCommands.h"
 #include "notices/NoticeService.h"
 #include "progress/ProgressCommands.h"
@@ -57,9 +58,12 @@ std::string InstallGameService(engine::World& world, const BootOptions& options)
     return callbackObject;
 }
 
-// Joined once per process: every initialisation of the engine, the first and each reload after a
+// Joined once per world: every initialisation of the engine, the first and each reload after a
 // playthrough, ends on the title screen.
-engine::ScriptEngine::ListenerId titleListener = 0;
+struct TitleListener {
+    engine::ScriptEngine::ListenerId id = 0;
+};
+engine::ScriptEngine::ListenerId& titleListener() { return engine::WorldContext::Current().Get<TitleListener>().id; }
 
 void OnEngineInitialized() {
     auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
@@ -91,8 +95,8 @@ engine::Expected<void> CheckGameConfiguration(const engine::EngineConfiguration&
 
 void ResetProcessState() {
     engine::ProcessState::ResetRun();
-    if (titleListener != 0) engine::ScriptEngine::RemoveInitializationFinishedListener(titleListener);
-    titleListener = 0;
+    if (titleListener() != 0) engine::ScriptEngine::RemoveInitializationFinishedListener(titleListener());
+    titleListener() = 0;
     AndroidManager::ResetProcessState();
     SaveData::Reset();
     NoticeService::ResetProcessState();
@@ -117,7 +121,16 @@ void RegisterGame() {
         return true;
     }();
     (void)registered;
+    // The engine's services and listeners are the world's: each new world gets the game's again.
     engine::ConfigureScriptEngine();
+    struct Joined {
+        bool done = false;
+    };
+    if (auto& joined = engine::WorldContext::Current().Get<Joined>(); !joined.done) {
+        joined.done = true;
+        JoinStoryListeners();
+        JoinInputListeners();
+    }
 }
 
 engine::Task<> BootGame(engine::World& world, BootOptions options) {
@@ -125,8 +138,8 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     auto& app = world.application();
     if (app.contentPath().empty()) app.SetContentPath(std::filesystem::absolute(options.contentPath).string());
     // A scene started in place of the story (the developer harness) gets no title screen.
-    if (titleListener == 0 && options.scene.empty())
-        titleListener = engine::ScriptEngine::AddInitializationFinishedListener(&OnEngineInitialized);
+    if (titleListener() == 0 && options.scene.empty())
+        titleListener() = engine::ScriptEngine::AddInitializationFinishedListener(&OnEngineInitialized);
     CreatePlatformObjects(world, InstallGameService(world, options));
     CreateDisplayObjects(world);
     if (!options.scene.empty()) {
@@ -139,7 +152,7 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
         // a silent game service after its time-out, so this wait ends.
         co_await engine::WaitUntil([] {
             return engine::ScriptEngine::Initialized() ||
-                   (AndroidManager::processInitEngine && !engine::ScriptEngine::Initializing());
+                   (AndroidManager::processInitEngine() && !engine::ScriptEngine::Initializing());
         });
     } else {
         co_await engine::ScriptEngine::InitializeAsync(world, app.contentPath());

@@ -27,12 +27,13 @@ struct BootOptions {
     std::string scene = {};
 };
 
-// The engine's services and components and the game's components and commands, registered once per
-// process (BootGame does it; tools such as the linter call it without booting).
+// The game's components and commands, registered once per process, and the engine's services and
+// the game's engine listeners, installed in the current world (each world starts without them).
+// BootGame does it; tools such as the linter call it without booting.
 void RegisterGame();
 
-// What the game keeps for the whole process (the engine started once, the sign-in state, the game
-// service). A front end that runs the game several times in one process calls this between runs.
+// What the game keeps for a run (the engine started once, the sign-in state, the game service) as a
+// new world has it. Each world starts fresh anyway; this is for a new run inside the same world.
 void ResetProcessState();
 
 // What the game needs of game.json beyond what the engine reads: "scripts" an object, and its

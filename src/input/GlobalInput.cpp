@@ -9,10 +9,9 @@
 
 namespace veyra {
 
-void GlobalInput::ResetProcessState() {
-    IsPress = false;
-    pressTime = 0;
-}
+GlobalInput::Hold& GlobalInput::hold() { return engine::WorldContext::Current().Get<Hold>(); }
+
+void GlobalInput::ResetProcessState() { hold() = Hold{}; }
 
 void GlobalInput::UpdatePanel() {
     ManagedPanel::UpdatePanel();
@@ -21,26 +20,26 @@ void GlobalInput::UpdatePanel() {
     if (input.GetPointerDown()) isPressDown = true;
     if (input.GetPointerUp()) {
         isPressDown = false;
-        if (IsPress) {
+        if (IsPress()) {
             if (player) player->SetSkipEnabled(false);
             engine::Log::Info("Hold-to-skip: released, skip off");
         }
-        IsPress = false;
-        pressTime = 0;
+        IsPress() = false;
+        pressTime() = 0;
     }
     if (!isPressDown) return;
-    if (pressTime > kHoldSeconds && GameEndManager::CheckPassAnyEnd()) {
-        if (!IsPress) engine::Log::Info("Hold-to-skip: held, skip on");
+    if (pressTime() > kHoldSeconds && GameEndManager::CheckPassAnyEnd()) {
+        if (!IsPress()) engine::Log::Info("Hold-to-skip: held, skip on");
         if (player) player->SetSkipEnabled(true);
-        IsPress = true;
+        IsPress() = true;
     }
-    pressTime += static_cast<float>(world().time().deltaTime());
+    pressTime() += static_cast<float>(world().time().deltaTime());
 }
 
 void GlobalInput::OnDestroy() {
     // A hold cut short by the panel going away must not leave the flag up for the skip prompt.
-    IsPress = false;
-    pressTime = 0;
+    IsPress() = false;
+    pressTime() = 0;
 }
 
 }  // namespace veyra

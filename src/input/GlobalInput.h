@@ -12,12 +12,13 @@ class GlobalInput : public engine::ManagedPanel {
 public:
     static constexpr float kHoldSeconds = 1.0f;
 
+    // Both are the running world's (WorldContext): a new world starts with no hold.
     // True while a hold has lasted past the threshold and switched skip on.
-    static inline bool IsPress = false;
+    [[nodiscard]] static bool& IsPress() { return hold().IsPress; }
     // Seconds the current press has lasted.
-    static inline float pressTime = 0;
+    [[nodiscard]] static float& pressTime() { return hold().pressTime; }
 
-    // Forgets a hold in progress (a new process, a test).
+    // Forgets a hold in progress (a new process in the same world, a test).
     static void ResetProcessState();
 
 protected:
@@ -25,6 +26,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Hold {
+        bool IsPress = false;
+        float pressTime = 0;
+    };
+    static Hold& hold();
+
     bool isPressDown = false;
 };
 

@@ -14,14 +14,15 @@ void RegisterInputComponents(engine::ComponentRegistry& registry) {
     registry.Register<ThankListAndroidEvent>("ThankListAndroidEvent");
     registry.Register<ModalUIAndroidEvent>("ModalUIAndroidEvent");
     registry.Register<Test>("Test");
+}
 
+void JoinInputListeners() {
     // The UI service makes "ModalUI" in code, so its diagnostic joins it each time the engine is up.
-    static const auto joined = engine::ScriptEngine::AddInitializationFinishedListener([] {
+    engine::ScriptEngine::AddInitializationFinishedListener([] {
         auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
         engine::GameObject* modal = ui ? ui->ModalRoot() : nullptr;
         if (modal && !modal->GetComponent<ModalUIAndroidEvent>()) modal->AddComponent<ModalUIAndroidEvent>();
     });
-    (void)joined;
 }
 
 }  // namespace veyra

@@ -28,13 +28,16 @@ struct Recent {
     double shownAt = 0;
 };
 
-// Process-wide, like the failures they report: a save can fail before the service's object exists.
-std::vector<Pending> pending;
-std::vector<std::string> shown;
-std::vector<Recent> recent;
-// The panel the notices on screen were given to; the engine's reload (after leaving for the title)
-// builds a new one, which gets them again.
-engine::Ref<NoticePanel> lastPanel;
+// The running world's (WorldContext), not the service object's: a save can fail before that exists.
+struct Notices {
+    std::vector<Pending> pending;
+    std::vector<std::string> shown;
+    std::vector<Recent> recent;
+    // The panel the notices on screen were given to; the engine's reload (after leaving for the
+    // title) builds a new one, which gets them again.
+    engine::Ref<NoticePanel> lastPanel;
+};
+Notices& notices() { return engine::WorldContext::Current().Get<Notices>(); }
 
 // Said even when the content has no Notices.txt: a writer who forgot it must not leave the player
 // uninformed.
@@ -85,18 +88,18 @@ NoticePanel* CurrentPanel() {
 
 void ForgetOldNotices() {
     const double now = Now();
-    std::erase_if(recent, [&](const Recent& r) { return now - r.shownAt >= NoticeService::kShowSeconds; });
+    std::erase_if(notices().recent, [&](const Recent& r) { return now - r.shownAt >= NoticeService::kShowSeconds; });
 }
 
 void Present(const std::string& text) {
     ForgetOldNotices();
-    for (const Recent& r : recent)
+    for (const Recent& r : notices().recent)
         if (r.text == text) return;
-    recent.push_back({text, Now()});
+    notices().recent.push_back({text, Now()});
     engine::Log::Warning(NoticeService::kLogPrefix + text);
-    shown.push_back(text);
+    notices().shown.push_back(text);
     if (NoticePanel* panel = CurrentPanel()) {
-        lastPanel = panel;
+        notices().lastPanel = panel;
         panel->Present(text);
     }
 }
@@ -104,24 +107,24 @@ void Present(const std::string& text) {
 // A notice raised just before the engine reloaded stays on screen on the new panel.
 void PresentAgainOnANewPanel() {
     NoticePanel* panel = CurrentPanel();
-    if (!panel || panel == lastPanel.get()) return;
-    lastPanel = panel;
+    if (!panel || panel == notices().lastPanel.get()) return;
+    notices().lastPanel = panel;
     ForgetOldNotices();
-    for (const Recent& r : recent) panel->Present(r.text);
+    for (const Recent& r : notices().recent) panel->Present(r.text);
 }
 
 // Shown once the engine's texts are there; before that they wait.
 void Flush() {
-    if (pending.empty() || !engine::ScriptEngine::Initialized()) return;
-    auto due = std::move(pending);
-    pending.clear();
+    if (notices().pending.empty() || !engine::ScriptEngine::Initialized()) return;
+    auto due = std::move(notices().pending);
+    notices().pending.clear();
     for (const Pending& notice : due) Present(NoticeService::Text(notice.key, notice.detailKey));
 }
 
 }  // namespace
 
 void NoticeService::Raise(std::string key, std::string detailKey) {
-    pending.push_back({std::move(key), std::move(detailKey)});
+    notices().pending.push_back({std::move(key), std::move(detailKey)});
     EnsureServiceObject();
     Flush();
 }
@@ -155,13 +158,10 @@ std::string NoticeService::Text(std::string_view key, std::string_view detailKey
     return text;
 }
 
-const std::vector<std::string>& NoticeService::Shown() { return shown; }
+const std::vector<std::string>& NoticeService::Shown() { return notices().shown; }
 
 void NoticeService::ResetProcessState() {
-    pending.clear();
-    shown.clear();
-    recent.clear();
-    lastPanel = nullptr;
+    notices() = Notices{};
 }
 
 void NoticeService::Update() {
@@ -172,8 +172,8 @@ void NoticeService::Update() {
 
 void NoticeService::OnDestroy() {
     // The game ended before the engine came up: the notices still reach the log.
-    for (const Pending& notice : pending) engine::Log::Warning(kLogPrefix + Text(notice.key, notice.detailKey));
-    pending.clear();
+    for (const Pending& notice : notices().pending) engine::Log::Warning(kLogPrefix + Text(notice.key, notice.detailKey));
+    notices().pending.clear();
 }
 
 std::string_view SaveFailureDetail(int error) {

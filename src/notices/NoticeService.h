@@ -61,9 +61,9 @@ public:
 
     // The text of a notice as the player reads it now.
     [[nodiscard]] static std::string Text(std::string_view key, std::string_view detailKey = {});
-    // Every notice shown in this process, oldest first.
+    // Every notice shown in this world, oldest first.
     [[nodiscard]] static const std::vector<std::string>& Shown();
-    // Forgets queued and shown notices (between runs in one process).
+    // Forgets queued and shown notices (a new run in the same world; a new world starts without them).
     static void ResetProcessState();
 
 protected:

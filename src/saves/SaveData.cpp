@@ -24,6 +24,15 @@
 namespace veyra {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Which missing files this run has told about already.
+struct ToldMissing {
+    std::array<bool, SaveData::paths.size()> told{};
+};
+
+}  // namespace
 using engine::Log;
 
 namespace {
@@ -110,16 +119,16 @@ fs::path DataFolder(engine::World& world) {
 
 void SaveData::LocateSaveFolder(engine::World& world) {
     if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) {
-        fullPath_ = state->SaveFolder();
+        SetFullPath(state->SaveFolder());
         return;
     }
     const auto config = engine::EngineConfiguration::Load(world.application().contentPath());
     if (!config) {
         Log::Error("Cloud save: cannot find the save folder: " + config.message());
-        fullPath_.clear();
+        state().fullPath.clear();
         return;
     }
-    fullPath_ = engine::StateConfiguration::FromConfiguration(*config).SaveFolderIn(DataFolder(world));
+    state().fullPath = engine::StateConfiguration::FromConfiguration(*config).SaveFolderIn(DataFolder(world));
 }
 
 namespace {
@@ -174,7 +183,7 @@ bool Pack(const fs::path& folder, std::size_t count, std::vector<SaveData::Recor
         texts[k] = std::move(text).value();
         last = k + 1;
     }
-    static std::array<bool, SaveData::paths.size()> toldMissing{};
+    auto& toldMissing = engine::WorldContext::Current().Get<ToldMissing>().told;
     for (std::size_t k = 0; k < last; ++k) {
         if (texts[k]) continue;
         // Its place must still be taken, or the later texts would restore under the wrong names.
@@ -199,21 +208,21 @@ bool Pack(const fs::path& folder, std::size_t count, std::vector<SaveData::Recor
 
 bool SaveData::BuildPackage(std::size_t maxTexts) {
     std::vector<Record> whole;
-    const bool ok = Pack(fullPath_, std::min(maxTexts, paths.size()), whole, std::numeric_limits<std::size_t>::max());
-    bytes = ok ? std::move(whole.front()) : std::vector<std::uint8_t>();
+    const bool ok = Pack(state().fullPath, std::min(maxTexts, paths.size()), whole, std::numeric_limits<std::size_t>::max());
+    bytes() = ok ? std::move(whole.front()) : std::vector<std::uint8_t>();
     return ok;
 }
 
 bool SaveData::JsonFileToByteArray() {
-    index = 0;
+    index() = 0;
     // Packed straight into records: the package is never held twice.
-    bytes.clear();
-    if (!Pack(fullPath_, paths.size(), byteList, arrLen)) return false;
+    bytes().clear();
+    if (!Pack(state().fullPath, paths.size(), byteList(), arrLen)) return false;
     std::size_t total = 0;
-    for (const Record& record : byteList) total += record.size();
+    for (const Record& record : byteList()) total += record.size();
     std::size_t start = 0;
     std::string line;  // one buffer for every record's text line
-    for (const Record& record : byteList) {
+    for (const Record& record : byteList()) {
         Log::Debug("VellVeyra Orvo curLen" + std::to_string(record.size()));
         Log::Debug(std::to_string(total));
         line.assign(std::to_string(start)).append(": ").append(AsText(record.data(), record.size()));
@@ -221,26 +230,26 @@ bool SaveData::JsonFileToByteArray() {
         Log::Debug(std::string(1, static_cast<char>(record.back())));
         start += record.size();
     }
-    Log::Debug("bytes" + std::to_string(byteList.size()));
+    Log::Debug("bytes" + std::to_string(byteList().size()));
     return true;
 }
 
-std::string SaveData::PackageText() { return std::string(AsText(bytes.data(), bytes.size())); }
+std::string SaveData::PackageText() { return std::string(AsText(bytes().data(), bytes().size())); }
 
 void SaveData::Reassemble() {
     std::size_t total = 0;
-    for (const Record& record : byteList) total += record.size();
-    bytes.clear();
-    bytes.reserve(total);
-    for (std::size_t a = 0; a < byteList.size(); ++a) {
+    for (const Record& record : byteList()) total += record.size();
+    bytes().clear();
+    bytes().reserve(total);
+    for (std::size_t a = 0; a < byteList().size(); ++a) {
         if (a > 0) Log::Debug("VellOrvo-> SaveData index" + std::to_string(a));
-        bytes.insert(bytes.end(), byteList[a].begin(), byteList[a].end());
+        bytes().insert(bytes().end(), byteList()[a].begin(), byteList()[a].end());
     }
 }
 
 SaveData::RestoreOutcome SaveData::RestoreFiles() {
     // Everything before the closing "$".
-    const std::string_view content = bytes.empty() ? std::string_view() : AsText(bytes.data(), bytes.size() - 1);
+    const std::string_view content = bytes().empty() ? std::string_view() : AsText(bytes().data(), bytes().size() - 1);
     std::vector<std::string_view> pieces;
     if (!content.empty()) {
         std::size_t from = 0;
@@ -251,7 +260,7 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
             from = at + 1;
         }
     }
-    Log::Debug("VellOrvo->" + std::to_string(bytes.size()));
+    Log::Debug("VellOrvo->" + std::to_string(bytes().size()));
 
     if (pieces.empty()) {
         Log::Info("Cloud save: the cloud package holds no save file; the local saves are kept");
@@ -262,15 +271,15 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
                    std::to_string(paths.size()) + " save files; nothing restored, the local saves are kept");
         return RestoreOutcome::Refused;
     }
-    if (fullPath_.empty()) {
+    if (state().fullPath.empty()) {
         Log::Error("Cloud save: there is no save folder to restore into; the local saves are kept");
         return RestoreOutcome::WriteFailed;
     }
 
     std::error_code ec;
-    if (!fs::is_directory(fullPath_, ec)) {
-        fs::create_directories(fullPath_, ec);
-        Log::Debug("VellOrvo-> " + fullPath_.string() + "不存在，创建文件夹");
+    if (!fs::is_directory(state().fullPath, ec)) {
+        fs::create_directories(state().fullPath, ec);
+        Log::Debug("VellOrvo-> " + state().fullPath.string() + "不存在，创建文件夹");
     }
     // Every piece is checked first: a text that belongs in another file (one separator lost or
     // added, a text missing) means the positions no longer name the files, and then nothing of the
@@ -289,7 +298,7 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
     // Each file is replaced whole or not at all (written beside it, flushed, renamed, folder flushed).
     std::size_t written = 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const fs::path target = fullPath_ / paths[k];
+        const fs::path target = state().fullPath / paths[k];
         if (!checks[k].fits()) {
             Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
                        ") cannot be read as a " + std::string(KindOf(k)) + " (" + checks[k].reason +
@@ -354,11 +363,11 @@ std::string SaveData::Digest(const std::vector<Record>& records) {
 }
 
 engine::Expected<fs::path> SaveData::KeepLocalAside() {
-    if (fullPath_.empty()) return engine::Fail("there is no save folder");
+    if (state().fullPath.empty()) return engine::Fail("there is no save folder");
     std::error_code ec;
     std::vector<std::pair<std::string_view, std::string>> files;
     for (const std::string_view name : paths) {
-        const fs::path file = fullPath_ / name;
+        const fs::path file = state().fullPath / name;
         if (!fs::exists(fs::symlink_status(file, ec))) continue;
         auto text = engine::FileIO::Read(file);
         if (!text) return engine::Fail(text.message());
@@ -374,7 +383,7 @@ engine::Expected<fs::path> SaveData::KeepLocalAside() {
     const std::string base(stamp, length);
     fs::path folder;
     for (int n = 1; n < 1000; ++n) {
-        fs::path candidate = fullPath_ / (n == 1 ? base : base + "-" + std::to_string(n));
+        fs::path candidate = state().fullPath / (n == 1 ? base : base + "-" + std::to_string(n));
         if (fs::exists(fs::symlink_status(candidate, ec))) continue;
         if (fs::create_directory(candidate, ec) && !ec) {
             folder = std::move(candidate);
@@ -382,13 +391,13 @@ engine::Expected<fs::path> SaveData::KeepLocalAside() {
         }
         return engine::Fail("cannot create " + candidate.string() + ": " + ec.message());
     }
-    if (folder.empty()) return engine::Fail("no free name for a folder " + base + " in " + fullPath_.string());
+    if (folder.empty()) return engine::Fail("no free name for a folder " + base + " in " + state().fullPath.string());
     for (const auto& [name, text] : files) {
         std::string why;
         if (!engine::FileIO::WriteAtomic(folder / name, text, &why)) return engine::Fail(why);
     }
     std::string why;
-    if (!engine::FileIO::SyncDirectory(fullPath_, &why)) return engine::Fail(why);
+    if (!engine::FileIO::SyncDirectory(state().fullPath, &why)) return engine::Fail(why);
     return folder;
 }
 
@@ -430,10 +439,10 @@ bool SameSaves(const SaveFiles& a, const SaveFiles& b) {
 }  // namespace
 
 bool SaveData::LocalSavesMatchPackage() {
-    if (fullPath_.empty() || bytes.empty()) return false;
-    const auto local = ReadSaveFiles(fullPath_);
+    if (state().fullPath.empty() || bytes().empty()) return false;
+    const auto local = ReadSaveFiles(state().fullPath);
     if (!local) return false;
-    const std::string_view content = AsText(bytes.data(), bytes.size() - 1);
+    const std::string_view content = AsText(bytes().data(), bytes().size() - 1);
     SaveFiles cloud;
     std::size_t k = 0;
     for (std::size_t from = 0; !content.empty();) {
@@ -449,17 +458,17 @@ bool SaveData::LocalSavesMatchPackage() {
 }
 
 void SaveData::PruneKeptCopies() {
-    if (fullPath_.empty()) return;
+    if (state().fullPath.empty()) return;
     std::error_code ec;
     std::vector<fs::path> kept;
-    for (fs::directory_iterator it(fullPath_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(state().fullPath, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (it->path().filename().string().starts_with(kKeptPrefix) &&
             fs::symlink_status(it->path(), typeError).type() == fs::file_type::directory)
             kept.push_back(it->path());
     }
     if (kept.empty()) return;
-    const auto current = ReadSaveFiles(fullPath_);
+    const auto current = ReadSaveFiles(state().fullPath);
     if (!current) return;
     // Newest first: the names are dated to the second, and a later "-2" sorts after its first.
     std::sort(kept.begin(), kept.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
@@ -485,13 +494,13 @@ void SaveData::PruneKeptCopies() {
     }
     if (removed == 0) return;
     std::string why;
-    if (!engine::FileIO::SyncDirectory(fullPath_, &why)) Log::Warning("Cloud save: " + why);
+    if (!engine::FileIO::SyncDirectory(state().fullPath, &why)) Log::Warning("Cloud save: " + why);
     Log::Info("Cloud save: removed " + std::to_string(removed) + " of the local saves kept aside earlier (the same as the "
               "current saves or a newer copy, or more than " + std::to_string(keptCopies) + ")");
 }
 
 std::int64_t SaveData::NowUnixMilliseconds() {
-    if (clock_) return clock_();
+    if (state().clock) return state().clock();
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -512,13 +521,13 @@ std::int64_t SaveData::RealtimeMilliseconds() {
 
 void SaveData::LoadGameTime(engine::Preferences& preferences) {
     if (preferences.HasKey(gameTimeKey)) {
-        gameTime = preferences.GetInt(gameTimeKey);
+        gameTime() = preferences.GetInt(gameTimeKey);
     } else {
         preferences.SetInt(gameTimeKey, 0);
-        gameTime = 0;
+        gameTime() = 0;
     }
-    lastTime = RealtimeMilliseconds();
-    Log::Debug(std::to_string(gameTime));
+    lastTime() = RealtimeMilliseconds();
+    Log::Debug(std::to_string(gameTime()));
 }
 
 void SaveData::SaveGameTime(engine::Preferences& preferences) {
@@ -526,25 +535,24 @@ void SaveData::SaveGameTime(engine::Preferences& preferences) {
         const std::int64_t now = RealtimeMilliseconds();
         // Without a load there is no start point to count from (the startup gave up on the cloud
         // before its first answer): take the stored counter as it is.
-        if (lastTime < 0) gameTime = preferences.GetInt(gameTimeKey);
+        if (lastTime() < 0) gameTime() = preferences.GetInt(gameTimeKey);
         // A new world (its clock starts again) must not take played time away either.
-        const std::int64_t elapsed = lastTime < 0 ? 0 : std::max<std::int64_t>(0, now - lastTime);
+        const std::int64_t elapsed = lastTime() < 0 ? 0 : std::max<std::int64_t>(0, now - lastTime());
         constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
         // The counter is stored in 32 bits: it stops at the largest value instead of wrapping negative.
-        gameTime = gameTime >= kMax - elapsed ? kMax : gameTime + elapsed;
-        lastTime = now;
-        preferences.SetInt(gameTimeKey, static_cast<int>(gameTime));
+        gameTime() = gameTime() >= kMax - elapsed ? kMax : gameTime() + elapsed;
+        lastTime() = now;
+        preferences.SetInt(gameTimeKey, static_cast<int>(gameTime()));
     }
-    Log::Debug(std::to_string(gameTime));
+    Log::Debug(std::to_string(gameTime()));
 }
 
+SaveData::State& SaveData::state() { return engine::WorldContext::Current().Get<State>(); }
+
 void SaveData::Reset() {
-    bytes.clear();
-    byteList.clear();
-    index = 0;
-    gameTime = 0;
-    lastTime = -1;
-    fullPath_.clear();
+    UnixClock clock = std::move(state().clock);
+    state() = State{};
+    state().clock = std::move(clock);
 }
 
 }  // namespace veyra

@@ -15,7 +15,8 @@
 // "$" to close: the first record whose last byte is "$" is the last record of a package.
 // Records are 2 MiB slices of the package, stored as "Save_0", "Save_1", …
 //
-// Everything here is process-wide state and runs on the main thread. The upload, the download and
+// The state here belongs to the running world (WorldContext): a new world starts with none of
+// it. Everything runs on the main thread. The upload, the download and
 // the played-time counter are driven by AndroidManager; this class only packs, cuts, reassembles,
 // checks and writes.
 
@@ -62,28 +63,28 @@ public:
     static constexpr std::string_view emptyCloudDigest = "none";
 
     // The last package packed in one piece (DeleteSave), or the last reassembled one.
-    static inline std::vector<std::uint8_t> bytes;
+    [[nodiscard]] static std::vector<std::uint8_t>& bytes() { return state().bytes; }
     // Upload: the records produced. Download: the records received so far.
-    static inline std::vector<Record> byteList;
+    [[nodiscard]] static std::vector<Record>& byteList() { return state().byteList; }
     // During a download, the number of the record last requested.
-    static inline int index = 0;
+    [[nodiscard]] static int& index() { return state().index; }
     // Played time in milliseconds, and the engine real time (ms) it was last brought up to date;
     // -1 until the first load.
-    static inline std::int64_t gameTime = 0;
-    static inline std::int64_t lastTime = -1;
+    [[nodiscard]] static std::int64_t& gameTime() { return state().gameTime; }
+    [[nodiscard]] static std::int64_t& lastTime() { return state().lastTime; }
 
     // --- the save folder -------------------------------------------------------------------------
     // The folder the state service writes its saves to: the running state service's own folder when
     // the engine is up, otherwise the one the content's game.json configures (the engine is not up
     // yet when the download restores files). Logged and left empty when neither can be found.
     static void LocateSaveFolder(engine::World& world);
-    static void SetFullPath(std::filesystem::path folder) { fullPath_ = std::move(folder); }
-    [[nodiscard]] static const std::filesystem::path& FullPath() { return fullPath_; }
+    static void SetFullPath(std::filesystem::path folder) { state().fullPath = std::move(folder); }
+    [[nodiscard]] static const std::filesystem::path& FullPath() { return state().fullPath; }
 
     // --- upload ----------------------------------------------------------------------------------
     // Packs the first `maxTexts` restore files of the save folder into `bytes`, in one piece. A
     // missing settings or global file before a later file is packed as "{}" (logged once per
-    // process); a game slot the reader refuses is left out (logged). False (logged, and `bytes`
+    // world); a game slot the reader refuses is left out (logged). False (logged, and `bytes`
     // emptied) when the upload must not happen: the settings or global file is there but cannot be
     // read as its record, so uploading would replace a good cloud copy with nothing.
     [[nodiscard]] static bool BuildPackage(std::size_t maxTexts = paths.size());
@@ -138,7 +139,7 @@ public:
     // store the same "GameTime"); the wall clock only dates the uploads.
     using UnixClock = std::function<std::int64_t()>;
     // Unix milliseconds (UTC); tests give their own, an empty function restores the system clock.
-    static void SetClock(UnixClock clock) { clock_ = std::move(clock); }
+    static void SetClock(UnixClock clock) { state().clock = std::move(clock); }
     [[nodiscard]] static std::int64_t NowUnixMilliseconds();
     // The running world's real time in milliseconds (0 without a world).
     [[nodiscard]] static std::int64_t RealtimeMilliseconds();
@@ -147,12 +148,22 @@ public:
     static void LoadGameTime(engine::Preferences& preferences);
     static void SaveGameTime(engine::Preferences& preferences);
 
-    // Back to the state of a fresh process (the clock is kept).
+    // Back to the state of a new world (the clock is kept), for a test that starts a new process
+    // in the same world.
     static void Reset();
 
 private:
-    static inline std::filesystem::path fullPath_;
-    static inline UnixClock clock_;
+    struct State {
+        std::vector<std::uint8_t> bytes;
+        std::vector<Record> byteList;
+        int index = 0;
+        std::int64_t gameTime = 0;
+        std::int64_t lastTime = -1;
+        std::filesystem::path fullPath;
+        UnixClock clock;
+    };
+    // The current world's (WorldContext).
+    static State& state();
 };
 
 }  // namespace veyra

@@ -54,13 +54,15 @@ void LogBackHandlerFailure(const std::exception_ptr& error) {
 
 }  // namespace
 
+VellAndroidHelper::Bridge& VellAndroidHelper::bridge() { return engine::WorldContext::Current().Get<Bridge>(); }
+
 void VellAndroidHelper::Configure(const engine::EngineConfiguration& config) {
     const auto settings = engine::GameServiceSettings::FromJson(config.Section("gameService"));
     if (!settings) {
         Log::Error(settings.message());
         return;
     }
-    _javaClass = settings->javaBridgeClass;
+    bridge()._javaClass = settings->javaBridgeClass;
 }
 
 // --- calls into Java -------------------------------------------------------------------------------
@@ -187,7 +189,7 @@ void VellAndroidHelper::SaveDataUiShowResult(const std::string& infoJson) {
         info.showUiState = state->get<int>();
     if (const auto name = json.find("currentSaveName"); name != json.end() && name->is_string())
         info.currentSaveName = name->get<std::string>();
-    lastUiInfo_ = std::move(info);
+    bridge().lastUiInfo_ = std::move(info);
 }
 
 void VellAndroidHelper::OnAndroidBack() {

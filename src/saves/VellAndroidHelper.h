@@ -62,8 +62,8 @@ public:
     // --- configuration ---------------------------------------------------------------------------
     // Reads gameService.javaBridgeClass; logged and left as it was when the section is unusable.
     static void Configure(const engine::EngineConfiguration& config);
-    static void SetJavaClass(std::string javaClass) { _javaClass = std::move(javaClass); }
-    [[nodiscard]] static const std::string& javaClass() { return _javaClass; }
+    static void SetJavaClass(std::string javaClass) { bridge()._javaClass = std::move(javaClass); }
+    [[nodiscard]] static const std::string& javaClass() { return bridge()._javaClass; }
 
     // --- calls into Java ---------------------------------------------------------------------------
     static void LoginGooglePlay();
@@ -94,11 +94,15 @@ public:
     // skipped; a piece that is not a JSON object is logged and skipped.
     [[nodiscard]] static std::vector<VellAchievementEntity> ParseAchievements(const std::string& achievemtsArr);
     // The last saved-games screen result.
-    [[nodiscard]] static const VellGoogleSaveDataUiInfo& lastSaveDataUiInfo() { return lastUiInfo_; }
+    [[nodiscard]] static const VellGoogleSaveDataUiInfo& lastSaveDataUiInfo() { return bridge().lastUiInfo_; }
 
 private:
-    static inline std::string _javaClass;
-    static inline VellGoogleSaveDataUiInfo lastUiInfo_;
+    // The running world's (WorldContext): a new world starts unconfigured.
+    struct Bridge {
+        std::string _javaClass;
+        VellGoogleSaveDataUiInfo lastUiInfo_;
+    };
+    static Bridge& bridge();
 };
 
 }  // namespace veyra

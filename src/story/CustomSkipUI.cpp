@@ -86,7 +86,7 @@ void CustomSkipUI::UpdatePanel() {
         if (PromptAlpha() != 0) {
             showTimer += dt;
             engine::Log::Debug(Number(showTimer));
-            if (input.GetKeyDown(engine::KeyCode::Escape) || GlobalInput::IsPress) {
+            if (input.GetKeyDown(engine::KeyCode::Escape) || GlobalInput::IsPress()) {
                 engine::Log::Info("SKIP");
                 SkipMoveOrSubtitle();
             }
@@ -102,7 +102,7 @@ void CustomSkipUI::UpdatePanel() {
             showTimer = 0;
         }
     }
-    if (skipMobileImg) skipMobileImg->SetFillAmount(GlobalInput::pressTime);
+    if (skipMobileImg) skipMobileImg->SetFillAmount(GlobalInput::pressTime());
 }
 
 }  // namespace veyra

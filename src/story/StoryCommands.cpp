@@ -144,7 +144,8 @@ void RegisterStoryComponents(engine::ComponentRegistry& registry) {
 void RegisterStory() {
     engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryCommands);
     RegisterStoryComponents(engine::ComponentRegistry::Shared());
-    engine::ScriptEngine::AddInitializationFinishedListener([] { NameErasure::Install(); });
 }
+
+void JoinStoryListeners() { engine::ScriptEngine::AddInitializationFinishedListener([] { NameErasure::Install(); }); }
 
 }  // namespace veyra

@@ -61,7 +61,7 @@ TEST_P(GameBootTest, TheDemoContentBootsToTheTitleScreenWithoutErrors) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->PlayedScriptName(), "Title");
     EXPECT_EQ(title->gameObject().Path(), "/UI/ModalUI/TitleMenu");
-    EXPECT_EQ(AndroidManager::processInitEngine, GetParam() == engine::RuntimePlatform::Android)
+    EXPECT_EQ(AndroidManager::processInitEngine(), GetParam() == engine::RuntimePlatform::Android)
         << "only Android starts the engine from the startup component";
 }
 

@@ -38,7 +38,7 @@ protected:
         world().application().SetContentPath(DemoContent());
         SaveData::Reset();
         AndroidManager::ResetProcessState();
-        AndroidManager::achievementLoadHook = [this] { ++achievementLoads; };
+        AndroidManager::achievementLoadHook() = [this] { ++achievementLoads; };
         ScriptEngine::ClearExtraServiceFactories();
         engine::ConfigureScriptEngine();
         service_ = std::make_shared<engine::LocalGameService>("com.vell.sdk.VellSdkBridge", dataPath());
@@ -88,6 +88,7 @@ TEST_F(StartupTest, AndroidRestoresTheCloudSavesBeforeTheEngineReadsThem) {
     RestartWorld();
     AndroidManager::ResetProcessState();
     SaveData::Reset();
+    engine::ConfigureScriptEngine();  // a new run installs its services again, as the boot code does
     world().application().SetPlatform(engine::RuntimePlatform::Android);
     world().application().SetContentPath(DemoContent());
     service_ = std::make_shared<engine::LocalGameService>("com.vell.sdk.VellSdkBridge", dataPath());
@@ -168,7 +169,7 @@ TEST(StartupLanguageTable, DeviceLanguagesMapToLocaleAndRevealSpeed) {
 
 TEST_F(StartupTest, InitEngineReachedTwiceStartsTheEngineOnce) {
     engine::GameObject& platform = Launch();
-    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 5));
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine(); }, 5));
     auto* manager = platform.Find("Android")->GetComponent<AndroidManager>();
     ASSERT_NE(manager, nullptr);
     manager->InitEngine().Forget();
@@ -183,7 +184,7 @@ TEST_F(StartupTest, AnEngineAlreadyUpIsLeftAloneWithoutLanguageChoiceOrAchieveme
     auto boot = ScriptEngine::InitializeAsync(world(), DemoContent());
     ASSERT_TRUE(StepUntil([&] { return boot.IsCompleted(); }, 10));
     Launch();
-    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 5));
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine(); }, 5));
     Step(2);
     EXPECT_TRUE(log().ContainsExact("Orvo->InitEngine: the script engine is already initialised"));
     EXPECT_FALSE(log().Contains("Orvo->InitEngine: initialising"));
@@ -245,12 +246,12 @@ TEST_F(StartupTest, ASceneCanPinThePlatformTypeAndSignInResetsTheDownloadState) 
     Step(3);
     EXPECT_FALSE(platform.Find("Android")->activeSelf());
 
-    SaveData::byteList.push_back({'x'});
-    SaveData::index = 3;
+    SaveData::byteList().push_back({'x'});
+    SaveData::index() = 3;
     platform.Find("Android")->GetComponent<AndroidManager>()->OnGoogleLogin(true);
-    EXPECT_TRUE(AndroidManager::GoogleLoginStatus);
-    EXPECT_TRUE(SaveData::byteList.empty());
-    EXPECT_EQ(SaveData::index, 0);
+    EXPECT_TRUE(AndroidManager::GoogleLoginStatus());
+    EXPECT_TRUE(SaveData::byteList().empty());
+    EXPECT_EQ(SaveData::index(), 0);
 }
 
 }  // namespace

@@ -320,22 +320,22 @@ TEST_F(AndroidAchievementTest, ReportsGoOnWhenTheBridgeCallFails) {
 
 TEST_F(AndroidAchievementTest, TheStartupHookReachesTheRegisteredInstance) {
     auto& component = AddComponent();
-    ASSERT_TRUE(AndroidManager::achievementLoadHook);
-    AndroidManager::achievementLoadHook();
+    ASSERT_TRUE(AndroidManager::achievementLoadHook());
+    AndroidManager::achievementLoadHook()();
     EXPECT_TRUE(StepUntil([&] { return component.statsValid(); }, 1));
     EXPECT_EQ(service().CallCount("loadAchievements"), 1);
 
     world().Destroy(component.gameObject());
     Step();
-    AndroidManager::achievementLoadHook();
+    AndroidManager::achievementLoadHook()();
     Step(3);
     EXPECT_EQ(service().CallCount("loadAchievements"), 1) << "no instance, no query";
 
     // A hook someone else set is left alone.
     int foreign = 0;
-    AndroidManager::achievementLoadHook = [&] { ++foreign; };
+    AndroidManager::achievementLoadHook() = [&] { ++foreign; };
     AddComponent();
-    AndroidManager::achievementLoadHook();
+    AndroidManager::achievementLoadHook()();
     EXPECT_EQ(foreign, 1);
 }
 

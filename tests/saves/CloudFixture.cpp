@@ -62,7 +62,7 @@ std::optional<std::string> CloudFixture::ReadCloud(const std::string& record) co
     return engine::FileIO::ReadText(cloudPath() / record);
 }
 
-bool CloudFixture::EngineStarted() { return AndroidManager::processInitEngine; }
+bool CloudFixture::EngineStarted() { return AndroidManager::processInitEngine(); }
 
 bool CloudFixture::RunStartup(double maxSeconds) {
     world().CreateObject("Startup").AddComponent<AndroidManager>();

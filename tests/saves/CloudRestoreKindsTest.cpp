@@ -45,7 +45,7 @@ protected:
         slot_ = ReadSave("1.json").value_or("");
     }
     SaveData::RestoreOutcome Restore(const std::string& package) {
-        SaveData::bytes.assign(package.begin(), package.end());
+        SaveData::bytes().assign(package.begin(), package.end());
         return SaveData::RestoreFiles();
     }
 

@@ -8,8 +8,10 @@
 #include "app/AndroidManager.h"
 #include "platform/core/Preferences.h"
 #include "platform/script/EngineConfiguration.h"
+#include "platform/script/ScriptEngine.h"
 #include "saves/CloudFixture.h"
 #include "saves/SaveData.h"
+#include "saves/VellAndroidHelper.h"
 
 namespace veyra {
 namespace {
@@ -163,23 +165,23 @@ TEST_F(CloudSyncTest, AMissingLaterRecordDropsTheWholeDownload) {
     ASSERT_TRUE(RunStartup());
     ExpectLocalKept();
     EXPECT_EQ(service().CallCount("loadGameData"), 2);
-    EXPECT_TRUE(SaveData::byteList.empty());
-    EXPECT_EQ(SaveData::index, 0);
+    EXPECT_TRUE(SaveData::byteList().empty());
+    EXPECT_EQ(SaveData::index(), 0);
 }
 
 TEST_F(CloudSyncTest, EachUploadRepacksFromTheFilesOnDiskAlone) {
     WriteSave("Settings.json", JsonTextOfSize(kRecord + 10));
     AndroidManager::SaveCloud();
-    ASSERT_EQ(SaveData::byteList.size(), 2u);
+    ASSERT_EQ(SaveData::byteList().size(), 2u);
 
     WriteSave("Settings.json", kSettings);
     AndroidManager::SaveCloud();
-    EXPECT_EQ(SaveData::byteList.size(), 1u);
+    EXPECT_EQ(SaveData::byteList().size(), 1u);
     EXPECT_EQ(ReadCloud("Save_0"), kSettings + "$");
 
     WriteSave("Settings.json", "");
     AndroidManager::SaveCloud();
-    EXPECT_TRUE(SaveData::byteList.empty());
+    EXPECT_TRUE(SaveData::byteList().empty());
     EXPECT_EQ(ReadCloud("Save_0"), kSettings + "$");
 }
 
@@ -277,6 +279,23 @@ TEST_F(CloudSyncTest, AMissingFileIsToldOnceAProcess) {
     AndroidManager::SaveCloud();
     EXPECT_EQ(log().Count("Settings.json is missing; it is uploaded as an empty settings save ({})"), 1u);
     EXPECT_EQ(log().Count("GlobalSave.json is missing; it is uploaded as an empty global save ({})"), 1u);
+}
+
+// The state of a run is the world's: a new world (a new process) starts without any of it.
+TEST_F(CloudSyncTest, ANewWorldStartsWithNoneOfTheLastOnesState) {
+    WriteThree();
+    ASSERT_TRUE(RunStartup());
+    AndroidManager::SaveCloud();
+    ASSERT_FALSE(SaveData::byteList().empty());
+    ASSERT_TRUE(engine::ScriptEngine::Initialized());
+
+    RestartWorld();
+    EXPECT_FALSE(engine::ScriptEngine::Initialized());
+    EXPECT_FALSE(EngineStarted());
+    EXPECT_TRUE(SaveData::byteList().empty());
+    EXPECT_TRUE(SaveData::FullPath().empty());
+    EXPECT_FALSE(AndroidManager::UploadsHeldBack());
+    EXPECT_TRUE(VellAndroidHelper::javaClass().empty());
 }
 
 // --- checks before a restore ---------------------------------------------------------------------------

@@ -141,7 +141,7 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
     const std::string package = R"({"customStates":{"c":1}}&{"customStates":{"c":2}}&{"playbackSpot":{"scriptName":"Cloud"}}$)";
     FailEachOperationInTurn({"cloud restore",
                              {"Saves/Settings.json", "Saves/GlobalSave.json", "Saves/1.json"},
-                             [&] { SaveData::bytes.assign(package.begin(), package.end()); },
+                             [&] { SaveData::bytes().assign(package.begin(), package.end()); },
                              [] { return SaveData::RestoreFiles() == SaveData::RestoreOutcome::Restored; }},
                             saves);
 
@@ -341,9 +341,9 @@ TEST_F(FailureInjectionTest, AFullDiskIsReportedAndLosesNothing) {
     log().Clear();
 
     const std::string big = R"({"customStates":{"a":")" + std::string(32 * 1024, 'a') + R"("}})";
-    SaveData::bytes.clear();
+    SaveData::bytes().clear();
     const std::string package = big + "&" + big + "&" + R"({"playbackSpot":{"scriptName":")" + std::string(32 * 1024, 'b') + R"("}})" + "$";
-    SaveData::bytes.assign(package.begin(), package.end());
+    SaveData::bytes().assign(package.begin(), package.end());
     EXPECT_EQ(SaveData::RestoreFiles(), SaveData::RestoreOutcome::WriteFailed);
     const engine::SaveSlotManager<engine::GameStateMap> slots(savesPath(), engine::SaveFormat::Text);
     engine::GameStateMap record;
@@ -366,7 +366,7 @@ TEST_F(FailureInjectionTest, AReadOnlyDataFolderIsReportedAndLosesNothing) {
     log().Clear();
 
     const std::string package = R"({}&{"customStates":{"c":2}}$)";
-    SaveData::bytes.assign(package.begin(), package.end());
+    SaveData::bytes().assign(package.begin(), package.end());
     EXPECT_EQ(SaveData::RestoreFiles(), SaveData::RestoreOutcome::WriteFailed);
     const engine::SaveSlotManager<engine::GameStateMap> slots(savesPath(), engine::SaveFormat::Text);
     EXPECT_FALSE(slots.Save("1", engine::GameStateMap{}));

@@ -147,11 +147,11 @@ TEST_F(SyncRuleTest, ASignInResultDuringADownloadStartsItAgainFromTheFirstRecord
     world().CreateObject("Startup").AddComponent<AndroidManager>();
     ASSERT_TRUE(StepUntil([&] { return service().CallCount("loadGameData") == 2; }, 2));
     engine::JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", "1");
-    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 5));
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine(); }, 5));
     EXPECT_EQ(service().CallCount("loadGameData"), 4);  // 0, 1 (its answer dropped), 0, 1
     EXPECT_EQ(ReadSave("Settings.json"), big);
     EXPECT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
-    EXPECT_TRUE(AndroidManager::GoogleLoginStatus);
+    EXPECT_TRUE(AndroidManager::GoogleLoginStatus());
     EXPECT_FALSE(AndroidManager::UploadsHeldBack());
 }
 
@@ -163,7 +163,7 @@ TEST_F(SyncRuleTest, ASignOutDuringADownloadGivesItUp) {
     world().CreateObject("Startup").AddComponent<AndroidManager>();
     ASSERT_TRUE(StepUntil([&] { return service().CallCount("loadGameData") == 2; }, 2));
     engine::JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", "0");
-    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 5));
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine(); }, 5));
     EXPECT_EQ(ReadSave("Settings.json"), kLocalSettings);
     EXPECT_TRUE(AndroidManager::UploadsHeldBack());
     Step(5);  // the answer still on its way is ignored
@@ -309,7 +309,7 @@ TEST_F(SyncRuleTest, LocalSavesThatCannotBeKeptAsideAreNotReplaced) {
     // The card fails from the moment the answer is handled.
     ASSERT_TRUE(StepUntil([&] { return service().PendingAnswers() == 1; }, 1));
     engine::FileIO::FailNthOperation(1, EIO, true);
-    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine; }, 2));
+    ASSERT_TRUE(StepUntil([] { return AndroidManager::processInitEngine(); }, 2));
     engine::FileIO::FailNthOperation(0, 0);
     EXPECT_EQ(ReadSave("Settings.json"), kLocalSettings);
     EXPECT_EQ(ReadSave("GlobalSave.json"), kLocalGlobal);

@@ -201,7 +201,7 @@ TEST_F(GoogleManagerTest, ARefusedSignInLeavesTheButtonForAnotherTry) {
 }
 
 TEST_F(GoogleManagerTest, APlayerAlreadySignedInNeverSeesTheButton) {
-    AndroidManager::GoogleLoginStatus = true;
+    AndroidManager::GoogleLoginStatus() = true;
     MakeManager();
     EXPECT_FALSE(SignInShown());
 }

@@ -252,7 +252,7 @@ TEST_F(SkipTest, AHoldPastASecondSkipsAndLettingGoEndsOnlyTheSkipItStarted) {
     EXPECT_FALSE(player.SkipActive());
     StepSeconds(0.2);
     EXPECT_TRUE(player.SkipActive());
-    EXPECT_TRUE(GlobalInput::IsPress);
+    EXPECT_TRUE(GlobalInput::IsPress());
     Release();
     EXPECT_FALSE(player.SkipActive());
 

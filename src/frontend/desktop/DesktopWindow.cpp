@@ -178,6 +178,10 @@ DesktopWindow::~DesktopWindow() {
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    // SDL outlives the window (DesktopSession keeps it up for the process): nothing it queued for
+    // this window may reach the next one.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void DesktopWindow::SyncSize() {

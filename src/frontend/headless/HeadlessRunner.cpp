@@ -267,7 +267,7 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;
     // The startup may wait for the cloud before anything is printed; a player at the terminal is told.
-    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged.AddListener([scripted](bool waiting) {
+    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged().AddListener([scripted](bool waiting) {
         if (scripted) return;
         std::printf("%s\n", waiting ? "(waiting for the cloud saves...)" : "(done waiting for the cloud saves)");
         std::fflush(stdout);
@@ -279,7 +279,7 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
            world.time().unscaledTime() < kBootLimit)
         stepFrame();
-    AndroidManager::cloudStatusChanged.RemoveListener(cloudWait);
+    AndroidManager::cloudStatusChanged().RemoveListener(cloudWait);
     if (boot.IsCompleted() && !engine::ScriptEngine::Initialized())
         return Fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
     if (!boot.IsCompleted() && !stopRequested() && !app.quitRequested())

@@ -57,6 +57,8 @@ World::~World() {
     // Coroutines still waiting are torn down while the scheduler can still refuse new waits clearly.
     if (scheduler_) scheduler_->Shutdown();
     if (tweens_) tweens_->Shutdown();
+    // The run's state goes last, once nothing that joined it or waits on it is left.
+    context_.Clear();
     tweens_.reset();
     scheduler_.reset();
     preferences_->FlushIfDirty();
@@ -64,6 +66,13 @@ World::~World() {
 }
 
 World* World::Current() { return s_current; }
+
+WorldContext& WorldContext::Current() {
+    if (World* world = World::Current()) return world->context();
+    // Never destroyed: states made here may outlive what their destructors would reach at exit.
+    static WorldContext* detached = new WorldContext();
+    return *detached;
+}
 
 // --- objects ---------------------------------------------------------------------------------
 

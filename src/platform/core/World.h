@@ -16,6 +16,9 @@
 // engine through it. Worlds form a stack: a new world becomes current, and when it ends the one
 // before it is current again. Ending a world while a newer one lives aborts the process with a
 // message saying so. Everything runs on the main thread.
+//
+// The state of one run that static names reach (the script engine, the game's static classes)
+// lives in the world's context (WorldContext.h) and ends with the world.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +31,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldContext.h"
 
 namespace engine {
 
@@ -128,6 +132,8 @@ public:
     [[nodiscard]] std::uint64_t seed() const { return options_.seed; }
     // The game's random source, seeded with seed().
     Random& random() { return random_; }
+    // The state of this run that static names reach; destroyed after the objects, with the world.
+    WorldContext& context() { return context_; }
 
     [[nodiscard]] std::size_t liveComponentCount() const { return liveComponents_; }
 
@@ -164,6 +170,7 @@ private:
     std::unique_ptr<FrameService> scheduler_;
     std::unique_ptr<FrameService> tweens_;
     Random random_;
+    WorldContext context_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // creation order; null where a component was freed

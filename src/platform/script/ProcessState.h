@@ -1,22 +1,24 @@
 #pragma once
-// The platform's process-wide state, listed in one place, with the resets that tests, the engine
-// reload and the end of a run share. Everything the platform keeps for the whole process:
+// The resets that tests, the engine reload and the end of a run share. What one run builds
+// belongs to the running world (WorldContext) and ends with it; these resets are for a new run
+// inside the same world:
 //
 //   what one run builds                          reset by
 //   - the script engine: its services, the       ResetEngine (what an engine reload does:
 //     configuration, the initialised flags        ScriptEngine::Destroy)
 //   - the Java bridge's Java side                ResetRun
 //   - the installed social platform              ResetRun
-//   (the engine's initialisation-finished listeners belong to whoever joined; they leave as they go)
+//   (the engine's initialisation-finished listeners belong to whoever joined; they leave as they go,
+//   or end with the world)
 //
-//   what the program registers once at start     reset by
-//   - the engine's service factories and the     ResetRegistrations
-//     extra ones (ScriptEngine)
-//   - the command registrars (ScriptPlayer)      ResetRegistrations
+//   what the program registers                   reset by
+//   - the engine's service factories and the     ResetRegistrations (the world's: a new world
+//     extra ones (ScriptEngine)                   starts with none; the boot code installs them)
+//   - the command registrars (ScriptPlayer)      ResetRegistrations (process-wide)
 //   - the component types (ComponentRegistry)    never: types are registered once per process
 //
-// The game's own static classes (SaveData, GameEndManager, …) are the game's; it resets them in
-// veyra::ResetProcessState(), which calls ResetRun.
+// The game's own run state (SaveData, AndroidManager, …) is the world's too;
+// veyra::ResetProcessState() resets it for a new run in the same world, and calls ResetRun.
 
 namespace engine::ProcessState {
 

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-ScriptEngine::State& ScriptEngine::state() {
-    static State s;
-    return s;
+ScriptEngine::State& ScriptEngine::state() { return WorldContext::Current().Get<State>(); }
+
+ScriptEngine::State::~State() {
+    // A world that ends with its engine still up: the services go as Destroy lets them go.
+    for (auto it = services.rbegin(); it != services.rend(); ++it) (*it)->DestroyService();
+    byType.clear();
+    while (!services.empty()) services.pop_back();
 }
 
 void ScriptEngine::AddService(std::unique_ptr<EngineService> service) {
@@ -99,9 +103,10 @@ std::vector<EngineService*> ScriptEngine::Services() {
 }
 
 ScriptEngine::ListenerId ScriptEngine::AddInitializationFinishedListener(std::function<void()> listener) {
-    auto& s = state();
-    const ListenerId id = s.nextListener++;
-    s.listeners.emplace_back(id, std::move(listener));
+    // Numbered across worlds, so a number kept from an ended world never names a newer listener.
+    static ListenerId nextListener = 1;
+    const ListenerId id = nextListener++;
+    state().listeners.emplace_back(id, std::move(listener));
     return id;
 }
 

@@ -53,7 +53,7 @@ public:
     [[nodiscard]] static std::vector<EngineService*> Services();
     [[nodiscard]] static const EngineConfiguration& Configuration() { return state().configuration; }
 
-    // Called each time an initialisation finishes.
+    // Called each time an initialisation finishes in this world; a new world has none.
     static ListenerId AddInitializationFinishedListener(std::function<void()> listener);
     static void RemoveInitializationFinishedListener(ListenerId id);
 
@@ -64,7 +64,12 @@ public:
     static void ClearExtraServiceFactories();
 
 private:
+    // One per world (WorldContext): a new world has no services, factories or listeners.
     struct State {
+        State() = default;
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
         bool initialized = false;
         bool initializing = false;
         unsigned generation = 0;  // bumped by Destroy so an initialisation in flight knows to stop
@@ -77,7 +82,6 @@ private:
         std::vector<ServiceFactory> factories;
         std::vector<ServiceFactory> extraFactories;
         std::vector<std::pair<ListenerId, std::function<void()>>> listeners;
-        ListenerId nextListener = 1;
     };
     static State& state();
     static void AddService(std::unique_ptr<EngineService> service);

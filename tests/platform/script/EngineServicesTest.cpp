@@ -108,6 +108,7 @@ TEST_F(EngineServicesTest, SettingsAndUnlockedItemsComeBackAfterARestart) {
     ASSERT_TRUE(StepUntil([&] { return global.IsCompleted() && settings.IsCompleted(); }, 2));
     ScriptEngine::Destroy();
     RestartWorld();
+    ConfigureScriptEngine();  // a new run installs its services again, as the boot code does
     Initialize();
     EXPECT_FLOAT_EQ(Service<AudioManager>().BgmVolume(), 0.25f);
     EXPECT_TRUE(Service<UnlockableManager>().ItemUnlocked("CG/Forest"));
