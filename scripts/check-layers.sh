@@ -14,7 +14,8 @@
 #   platform/bridge   core async
 #   engine            the platform/script and platform/scene folders: every platform layer
 #   game              every other folder of src/: the platform, the engine, the game
-#                     (inside it, saves/ never includes app/ or progress/, progress/ never app/)
+#                     (inside it, app/ is the top: no other folder includes it; saves/ never
+#                     includes progress/)
 #   frontend/common   everything below; frontend/headless: common and itself; frontend/desktop:
 #                     common, headless (it runs the headless loop and input-script driver) and itself
 set -euo pipefail
@@ -34,8 +35,8 @@ find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
     function allowed(from, to, fromDir, toDir) {
       if (from == to) {
         if (from != "game") return 1
-        if (fromDir == "saves" && (toDir == "app" || toDir == "progress")) return 0
-        if (fromDir == "progress" && toDir == "app") return 0
+        if (toDir == "app" && fromDir != "app") return 0
+        if (fromDir == "saves" && toDir == "progress") return 0
         return 1
       }
       if (from == "platform/core") return 0

@@ -3,7 +3,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/AndroidManager.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/script/CustomVariableManager.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "progress/AchievementManager.h"
 #include "progress/GameEndManager.h"
+#include "saves/CloudSync.h"
 #include "saves/SaveRepair.h"
 #include "story/ControlPanel.h"
 #include "title/TitleMenu.h"
@@ -113,7 +113,7 @@ engine::Task<> TitleCustomEnterGameButton::LoadOrStart(std::vector<std::string> 
                 // recovered by hand.
                 if (const auto kept = state->GameSlotManager().MoveSlotAside(kSlotId))
                     Log::Warning("TitleMenu: the damaged save '1' could not be repaired; it is kept as " + kept->string());
-                AndroidManager::DeleteSave();
+                CloudSync::DeleteSave();
                 startNew = true;
             }
         }
