@@ -49,19 +49,34 @@ World::~World() {
         std::abort();
     }
     tearingDown_ = true;
-    while (!roots_.empty()) {
-        GameObject& root = *roots_.back();
-        MarkForDestruction(root);
-        DestroyNow(root);
-    }
+    // A destructor that throws ends the process; a failure while the world comes down (a
+    // component's OnDestroy, the last preferences write) is said, and the rest still comes down.
+    const auto step = [](const char* what, const auto& action) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "World: %s failed while the world ended: %s\n", what, e.what());
+        } catch (...) {
+            std::fprintf(stderr, "World: %s failed while the world ended\n", what);
+        }
+    };
+    step("destroying its objects", [this] {
+        while (!roots_.empty()) {
+            GameObject& root = *roots_.back();
+            MarkForDestruction(root);
+            DestroyNow(root);
+        }
+    });
     // Coroutines still waiting are torn down while the scheduler can still refuse new waits clearly.
-    if (scheduler_) scheduler_->Shutdown();
-    if (tweens_) tweens_->Shutdown();
+    step("stopping its coroutines and tweens", [this] {
+        if (scheduler_) scheduler_->Shutdown();
+        if (tweens_) tweens_->Shutdown();
+    });
     // The run's state goes last, once nothing that joined it or waits on it is left.
-    context_.Clear();
+    step("ending its state", [this] { context_.Clear(); });
     tweens_.reset();
     scheduler_.reset();
-    preferences_->FlushIfDirty();
+    step("saving its preferences", [this] { preferences_->FlushIfDirty(); });
     s_current = previous_;
 }
 
