@@ -461,7 +461,7 @@ void SaveData::PruneKeptCopies() {
     if (state().fullPath.empty()) return;
     std::error_code ec;
     std::vector<fs::path> kept;
-    for (fs::directory_iterator it(state().fullPath, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(state().fullPath, ec), last; !ec && it != last; it.increment(ec)) {
         std::error_code typeError;
         if (it->path().filename().string().starts_with(kKeptPrefix) &&
             fs::symlink_status(it->path(), typeError).type() == fs::file_type::directory)
