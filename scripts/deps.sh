@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veyra builds with. As root it installs what is missing; otherwise it
 # names what is missing and how to get it.
+#   scripts/deps.sh [--web]     (--web: also what the browser build and its tests need)
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,12 @@ PACKAGES=(
   xvfb xauth
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
 )
+
+# The browser build: Debian's emscripten, dpkg-source for the libraries' source packages, fonttools
+# for the font subset, Chromium for the browser tests.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten dpkg-dev python3-fonttools chromium nodejs)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

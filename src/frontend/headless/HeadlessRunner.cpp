@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -116,6 +118,31 @@ struct EngineShutdown {
     EngineShutdown& operator=(const EngineShutdown&) = delete;
 };
 
+// The screen's text measurer goes back to the headless one with the run.
+struct MeasurerReset {
+    MeasurerReset() = default;
+    ~MeasurerReset() { engine::TextMeasurer::Install(nullptr); }
+    MeasurerReset(const MeasurerReset&) = delete;
+    MeasurerReset& operator=(const MeasurerReset&) = delete;
+};
+
+struct FrontEndStop {
+    explicit FrontEndStop(FrontEndHooks& h) : hooks(h) {}
+    ~FrontEndStop() {
+        if (hooks.stop) hooks.stop();
+    }
+    FrontEndStop(const FrontEndStop&) = delete;
+    FrontEndStop& operator=(const FrontEndStop&) = delete;
+    FrontEndHooks& hooks;
+};
+
+struct RunOver {
+    RunOver() = default;
+    ~RunOver() { engine::ProcessExit::RunIsOver(); }
+    RunOver(const RunOver&) = delete;
+    RunOver& operator=(const RunOver&) = delete;
+};
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -133,56 +160,106 @@ int RunHeadless(const Options& options) {
     return RunGame(options, hooks);
 }
 
-int RunGame(const Options& options, FrontEndHooks& hooks) {
+// Everything a run holds, in the order it is set up; members go down in reverse, as the locals of
+// one function would.
+struct GameRun::State {
+    const Options& options;
+    FrontEndHooks& hooks;
+    std::vector<InputStep> steps;
+    bool scripted = false;
+    StdinKind stdinKind = StdinKind::Other;
+    double simulatedRealTime = 0;
+    engine::World* worldForLog = nullptr;
+    std::optional<LogFile> log;
+    std::optional<LogSummary> summary;
+    std::optional<engine::World> world;
+    std::optional<CaptureInstall> capture;
+    std::optional<EngineBridge> bridge;
+    std::optional<InputDriver> driver;
+    std::optional<MeasurerReset> measurerReset;
+    // Declared before the front end starts, so the engine goes down after the front end stops.
+    std::optional<EngineShutdown> shutdown;
+    std::optional<FrontEndStop> frontEndStop;
+    std::optional<engine::Task<>> boot;
+    // Whatever way the play ends, only tearing down is left after it.
+    std::optional<RunOver> runOver;
+    bool finished = false;
+
+    State(const Options& o, FrontEndHooks& h) : options(o), hooks(h) {}
+
+    void StepFrameOf(double seconds) {
+        if (hooks.pollEvents) hooks.pollEvents();
+        simulatedRealTime += seconds;
+        world->Tick(seconds);
+    }
+    void StepFrame() { StepFrameOf(options.fixedDt); }
+    // Unscaled time, so a game that pauses its clock cannot outlive the limit.
+    bool StopRequested() const {
+        return g_stopRequested != 0 || (options.maxSeconds && world->time().unscaledTime() >= *options.maxSeconds - 1e-9);
+    }
+    void LogStopped() {
+        engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world->time().frameCount()) + " frames");
+    }
+};
+
+GameRun::GameRun() = default;
+GameRun::~GameRun() = default;
+
+std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& hooks, int& status) {
     namespace fs = std::filesystem;
+    std::unique_ptr<GameRun> run(new GameRun());
+    run->state_ = std::make_unique<State>(options, hooks);
+    State& s = *run->state_;
+    const auto fail = [&](const std::string& message) -> std::unique_ptr<GameRun> {
+        status = Fail(message);
+        return nullptr;
+    };
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))
-        return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
+        return fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
     // Unusable content is said at once, before any platform path starts waiting on the game service.
     if (const auto config = engine::EngineConfiguration::Load(options.contentPath); !config)
-        return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
+        return fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
-    std::vector<InputStep> steps;
-    const bool scripted = !options.inputPath.empty();
-    if (scripted) {
+    s.scripted = !options.inputPath.empty();
+    if (s.scripted) {
         const auto text = engine::FileIO::ReadText(options.inputPath);
-        if (!text) return Fail("input script '" + options.inputPath + "' cannot be read");
+        if (!text) return fail("input script '" + options.inputPath + "' cannot be read");
         auto parsed = InputScript::Parse(*text, options.inputPath);
         if (!parsed.ok()) {
             for (const auto& error : parsed.errors) std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
+            status = 2;
+            return nullptr;
         }
-        steps = std::move(parsed.steps);
+        s.steps = std::move(parsed.steps);
     }
 
     fs::create_directories(options.dataPath, ec);
     if (!fs::is_directory(options.dataPath, ec))
-        return Fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
+        return fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
 
     // The play keeps the screen: the log goes to its file, and to stderr only when asked for (an
     // input-script run still shows its errors there, as a test driver's reader expects).
     // A window front end takes its input from the window, never from stdin.
-    const StdinKind stdinKind = scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
-    const bool plays = stdinKind != StdinKind::Other;
-    double simulatedRealTime = 0;
-    engine::World* worldForLog = nullptr;
-    LogFile log([&] { return worldForLog ? worldForLog->time().time() : 0.0; },
-                options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
+    s.stdinKind = s.scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
+    const bool plays = s.stdinKind != StdinKind::Other;
+    s.log.emplace([&s] { return s.worldForLog ? s.worldForLog->time().time() : 0.0; },
+                  options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
     {
         const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
         std::string error;
-        if (!log.Open(logPath, error)) return Fail(error);
+        if (!s.log->Open(logPath, error)) return fail(error);
     }
-    const LogSummary summary(log);
-
+    s.summary.emplace(*s.log);
 
     engine::WorldOptions worldOptions;
     worldOptions.dataPath = options.dataPath;
-    worldOptions.realClock = [&] { return simulatedRealTime; };
+    worldOptions.realClock = [&s] { return s.simulatedRealTime; };
     worldOptions.seed = options.seed;
-    engine::World world(std::move(worldOptions));
-    worldForLog = &world;
+    s.world.emplace(std::move(worldOptions));
+    engine::World& world = *s.world;
+    s.worldForLog = &world;
     auto& app = world.application();
     app.SetPlatform(PlatformOf(options.platform));
     app.SetSystemLanguage(engine::SystemLanguageFromName(options.deviceLanguage).value_or(engine::SystemLanguage::English));
@@ -195,96 +272,100 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     std::signal(SIGHUP, OnStopSignal);
 
     LogScreenChanges(world.screen());
-    const CaptureInstall capture(fs::absolute(options.contentPath).string());
+    s.capture.emplace(fs::absolute(options.contentPath).string());
 
-    EngineBridge bridge(world);
-    world.SetPresenter([&](engine::World& w) {
-        bridge.Observe();
-        if (hooks.present) hooks.present(w);
+    s.bridge.emplace(world);
+    EngineBridge& bridge = *s.bridge;
+    world.SetPresenter([&s](engine::World& w) {
+        s.bridge->Observe();
+        if (s.hooks.present) s.hooks.present(w);
     });
-    const auto stepFrameOf = [&](double seconds) {
-        if (hooks.pollEvents) hooks.pollEvents();
-        simulatedRealTime += seconds;
-        world.Tick(seconds);
-    };
-    const auto stepFrame = [&] { stepFrameOf(options.fixedDt); };
-    // Unscaled time, so a game that pauses its clock cannot outlive the limit.
-    const auto stopRequested = [&] {
-        return g_stopRequested != 0 ||
-               (options.maxSeconds && world.time().unscaledTime() >= *options.maxSeconds - 1e-9);
-    };
-    InputDriver driver(world, bridge,
-                       {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
-                        .stopRequested = stopRequested});
+    s.driver.emplace(world, bridge,
+                     InputDriverOptions{.fixedDt = options.fixedDt, .label = options.inputPath,
+                                        .stepFrame = [&s] { s.StepFrame(); },
+                                        .stopRequested = [&s] { return s.StopRequested(); }});
 
     // Text is measured with the window font's advances when the content ships them, so a headless
     // run lays the game out (and breaks its lines) as the window does.
-    struct MeasurerReset {
-        MeasurerReset() = default;
-        ~MeasurerReset() { engine::TextMeasurer::Install(nullptr); }
-        MeasurerReset(const MeasurerReset&) = delete;
-        MeasurerReset& operator=(const MeasurerReset&) = delete;
-    } const measurerReset;
+    s.measurerReset.emplace();
     if (const fs::path metrics = fs::path(options.contentPath) / "fonts" / "Text.metrics.json"; fs::exists(metrics, ec)) {
         if (auto advances = engine::HeadlessTextMeasurer::ReadAdvances(metrics))
             engine::TextMeasurer::Install(std::make_unique<engine::HeadlessTextMeasurer>(std::move(*advances)));
         else
             engine::Log::Warning("Text: " + advances.message() + "; text is measured by the plain headless rule");
     }
-    // Declared before the front end starts, so the engine goes down after the front end stops.
-    const EngineShutdown shutdown;
-    struct FrontEndStop {
-        FrontEndHooks& hooks;
-        ~FrontEndStop() {
-            if (hooks.stop) hooks.stop();
-        }
-    } frontEndStop{hooks};
+    s.shutdown.emplace();
+    s.frontEndStop.emplace(hooks);
     if (hooks.start)
-        if (const std::string error = hooks.start(world, bridge); !error.empty()) return Fail(error);
+        if (const std::string error = hooks.start(world, bridge); !error.empty()) return fail(error);
     engine::Log::Info("Veyra " + hooks.name + ": platform " + options.platform + ", data folder " + options.dataPath);
     ResetProcessState();
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;
     // The startup may wait for the cloud before anything is printed; a player at the terminal is told.
-    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged.AddListener([scripted](bool waiting) {
+    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged.AddListener([scripted = s.scripted](bool waiting) {
         if (scripted) return;
         std::printf("%s\n", waiting ? "(waiting for the cloud saves...)" : "(done waiting for the cloud saves)");
         std::fflush(stdout);
     });
-    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
-                                 .cloud = cloud,
-                                 .cloudDelaySeconds = options.cloudDelaySeconds,
-                                 .scene = options.scene});
-    while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
-           world.time().unscaledTime() < kBootLimit)
-        stepFrame();
+    s.boot.emplace(BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
+                                    .cloud = cloud,
+                                    .cloudDelaySeconds = options.cloudDelaySeconds,
+                                    .scene = options.scene}));
+    while (!s.boot->IsCompleted() && !s.StopRequested() && !app.quitRequested() && world.time().unscaledTime() < kBootLimit)
+        s.StepFrame();
     AndroidManager::cloudStatusChanged.RemoveListener(cloudWait);
-    if (boot.IsCompleted() && !engine::ScriptEngine::Initialized())
-        return Fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
-    if (!boot.IsCompleted() && !stopRequested() && !app.quitRequested())
-        return Fail("the content in '" + options.contentPath + "' did not finish loading in " +
+    if (s.boot->IsCompleted() && !engine::ScriptEngine::Initialized())
+        return fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
+    if (!s.boot->IsCompleted() && !s.StopRequested() && !app.quitRequested())
+        return fail("the content in '" + options.contentPath + "' did not finish loading in " +
                     std::to_string(static_cast<int>(kBootLimit)) + " s of game time");
+    s.runOver.emplace();
+    return run;
+}
 
-    // Whatever way the play ends, only tearing down is left after it.
-    struct RunOver {
-        RunOver() = default;
-        ~RunOver() { engine::ProcessExit::RunIsOver(); }
-        RunOver(const RunOver&) = delete;
-        RunOver& operator=(const RunOver&) = delete;
-    } const runOver;
-    if (scripted) {
-        const auto result = driver.Run(steps);
+engine::World& GameRun::world() { return *state_->world; }
+
+bool GameRun::PlayFrame(double seconds) {
+    State& s = *state_;
+    if (s.finished || s.world->application().quitRequested() || s.StopRequested()) return false;
+    s.StepFrameOf(seconds);
+    return !s.world->application().quitRequested() && !s.StopRequested();
+}
+
+int GameRun::Finish() {
+    State& s = *state_;
+    if (!s.finished) {
+        s.finished = true;
+        s.LogStopped();
+    }
+    if (g_stopRequested) return 130;
+    return s.world->application().exitCode();
+}
+
+int GameRun::Play() {
+    State& s = *state_;
+    const Options& options = s.options;
+    engine::World& world = *s.world;
+    auto& app = world.application();
+    EngineBridge& bridge = *s.bridge;
+    const auto stepFrame = [&s] { s.StepFrame(); };
+    const auto stepFrameOf = [&s](double seconds) { s.StepFrameOf(seconds); };
+    const auto stopRequested = [&s] { return s.StopRequested(); };
+    if (s.scripted) {
+        const auto result = s.driver->Run(s.steps);
         if (result.failed) {
-            log.Record(engine::LogLevel::Error, result.message);
+            s.log->Record(engine::LogLevel::Error, result.message);
             std::fprintf(stderr, "%s\n", result.message.c_str());
-            engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
+            s.finished = true;
+            s.LogStopped();
             return 3;
         }
-    } else if (stdinKind == StdinKind::Terminal) {
+    } else if (s.stdinKind == StdinKind::Terminal) {
         RunTerminalPlay(world, bridge,
                         {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = stepFrameOf, .stopRequested = stopRequested});
-    } else if (stdinKind == StdinKind::Lines) {
+    } else if (s.stdinKind == StdinKind::Lines) {
         RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
                     std::cin);
     } else {
@@ -293,7 +374,7 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
         auto nextFrame = std::chrono::steady_clock::now();
         while (!app.quitRequested() && !stopRequested()) {
             // A front end may stretch the frames while nothing on screen changes (see FrontEndHooks).
-            const double seconds = paced && hooks.frameSeconds ? hooks.frameSeconds(options.fixedDt) : options.fixedDt;
+            const double seconds = paced && s.hooks.frameSeconds ? s.hooks.frameSeconds(options.fixedDt) : options.fixedDt;
             const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(seconds));
             stepFrameOf(seconds);
@@ -302,16 +383,21 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
                 // A window that fell far behind (a debugger, a dragged window) catches up at once
                 // instead of racing through the missed frames.
                 if (const auto now = std::chrono::steady_clock::now(); nextFrame < now - frame * 10) nextFrame = now;
-                if (hooks.waitUntil)
-                    hooks.waitUntil(nextFrame);
+                if (s.hooks.waitUntil)
+                    s.hooks.waitUntil(nextFrame);
                 else
                     std::this_thread::sleep_until(nextFrame);
             }
         }
     }
-    engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
-    if (g_stopRequested) return 130;
-    return app.exitCode();
+    return Finish();
+}
+
+int RunGame(const Options& options, FrontEndHooks& hooks) {
+    int status = 0;
+    const auto run = GameRun::Start(options, hooks, status);
+    if (!run) return status;
+    return run->Play();
 }
 
 }  // namespace veyra::frontend

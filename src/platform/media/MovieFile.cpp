@@ -1,5 +1,7 @@
 #include "platform/media/MovieFile.h"
 
+#if __has_include(<libavformat/avformat.h>)
+#define VEYRA_HAVE_LIBAV 1
 #include <dlfcn.h>
 
 #include <cmath>
@@ -14,9 +16,15 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libavutil/version.h>
 }
+#else
+// The browser build has no libav: its movies are described by their .json files and decoded by
+// the browser.
+#define VEYRA_HAVE_LIBAV 0
+#endif
 
 namespace engine {
 
+#if VEYRA_HAVE_LIBAV
 namespace {
 
 // libavformat and the hundred-odd libraries it needs cost the dynamic linker 50–60 ms at every
@@ -104,5 +112,15 @@ Expected<MovieFileInfo> MovieFile::Probe(const std::filesystem::path& file) {
     if (info.width < 1 || info.height < 1) return Fail(where + ": the video has no frame size");
     return info;
 }
+#else
+bool MovieFile::IsVideoExtension(const std::filesystem::path& file) {
+    const auto ext = file.extension().string();
+    return ext == ".webm" || ext == ".mkv" || ext == ".mp4" || ext == ".ogv";
+}
+
+Expected<MovieFileInfo> MovieFile::Probe(const std::filesystem::path& file) {
+    return Fail(file.string() + ": cannot be probed in this build (give the movie a .json description)");
+}
+#endif
 
 }  // namespace engine

@@ -1,0 +1,161 @@
+// The browser build's program. The page (shell.html) mounts the data folder from IndexedDB, fetches
+// an input script when the address asks for one, and then calls main with the command line the
+// native window would get. A played game runs one frame per browser frame callback; a scripted run
+// steps through its script at once, as headless does, and both end with the line "Veyra exit N".
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/common/CommandLine.h"
+#include "frontend/common/EngineBridge.h"
+#include "frontend/desktop/DesktopSession.h"
+#include "frontend/headless/HeadlessRunner.h"
+#include "platform/core/Math.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/script/ScriptEngine.h"
+#include "platform/ui/RectTransformUtility.h"
+
+namespace {
+
+using namespace veyra;
+
+struct WebGame {
+    frontend::Options options;
+    frontend::FrontEndHooks hooks;
+    std::unique_ptr<desktop::DesktopSession> session;
+    frontend::GameControls* controls = nullptr;
+    engine::World* world = nullptr;
+    std::unique_ptr<frontend::GameRun> run;
+    double lastFrame = 0;  // seconds, the page's clock
+    double due = 0;        // the length of the next frame, stretched while nothing changes
+};
+
+WebGame* g_game = nullptr;
+
+void Exited(int status) {
+    std::printf("Veyra exit %d\n", status);
+    std::fflush(stdout);
+    EM_ASM({
+        if (Module.veyraExited) Module.veyraExited($0);
+    }, status);
+}
+
+void EndPlay() {
+    emscripten_cancel_main_loop();
+    const int status = g_game->run->Finish();
+    g_game->run.reset();
+    g_game->world = nullptr;
+    g_game->controls = nullptr;
+    Exited(status);
+}
+
+// One browser frame. While the picture stands still the window asks for longer frames; the
+// callbacks in between only look at the clock and the event queue.
+void Frame() {
+    WebGame& game = *g_game;
+    const double now = emscripten_get_now() / 1000.0;
+    const double elapsed = now - game.lastFrame;
+    const bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    if (!input && elapsed + 0.002 < game.due) return;
+    game.lastFrame = now;
+    // A tab in the background gets no callbacks; coming back, the game goes on from where it was.
+    const double seconds = std::clamp(elapsed, game.options.fixedDt, 0.25);
+    if (!game.run->PlayFrame(seconds)) {
+        EndPlay();
+        return;
+    }
+    game.due = game.session->window().FrameSeconds(game.options.fixedDt);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The phone's back key: the page's Back button (history) sends it.
+EMSCRIPTEN_KEEPALIVE int veyra_back() { return g_game && g_game->controls && g_game->controls->PressBackKey() ? 1 : 0; }
+
+// An object's rectangle on the screen, for tests that tap it: "x y width height screenWidth
+// screenHeight" in drawn pixels from the lower left, or "" when there is no such object on screen.
+EMSCRIPTEN_KEEPALIVE const char* veyra_rect(const char* path) {
+    static std::string answer;
+    answer.clear();
+    if (!g_game || !g_game->world) return answer.c_str();
+    const engine::GameObject* object = g_game->world->Find(path);
+    if (!object || !object->activeInHierarchy()) return answer.c_str();
+    const auto rect = engine::ScreenRect(*object);
+    if (!rect) return answer.c_str();
+    const engine::Screen& screen = g_game->world->screen();
+    answer = std::to_string(rect->x) + " " + std::to_string(rect->y) + " " + std::to_string(rect->width) + " " +
+             std::to_string(rect->height) + " " + std::to_string(screen.width()) + " " + std::to_string(screen.height());
+    return answer.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    using namespace veyra::frontend;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "veyra: %s\n", parsed.error.c_str());
+        Exited(2);
+        return 2;
+    }
+    static WebGame game;
+    g_game = &game;
+    game.options = parsed.options;
+    const bool scripted = !game.options.inputPath.empty();
+    if (scripted) {
+        // A script's pointer strokes are pixels of the headless screen: the canvas is that size,
+        // one drawn pixel to one page pixel.
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+    }
+    // The page's own keys (Back, reload) stay the browser's; the game's keys reach the game.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    FrontEndHooks& hooks = game.hooks;
+    hooks.name = "web";
+    hooks.interactive = !scripted;
+    hooks.start = [](engine::World& world, EngineBridge& bridge) -> std::string {
+        desktop::WindowOptions window;
+        window.contentPath = game.options.contentPath;
+        window.playerInput = game.options.inputPath.empty();
+        window.width = world.screen().width();
+        window.height = world.screen().height();
+        auto started = desktop::DesktopSession::Start(world, bridge, window);
+        if (!started) return started.message();
+        game.session = std::move(*started);
+        game.controls = &bridge;
+        game.world = &world;
+        return {};
+    };
+    hooks.pollEvents = [] { game.session->window().PollEvents(); };
+    hooks.present = [](engine::World&) { game.session->window().Present(); };
+    hooks.frameSeconds = [](double fixedSeconds) { return game.session->window().FrameSeconds(fixedSeconds); };
+    hooks.stop = [] {
+        engine::ScriptEngine::Destroy();
+        game.session.reset();
+    };
+    int status = 0;
+    game.run = GameRun::Start(game.options, hooks, status);
+    if (!game.run) {
+        Exited(status);
+        return status;
+    }
+    if (scripted) {
+        status = game.run->Play();
+        game.run.reset();
+        Exited(status);
+        return status;
+    }
+    game.lastFrame = emscripten_get_now() / 1000.0;
+    game.due = game.options.fixedDt;
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
