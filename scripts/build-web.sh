@@ -38,6 +38,8 @@ if [ ! -f "$prefix/.complete" ]; then
         cp -a "$prefix" "$cache/libs-$key.part" && mv "$cache/libs-$key.part" "$cache/libs-$key"
         rm -rf "$root/build/web-deps/work"
     fi
+    # Libraries of an older recipe are not needed any more.
+    find "$root/build/web-deps" -mindepth 1 -maxdepth 1 -name 'libs-*' ! -name "libs-$key" -exec rm -rf {} +
 fi
 
 # --- the data: the content, with the font cut down to the characters it uses ----------------------
@@ -49,6 +51,10 @@ scripts/web-font.sh "$data/fonts/Text.ttf"
 
 # --- the program ----------------------------------------------------------------------------------
 out="$root/build/web-build"
+# CMake keeps where it found each library: new libraries start the configuration afresh.
+if [ -f "$out/CMakeCache.txt" ] && ! grep -q "^SDL2_DIR:PATH=$prefix/" "$out/CMakeCache.txt"; then
+    rm -f "$out/CMakeCache.txt"
+fi
 emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -60,6 +66,6 @@ emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 nice cmake --build "$out" --target veyra_page -j "$jobs"
 mkdir -p build/web
 for f in index.html index.js index.wasm index.data; do
-    cp -f "$out/$f" "build/web/$f"
+    cp -f "$out/src/frontend/web/$f" "build/web/$f"
 done
 echo "built build/web/index.html" >&2

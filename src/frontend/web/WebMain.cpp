@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,7 +21,11 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransformUtility.h"
+
+// library.js: brings in the emscripten helpers SDL's inline JavaScript calls.
+extern "C" void veyra_web_library();
 
 namespace {
 
@@ -83,11 +88,19 @@ EMSCRIPTEN_KEEPALIVE int veyra_back() { return g_game && g_game->controls && g_g
 
 // An object's rectangle on the screen, for tests that tap it: "x y width height screenWidth
 // screenHeight" in drawn pixels from the lower left, or "" when there is no such object on screen.
+// "choice N" names the button of the N-th visible choice (from 1), as the input scripts' `choose`.
 EMSCRIPTEN_KEEPALIVE const char* veyra_rect(const char* path) {
     static std::string answer;
     answer.clear();
     if (!g_game || !g_game->world) return answer.c_str();
-    const engine::GameObject* object = g_game->world->Find(path);
+    const engine::GameObject* object = nullptr;
+    if (const std::string name = path; name.rfind("choice ", 0) == 0) {
+        const auto choices = g_game->controls->VisibleChoices();
+        const std::size_t n = static_cast<std::size_t>(std::atoi(name.c_str() + 7));
+        if (n >= 1 && n <= choices.size() && choices[n - 1].button) object = &choices[n - 1].button->gameObject();
+    } else {
+        object = g_game->world->Find(path);
+    }
     if (!object || !object->activeInHierarchy()) return answer.c_str();
     const auto rect = engine::ScreenRect(*object);
     if (!rect) return answer.c_str();
@@ -108,6 +121,7 @@ int main(int argc, char** argv) {
         Exited(2);
         return 2;
     }
+    veyra_web_library();
     static WebGame game;
     g_game = &game;
     game.options = parsed.options;

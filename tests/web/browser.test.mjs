@@ -1,0 +1,224 @@
+// The browser build in Debian's Chromium, headless, as a phone: touch, 780 × 360 at device scale 2
+// (and portrait). The page is served from build/web by a small server of the test's own; input
+// scripts are served from tests/e2e. Run by scripts/test-web.sh (node --test).
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { decodePng } from './png.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const webDir = process.env.VEYRA_WEB_DIR || path.join(repo, 'build/web');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const shots = path.join(repo, 'build/web-test');
+const veyra = process.env.VEYRA || path.join(repo, 'build/release/veyra');
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
+let server, base, browser;
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://x');
+    const [folder, rest] = url.pathname.startsWith('/e2e/') ? [path.join(repo, 'tests/e2e'), url.pathname.slice(5)]
+                                                            : [webDir, url.pathname.slice(1) || 'index.html'];
+    const file = path.resolve(folder, rest);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) { response.writeHead(404); response.end(); return; }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader',
+           '--use-angle=swiftshader'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const phone = { width: 780, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+const portrait = { width: 360, height: 780, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false };
+
+// A page whose console lines are kept; `context` shares IndexedDB between its pages.
+async function open(context, viewport, query = '') {
+  const page = await context.newPage();
+  await page.emulate({
+    viewport,
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
+  });
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
+  await page.goto(base + 'index.html' + query);
+  return { page, lines };
+}
+
+async function until(lines, text, seconds = 30, from = 0) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const index = lines.findIndex((line, i) => i >= from && line.includes(text));
+    if (index >= 0) return index;
+    if (Date.now() > end) assert.fail(`no console line contains "${text}" within ${seconds} s; the last lines:\n` + lines.slice(-15).join('\n'));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+async function rect(page, name) {
+  const end = Date.now() + 10000;
+  for (;;) {
+    const r = await page.evaluate((n) => window.veyra.rect(n), name);
+    if (r && r.width > 0) return r;
+    if (Date.now() > end) assert.fail(`${name} is not on screen`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+async function tapObject(page, name) {
+  const r = await rect(page, name);
+  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// Taps the middle of the screen, as a player reading on, until a line contains `text`.
+async function readUntil(page, lines, text, taps = 200) {
+  const viewport = page.viewport();
+  for (let i = 0; i < taps; ++i) {
+    if (lines.some((line) => line.includes(text))) return;
+    const printed = lines.filter((line) => line.includes('Printed: ')).length;
+    await page.touchscreen.tap(viewport.width / 2, viewport.height * 0.55);
+    const end = Date.now() + 1500;
+    while (Date.now() < end && lines.filter((line) => line.includes('Printed: ')).length === printed &&
+           !lines.some((line) => line.includes(text)))
+      await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  await until(lines, text, 1);
+}
+
+// How much of the screen is not black, and how many colours it has.
+async function look(page, name) {
+  const file = path.join(shots, name + '.png');
+  await page.screenshot({ path: file });
+  const picture = decodePng(fs.readFileSync(file));
+  let lit = 0;
+  const colours = new Set();
+  for (let i = 0; i < picture.pixels.length; i += 4 * 7) {
+    const [r, g, b] = [picture.pixels[i], picture.pixels[i + 1], picture.pixels[i + 2]];
+    if (r + g + b > 30) lit++;
+    colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+  }
+  return { lit: lit / (picture.pixels.length / (4 * 7)), colours: colours.size, picture };
+}
+
+test('a phone plays from the title by touch, and a save survives a reload in IndexedDB', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, lines } = await open(context, phone);
+    await until(lines, 'Panel shown: TitleMenu', 60);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const title = await look(page, 'title-landscape');
+    assert.equal(title.picture.width, 1560, 'the screenshot is at device scale 2');
+    assert.ok(title.lit > 0.3 && title.colours > 50, `the title is drawn (lit ${title.lit}, ${title.colours} colours)`);
+
+    await tapObject(page, '/UI/ModalUI/TitleMenu/NewGame');
+    await until(lines, 'Printed: The rain had not stopped for three days.', 20);
+    await readUntil(page, lines, 'Choices: ');
+    await tapObject(page, 'choice 1');
+    await until(lines, "Printed: Kai: Then I'll wait too.", 10);
+    // The first night ends with @CustomSave and the title.
+    await readUntil(page, lines, 'ReLoadEngine', 300);
+    await until(lines, 'Panel shown: TitleMenu', 30, lines.findIndex((line) => line.includes('ReLoadEngine')));
+    assert.ok(!lines.some((line) => line.includes('CustomSave: the game could not be saved')), 'the save was written');
+    // The write reaches IndexedDB before the page goes.
+    await page.evaluate(() => new Promise((resolve) => {
+      Module.veyraPersisted = resolve;
+      Module.veyraPersist();
+    }));
+
+    lines.length = 0;
+    await page.reload();
+    await until(lines, 'Panel shown: TitleMenu', 60);
+    await tapObject(page, '/UI/ModalUI/TitleMenu/EnterGame');
+    await until(lines, '有存档，读取存档', 20);
+    await until(lines, 'Printed: The rain thinned to a mist by morning.', 20);
+    const story = await look(page, 'continued-landscape');
+    assert.ok(story.lit > 0.3, 'the continued story is drawn');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the title fits a portrait phone', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, lines } = await open(context, portrait);
+    await until(lines, 'Panel shown: TitleMenu', 60);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const shot = await look(page, 'title-portrait');
+    // The 16:9 stage is letterboxed: black above and below, the picture in the middle band.
+    const { width, height, pixels } = shot.picture;
+    const at = (x, y) => { const i = 4 * (y * width + x); return pixels[i] + pixels[i + 1] + pixels[i + 2]; };
+    assert.equal(at(width >> 1, 5), 0, 'black above the stage');
+    assert.equal(at(width >> 1, height - 5), 0, 'black below the stage');
+    assert.ok(shot.colours > 50, 'the stage is drawn');
+    await tapObject(page, '/UI/ModalUI/TitleMenu/NewGame');
+    await until(lines, 'Printed: The rain had not stopped for three days.', 20);
+  } finally {
+    await context.close();
+  }
+});
+
+// Every journey of tests/e2e through ?input=, against the native headless run of the same script:
+// the same exit status and the same log, line for line and to the millisecond of game time. Only
+// the lines naming the front end ("Veyra headless: …" / "Veyra web: …") and the window's own
+// report of its renderer and font differ.
+const journeys = JSON.parse(fs.readFileSync(path.join(here, 'journeys.json'), 'utf8'));
+const frontEndOnly = [/^\[ *[\d.]+\] \w+ +Veyra (headless|web): /, /renderer/, /^\[ *[\d.]+\] \w+ +Font: /];
+const logLines = (lines) => lines.filter((line) => /^\[ *\d+\.\d{3}\] /.test(line) && !frontEndOnly.some((re) => re.test(line)));
+
+function nativeRun(journey) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veyra-web-journey-'));
+  const log = path.join(work, 'run.log');
+  const run = spawnSync(veyra, ['--content', path.join(repo, 'content'), '--data', path.join(work, 'data'), '--log', log,
+                                '--input', path.join(repo, 'tests/e2e', journey.script), ...(journey.args || [])],
+                        { encoding: 'utf8', cwd: work });
+  const lines = fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
+  fs.rmSync(work, { recursive: true, force: true });
+  return { status: run.status, lines };
+}
+
+for (const journey of journeys) {
+  test(`journey ${journey.script} through ?input= logs as natively`, async () => {
+    const native = nativeRun(journey);
+    assert.ok(native.lines.length > 0, `the native run of ${journey.script} logged nothing (status ${native.status})`);
+    const context = await browser.createBrowserContext();
+    try {
+      // Command-line options become address parameters: --cloud-delay 45 is &cloud-delay=45.
+      const args = journey.args || [];
+      let query = `?input=${encodeURIComponent('/e2e/' + journey.script)}`;
+      for (let i = 0; i + 1 < args.length; i += 2) query += `&${args[i].slice(2)}=${encodeURIComponent(args[i + 1])}`;
+      const { lines } = await open(context, phone, query);
+      const exit = await until(lines, 'Veyra exit ', journey.seconds || 120);
+      assert.equal(lines[exit], `Veyra exit ${native.status}`, lines.slice(-10).join('\n'));
+      const web = logLines(lines), expected = logLines(native.lines);
+      const first = web.findIndex((line, i) => line !== expected[i]);
+      assert.ok(first < 0 && web.length === expected.length,
+                `the logs part at line ${first < 0 ? Math.min(web.length, expected.length) : first}:\n` +
+                `  web:    ${web[first < 0 ? expected.length : first]}\n  native: ${expected[first < 0 ? web.length : first]}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
