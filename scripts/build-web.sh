@@ -5,13 +5,22 @@
 # kept in build/web-deps/ and in $VEYRA_WEB_CACHE (default ~/.cache/veyra-web), so a fresh clone on
 # the same machine finds them; after that a build takes seconds.
 #   scripts/build-web.sh            (JOBS=N to set the build's parallelism)
+#   scripts/build-web.sh --cached   exit status 0 when the libraries are built already (in build/ or
+#                                   the cache), 1 when a build would have to make them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+cache="${VEYRA_WEB_CACHE:-$HOME/.cache/veyra-web}"
+# The libraries' folder is named by their recipe and the compiler that builds them.
+library_key() { { cat scripts/web-libraries.sh; emcc --version 2>/dev/null | head -n 1; } | sha256sum | cut -c1-16; }
+key="$(library_key)"
+if [ "${1:-}" = "--cached" ]; then
+    command -v emcc >/dev/null && { [ -f "build/web-deps/libs-$key/.complete" ] || [ -f "$cache/libs-$key/.complete" ]; }
+    exit
+fi
 scripts/deps.sh --web
 
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
-cache="${VEYRA_WEB_CACHE:-$HOME/.cache/veyra-web}"
 # Debian's node 20 reads local files through fetch unless told not to, which emscripten's tools and
 # the configure checks they run do not expect; the -O2 minifier needs Debian's node modules.
 export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -20,7 +29,7 @@ export NODE_OPTIONS="--no-experimental-fetch${NODE_OPTIONS:+ $NODE_OPTIONS}"
 # --- the libraries --------------------------------------------------------------------------------
 # shellcheck source=scripts/web-libraries.sh
 source scripts/web-libraries.sh
-key="$( { cat scripts/web-libraries.sh; emcc --version 2>/dev/null | head -n 1; } | sha256sum | cut -c1-16)"
+key="$(library_key)"  # again, now that emscripten is surely installed
 prefix="$root/build/web-deps/libs-$key"
 if [ ! -f "$prefix/.complete" ]; then
     rm -rf "$prefix"

@@ -5,13 +5,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { decodePng } from './png.mjs';
+import { chromiumArgs, phone, phoneAgent, portrait, serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
@@ -20,29 +20,12 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const shots = path.join(repo, 'build/web-test');
 const veyra = process.env.VEYRA || path.join(repo, 'build/release/veyra');
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
 let server, base, browser;
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://x');
-    const [folder, rest] = url.pathname.startsWith('/e2e/') ? [path.join(repo, 'tests/e2e'), url.pathname.slice(5)]
-                                                            : [webDir, url.pathname.slice(1) || 'index.html'];
-    const file = path.resolve(folder, rest);
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) { response.writeHead(404); response.end(); return; }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader',
-           '--use-angle=swiftshader'],
-  });
+  ({ server, base } = await serve(webDir, path.join(repo, 'tests/e2e')));
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: chromiumArgs });
 });
 
 after(async () => {
@@ -50,18 +33,20 @@ after(async () => {
   server?.close();
 });
 
-const phone = { width: 780, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
-const portrait = { width: 360, height: 780, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false };
 
 // A page whose console lines are kept; `context` shares IndexedDB between its pages.
 async function open(context, viewport, query = '') {
   const page = await context.newPage();
   await page.emulate({
     viewport,
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
+    userAgent: phoneAgent,
   });
   const lines = [];
-  page.on('console', (message) => lines.push(message.text()));
+  lines.logged = [];  // what went to the console as the log file's lines (console.log)
+  page.on('console', (message) => {
+    lines.push(message.text());
+    if (message.type() === 'log') lines.logged.push(message.text());
+  });
   page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
   await page.goto(base + 'index.html' + query);
   return { page, lines };
@@ -72,7 +57,7 @@ async function until(lines, text, seconds = 30, from = 0) {
   for (;;) {
     const index = lines.findIndex((line, i) => i >= from && line.includes(text));
     if (index >= 0) return index;
-    if (Date.now() > end) assert.fail(`no console line contains "${text}" within ${seconds} s; the last lines:\n` + lines.slice(-15).join('\n'));
+    if (Date.now() > end) assert.fail(`no console line contains "${text}" within ${seconds} s; the last lines:\n` + lines.slice(-15).map((l) => l.slice(0, 300)).join('\n'));
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
@@ -167,6 +152,8 @@ test('the title fits a portrait phone', async () => {
     await until(lines, 'Panel shown: TitleMenu', 60);
     await new Promise((resolve) => setTimeout(resolve, 500));
     const shot = await look(page, 'title-portrait');
+    const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height]; });
+    assert.deepEqual(box, [360, 202], 'the canvas is the 16:9 stage across the width');
     // The 16:9 stage is letterboxed: black above and below, the picture in the middle band.
     const { width, height, pixels } = shot.picture;
     const at = (x, y) => { const i = 4 * (y * width + x); return pixels[i] + pixels[i + 1] + pixels[i + 2]; };
@@ -182,11 +169,14 @@ test('the title fits a portrait phone', async () => {
 
 // Every journey of tests/e2e through ?input=, against the native headless run of the same script:
 // the same exit status and the same log, line for line and to the millisecond of game time. Only
-// the lines naming the front end ("Veyra headless: …" / "Veyra web: …") and the window's own
-// report of its renderer and font differ.
+// the lines naming the front end ("Veyra headless: …" / "Veyra web: …"), the window's own report
+// of its renderer, font and missing sound device (scripted runs are silent, as natively without a
+// device) and the wall-clock time a save records differ.
 const journeys = JSON.parse(fs.readFileSync(path.join(here, 'journeys.json'), 'utf8'));
-const frontEndOnly = [/^\[ *[\d.]+\] \w+ +Veyra (headless|web): /, /renderer/, /^\[ *[\d.]+\] \w+ +Font: /];
-const logLines = (lines) => lines.filter((line) => /^\[ *\d+\.\d{3}\] /.test(line) && !frontEndOnly.some((re) => re.test(line)));
+const frontEndOnly = [/^\[ *[\d.]+\] \w+ +Veyra (headless|web): /, /renderer/, /^\[ *[\d.]+\] \w+ +Font: /,
+                      /^\[ *[\d.]+\] \w+ +Audio: no sound device/];
+const logLines = (lines) => lines.filter((line) => /^\[ *\d+\.\d{3}\] /.test(line) && !frontEndOnly.some((re) => re.test(line)))
+                                 .map((line) => line.replace(/"saveDateTime":"[^"]*"/g, '"saveDateTime":"…"'));
 
 function nativeRun(journey) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veyra-web-journey-'));
@@ -212,11 +202,16 @@ for (const journey of journeys) {
       const { lines } = await open(context, phone, query);
       const exit = await until(lines, 'Veyra exit ', journey.seconds || 120);
       assert.equal(lines[exit], `Veyra exit ${native.status}`, lines.slice(-10).join('\n'));
-      const web = logLines(lines), expected = logLines(native.lines);
+      // The script is /input/NAME in the page's file system.
+      const scriptPath = path.join(repo, 'tests/e2e', journey.script);
+      const web = logLines(lines.logged), expected = logLines(native.lines.map((line) => line.replaceAll(scriptPath, '/input/' + journey.script)));
+      fs.writeFileSync(path.join(shots, journey.script + '.web.log'), web.join('\n') + '\n');
+      fs.writeFileSync(path.join(shots, journey.script + '.native.log'), expected.join('\n') + '\n');
       const first = web.findIndex((line, i) => line !== expected[i]);
+      const cut = (line) => (line && line.length > 300 ? line.slice(0, 300) + '…' : line);
       assert.ok(first < 0 && web.length === expected.length,
-                `the logs part at line ${first < 0 ? Math.min(web.length, expected.length) : first}:\n` +
-                `  web:    ${web[first < 0 ? expected.length : first]}\n  native: ${expected[first < 0 ? web.length : first]}`);
+                `the logs part at line ${first < 0 ? Math.min(web.length, expected.length) : first} (both in ${shots}):\n` +
+                `  web:    ${cut(web[first < 0 ? expected.length : first])}\n  native: ${cut(expected[first < 0 ? web.length : first])}`);
     } finally {
       await context.close();
     }

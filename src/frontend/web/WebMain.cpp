@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
         // A script's pointer strokes are pixels of the headless screen: the canvas is that size,
         // one drawn pixel to one page pixel.
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+        // A clip heard through a sound device lasts as long as the device takes to play it, which
+        // real time decides: a scripted run stays silent, as natively without a device, so that
+        // its log is the same every time.
+        SDL_setenv("SDL_AUDIODRIVER", "none", 1);
     }
     // The page's own keys (Back, reload) stay the browser's; the game's keys reach the game.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");

@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/UniformInt.h"
+
 #include <cmath>
 #include <utility>
 
@@ -15,7 +17,7 @@ constexpr std::uint64_t kSteps = std::uint64_t{1} << 24;
 float Random::Range(float min, float max) {
     if (std::isnan(min) || std::isnan(max)) return std::nanf("");
     if (min > max) std::swap(min, max);
-    const auto step = std::uniform_int_distribution<std::uint64_t>(0, kSteps)(engine_);
+    const auto step = UniformInt<std::uint64_t>(engine_, 0, kSteps);
     const double t = static_cast<double>(step) / static_cast<double>(kSteps);
     const auto value = static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * t);
     // Rounding of a wide range must not step past the bounds.
@@ -24,7 +26,7 @@ float Random::Range(float min, float max) {
 
 int Random::RangeInclusive(int min, int max) {
     if (min > max) std::swap(min, max);
-    return std::uniform_int_distribution<int>(min, max)(engine_);
+    return UniformInt(engine_, min, max);
 }
 
 }  // namespace engine

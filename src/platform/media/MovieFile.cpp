@@ -17,9 +17,15 @@ extern "C" {
 #include <libavutil/version.h>
 }
 #else
-// The browser build has no libav: its movies are described by their .json files and decoded by
-// the browser.
+// The browser build has no libav: the browser decodes the movies, and their length and size come
+// from the WebM header.
 #define VEYRA_HAVE_LIBAV 0
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/media/WebmHeader.h"
 #endif
 
 namespace engine {
@@ -119,7 +125,16 @@ bool MovieFile::IsVideoExtension(const std::filesystem::path& file) {
 }
 
 Expected<MovieFileInfo> MovieFile::Probe(const std::filesystem::path& file) {
-    return Fail(file.string() + ": cannot be probed in this build (give the movie a .json description)");
+    const std::string where = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail(where + ": cannot be opened as a movie");
+    // The header and the track list come before the first cluster, well inside the first 64 KiB.
+    std::vector<std::uint8_t> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto header = ReadWebmHeader(head);
+    if (!header) return Fail(where + ": not a WebM file with a length and a picture size");
+    return MovieFileInfo{header->seconds, header->width, header->height};
 }
 #endif
 

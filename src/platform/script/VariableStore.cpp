@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/UniformInt.h"
 #include "platform/core/Text.h"
 #include "platform/script/Expression.h"
 
@@ -241,7 +242,7 @@ bool VariableStore::LoadLocalState(const nlohmann::json& state) { return LoadSta
 
 std::int64_t VariableStore::RandomInteger(std::int64_t min, std::int64_t max) {
     if (min > max) std::swap(min, max);
-    return std::uniform_int_distribution<std::int64_t>(min, max)(random_);
+    return UniformInt(random_, min, max);
 }
 
 }  // namespace engine
