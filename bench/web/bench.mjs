@@ -71,7 +71,7 @@ for (let i = 0; i < runs; ++i) {
   const context = await browser.createBrowserContext();  // a cold cache and no saves
   const { p, lines } = await page(context);
   const start = performance.now();
-  await p.goto(base + 'index.html', { waitUntil: 'commit' });
+  await p.goto(base + 'index.html', { waitUntil: 'domcontentloaded' });
   times.push((await until(lines, 'Panel shown: TitleMenu')) - start);
   await context.close();
 }

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -40,6 +41,8 @@ struct WebGame {
     std::unique_ptr<frontend::GameRun> run;
     double lastFrame = 0;  // seconds, the page's clock
     double due = 0;        // the length of the next frame, stretched while nothing changes
+    std::uint64_t drawn = 0;
+    int unchangedFrames = 0;
 };
 
 WebGame* g_game = nullptr;
@@ -61,8 +64,24 @@ void EndPlay() {
     Exited(status);
 }
 
-// One browser frame. While the picture stands still the window asks for longer frames; the
-// callbacks in between only look at the clock and the event queue.
+// The window's rule for an idle game, without its sleep (a browser must never block): half a second
+// without a change on screen, the next frame waits for the game's next timed thing or an input,
+// at most 50 ms, and a quarter second after two seconds; any change is back at the fixed frame.
+double NextFrameSeconds(WebGame& game, bool input) {
+    const std::uint64_t drawn = game.session->window().framesDrawn();
+    if (input || drawn != game.drawn) game.unchangedFrames = 0;
+    else ++game.unchangedFrames;
+    game.drawn = drawn;
+    constexpr int kIdleAfterFrames = 30;
+    constexpr int kDeepIdleAfterFrames = kIdleAfterFrames + 30;
+    const double fixed = game.options.fixedDt;
+    if (game.unchangedFrames < kIdleAfterFrames) return fixed;
+    const double cap = game.unchangedFrames < kDeepIdleAfterFrames ? 0.05 : 0.25;
+    return std::clamp(game.world->SecondsUntilNextEvent(), fixed, cap);
+}
+
+// One browser frame callback. While the picture stands still, most callbacks only look at the
+// clock and the event queue.
 void Frame() {
     WebGame& game = *g_game;
     const double now = emscripten_get_now() / 1000.0;
@@ -76,7 +95,7 @@ void Frame() {
         EndPlay();
         return;
     }
-    game.due = game.session->window().FrameSeconds(game.options.fixedDt);
+    game.due = NextFrameSeconds(game, input);
 }
 
 }  // namespace
@@ -155,7 +174,6 @@ int main(int argc, char** argv) {
     };
     hooks.pollEvents = [] { game.session->window().PollEvents(); };
     hooks.present = [](engine::World&) { game.session->window().Present(); };
-    hooks.frameSeconds = [](double fixedSeconds) { return game.session->window().FrameSeconds(fixedSeconds); };
     hooks.stop = [] {
         engine::ScriptEngine::Destroy();
         game.session.reset();
