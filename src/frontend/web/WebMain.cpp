@@ -43,6 +43,7 @@ struct WebGame {
     double due = 0;        // the length of the next frame, stretched while nothing changes
     std::uint64_t drawn = 0;
     int unchangedFrames = 0;
+    bool timerPaced = false;
 };
 
 WebGame* g_game = nullptr;
@@ -96,11 +97,27 @@ void Frame() {
         return;
     }
     game.due = NextFrameSeconds(game, input);
+    // A long frame asks for no animation frames at all (the page then costs the browser nothing),
+    // just one timer; an input wakes the loop at once (veyra_wake).
+    const bool idle = game.due > 2 * game.options.fixedDt;
+    if (idle != game.timerPaced) {
+        game.timerPaced = idle;
+        if (!idle) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+    if (idle) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(game.due * 1000));
 }
 
 }  // namespace
 
 extern "C" {
+
+// An input came (the page listens to touches, the pointer and keys): the next frame is now.
+EMSCRIPTEN_KEEPALIVE void veyra_wake() {
+    if (!g_game || !g_game->run || !g_game->timerPaced) return;
+    g_game->timerPaced = false;
+    g_game->due = 0;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
 
 // The phone's back key: the page's Back button (history) sends it.
 EMSCRIPTEN_KEEPALIVE int veyra_back() { return g_game && g_game->controls && g_game->controls->PressBackKey() ? 1 : 0; }
