@@ -77,11 +77,19 @@ async function tapObject(page, name) {
   await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-// Taps the middle of the screen, as a player reading on, until a line contains `text`.
+// Taps the middle of the screen, as a player reading on, until a line contains `text`; a choice on
+// the way is answered with its first option.
 async function readUntil(page, lines, text, taps = 200) {
   const viewport = page.viewport();
+  let answered = lines.filter((line) => line.includes('Choices: ')).length;
   for (let i = 0; i < taps; ++i) {
     if (lines.some((line) => line.includes(text))) return;
+    if (lines.filter((line) => line.includes('Choices: ')).length > answered) {
+      answered++;
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await tapObject(page, 'choice 1');
+      continue;
+    }
     const printed = lines.filter((line) => line.includes('Printed: ')).length;
     await page.touchscreen.tap(viewport.width / 2, viewport.height * 0.55);
     const end = Date.now() + 1500;
@@ -160,8 +168,40 @@ test('the title fits a portrait phone', async () => {
     assert.equal(at(width >> 1, 5), 0, 'black above the stage');
     assert.equal(at(width >> 1, height - 5), 0, 'black below the stage');
     assert.ok(shot.colours > 50, 'the stage is drawn');
+    // The browser's Back is the phone's back key: it closes the settings.
+    await tapObject(page, '/UI/ModalUI/TitleMenu/Settings');
+    await until(lines, 'Panel shown: Settings', 10);
+    await page.goBack();
+    await until(lines, 'Panel hidden: Settings', 10);
     await tapObject(page, '/UI/ModalUI/TitleMenu/NewGame');
     await until(lines, 'Printed: The rain had not stopped for three days.', 20);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a movie in the story plays through the browser\'s decoder', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    // The first night, saved at its end, from an input script; its saves stay in this context's IndexedDB.
+    const scripted = await open(context, phone, '?input=' + encodeURIComponent('/e2e/quit-mid-story.txt'));
+    await until(scripted.lines, 'Veyra exit 0', 120);
+    await scripted.page.evaluate(() => new Promise((resolve) => { Module.veyraPersisted = resolve; Module.veyraPersist(); }));
+    await scripted.page.close();
+
+    const { page, lines } = await open(context, phone);
+    await until(lines, 'Panel shown: TitleMenu', 60);
+    await tapObject(page, '/UI/ModalUI/TitleMenu/EnterGame');
+    await until(lines, 'Printed: The rain thinned to a mist by morning.', 20);
+    await readUntil(page, lines, "Movie: play 'VocalConcert", 400);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    const copied = await page.evaluate(() => VeyraMovies.picturesCopied);
+    assert.ok(copied >= 10, `the browser decoded the movie's pictures for the game (${copied} copied)`);
+    const first = await look(page, 'movie-1');
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    const second = await look(page, 'movie-2');
+    assert.ok(first.lit > 0.2 && first.colours > 20, `a movie picture is drawn (lit ${first.lit}, ${first.colours} colours)`);
+    assert.ok(!first.picture.pixels.equals(second.picture.pixels), 'the movie moves');
   } finally {
     await context.close();
   }
