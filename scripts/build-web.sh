@@ -25,6 +25,8 @@ jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # the configure checks they run do not expect; the -O2 minifier needs Debian's node modules.
 export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
 export NODE_OPTIONS="--no-experimental-fetch${NODE_OPTIONS:+ $NODE_OPTIONS}"
+# Compiled objects are found again from another clone of the project (CI's) through ccache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 
 # --- the libraries --------------------------------------------------------------------------------
 # shellcheck source=scripts/web-libraries.sh

@@ -180,6 +180,29 @@ test('the title fits a portrait phone', async () => {
   }
 });
 
+test('the lantern game takes a tap on a glowing lantern', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, lines } = await open(context, phone);
+    await until(lines, 'Panel shown: TitleMenu', 60);
+    await tapObject(page, '/UI/ModalUI/TitleMenu/NewGame');
+    await readUntil(page, lines, 'Choices: ');
+    await tapObject(page, 'choice 2');  // back inside, where the lanterns come
+    await readUntil(page, lines, 'createCount1', 40);
+    // A lantern glows fully after its first second; tapped then, it is caught and let go at once,
+    // while an untapped one stays for its three seconds.
+    await new Promise((resolve) => setTimeout(resolve, 1100));
+    await tapObject(page, '/UI/QTE/Targets/Target1');
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    assert.equal(await page.evaluate(() => window.veyra.rect('/UI/QTE/Targets/Target1')), null, 'the tapped lantern is caught');
+    await until(lines, 'createCount2', 10);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.ok(await page.evaluate(() => window.veyra.rect('/UI/QTE/Targets/Target2')), 'an untapped lantern is still there');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a movie in the story plays through the browser\'s decoder', async () => {
   const context = await browser.createBrowserContext();
   try {
