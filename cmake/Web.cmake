@@ -5,7 +5,7 @@
 set(VEYRA_WEB_GAPS "${CMAKE_SOURCE_DIR}/src/frontend/web/libcxx13")
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-isystem ${VEYRA_WEB_GAPS}>"
                     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${VEYRA_WEB_GAPS}/LibcxxGaps.h>"
-                    -fexceptions -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
+                    -fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 set(VEYRA_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(VEYRA_BUILD_BENCH OFF CACHE BOOL "" FORCE)
