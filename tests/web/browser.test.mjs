@@ -241,40 +241,53 @@ const frontEndOnly = [/^\[ *[\d.]+\] \w+ +Veyra (headless|web): /, /renderer/, /
 const logLines = (lines) => lines.filter((line) => /^\[ *\d+\.\d{3}\] /.test(line) && !frontEndOnly.some((re) => re.test(line)))
                                  .map((line) => line.replace(/"saveDateTime":"[^"]*"/g, '"saveDateTime":"…"'));
 
-function nativeRun(journey) {
+// A journey is one script, or several played one after another on the same data folder (natively)
+// and the same IndexedDB (in the browser): a launch, then the next.
+const scriptsOf = (journey) => journey.scripts || [journey.script];
+
+function nativeRuns(journey) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'veyra-web-journey-'));
-  const log = path.join(work, 'run.log');
-  const run = spawnSync(veyra, ['--content', path.join(repo, 'content'), '--data', path.join(work, 'data'), '--log', log,
-                                '--input', path.join(repo, 'tests/e2e', journey.script), ...(journey.args || [])],
-                        { encoding: 'utf8', cwd: work });
-  const lines = fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
+  const runs = scriptsOf(journey).map((script, i) => {
+    const log = path.join(work, `run${i}.log`);
+    const run = spawnSync(veyra, ['--content', path.join(repo, 'content'), '--data', path.join(work, 'data'), '--log', log,
+                                  '--input', path.join(repo, 'tests/e2e', script), ...(journey.args || [])],
+                          { encoding: 'utf8', cwd: work });
+    const lines = fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
+    return { script, status: run.status, lines };
+  });
   fs.rmSync(work, { recursive: true, force: true });
-  return { status: run.status, lines };
+  return runs;
 }
 
 for (const journey of journeys) {
-  test(`journey ${journey.script} through ?input= logs as natively`, async () => {
-    const native = nativeRun(journey);
-    assert.ok(native.lines.length > 0, `the native run of ${journey.script} logged nothing (status ${native.status})`);
+  test(`journey ${scriptsOf(journey).join(' then ')} through ?input= logs as natively`, async () => {
+    const natives = nativeRuns(journey);
     const context = await browser.createBrowserContext();
     try {
-      // Command-line options become address parameters: --cloud-delay 45 is &cloud-delay=45.
-      const args = journey.args || [];
-      let query = `?input=${encodeURIComponent('/e2e/' + journey.script)}`;
-      for (let i = 0; i + 1 < args.length; i += 2) query += `&${args[i].slice(2)}=${encodeURIComponent(args[i + 1])}`;
-      const { lines } = await open(context, phone, query);
-      const exit = await until(lines, 'Veyra exit ', journey.seconds || 120);
-      assert.equal(lines[exit], `Veyra exit ${native.status}`, lines.slice(-10).join('\n'));
-      // The script is /input/NAME in the page's file system.
-      const scriptPath = path.join(repo, 'tests/e2e', journey.script);
-      const web = logLines(lines.logged), expected = logLines(native.lines.map((line) => line.replaceAll(scriptPath, '/input/' + journey.script)));
-      fs.writeFileSync(path.join(shots, journey.script + '.web.log'), web.join('\n') + '\n');
-      fs.writeFileSync(path.join(shots, journey.script + '.native.log'), expected.join('\n') + '\n');
-      const first = web.findIndex((line, i) => line !== expected[i]);
-      const cut = (line) => (line && line.length > 300 ? line.slice(0, 300) + '…' : line);
-      assert.ok(first < 0 && web.length === expected.length,
-                `the logs part at line ${first < 0 ? Math.min(web.length, expected.length) : first} (both in ${shots}):\n` +
-                `  web:    ${cut(web[first < 0 ? expected.length : first])}\n  native: ${cut(expected[first < 0 ? web.length : first])}`);
+      for (const native of natives) {
+        assert.ok(native.lines.length > 0, `the native run of ${native.script} logged nothing (status ${native.status})`);
+        // Command-line options become address parameters: --cloud-delay 45 is &cloud-delay=45.
+        const args = journey.args || [];
+        let query = `?input=${encodeURIComponent('/e2e/' + native.script)}`;
+        for (let i = 0; i + 1 < args.length; i += 2) query += `&${args[i].slice(2)}=${encodeURIComponent(args[i + 1])}`;
+        const { page, lines } = await open(context, phone, query);
+        const exit = await until(lines, 'Veyra exit ', journey.seconds || 120);
+        assert.equal(lines[exit], `Veyra exit ${native.status}`, lines.slice(-10).join('\n'));
+        // The script is /input/NAME in the page's file system.
+        const scriptPath = path.join(repo, 'tests/e2e', native.script);
+        const web = logLines(lines.logged);
+        const expected = logLines(native.lines.map((line) => line.replaceAll(scriptPath, '/input/' + native.script)));
+        fs.writeFileSync(path.join(shots, native.script + '.web.log'), web.join('\n') + '\n');
+        fs.writeFileSync(path.join(shots, native.script + '.native.log'), expected.join('\n') + '\n');
+        const first = web.findIndex((line, i) => line !== expected[i]);
+        const at = first < 0 ? Math.min(web.length, expected.length) : first;
+        const cut = (line) => (line && line.length > 300 ? line.slice(0, 300) + '…' : line);
+        assert.ok(first < 0 && web.length === expected.length,
+                  `${native.script}: the logs part at line ${at} (both in ${shots}):\n  web:    ${cut(web[at])}\n  native: ${cut(expected[at])}`);
+        // The next launch reads what this one saved.
+        await page.evaluate(() => new Promise((resolve) => { Module.veyraPersisted = resolve; Module.veyraPersist(); }));
+        await page.close();
+      }
     } finally {
       await context.close();
     }
