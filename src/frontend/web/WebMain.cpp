@@ -21,8 +21,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/script/ResourceLoader.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Png.h"
 #include "platform/ui/RectTransformUtility.h"
 
 // library.js: brings in the emscripten helpers SDL's inline JavaScript calls.
@@ -195,6 +197,10 @@ int main(int argc, char** argv) {
         engine::ScriptEngine::Destroy();
         game.session.reset();
     };
+    // As headless: a picture's pixels are decoded when first drawn, not all at load (a quarter
+    // second of the boot in a browser), and the content, which nothing writes into, is listed once.
+    engine::SetContentPictureDecoding(engine::PictureDecoding::OnFirstUse);
+    static const engine::ResourceLoader::ListingScope listings;
     int status = 0;
     game.run = GameRun::Start(game.options, hooks, status);
     if (!game.run) {
