@@ -11,16 +11,16 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libvorbis-dev ffmpeg
-  fonts-wqy-microhei
+  fonts-wqy-microhei python3-fonttools
   espeak-ng
   xvfb xauth
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
 )
 
-# The browser build: Debian's emscripten, dpkg-source for the libraries' source packages, fonttools
-# for the font subset, Chromium for the browser tests.
+# The browser build: Debian's emscripten, dpkg-source for the libraries' source packages, Chromium
+# for the browser tests (fonttools, for its font subset, is above: a test checks the subset).
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES+=(emscripten dpkg-dev python3-fonttools chromium nodejs)
+  PACKAGES+=(emscripten dpkg-dev chromium nodejs)
 fi
 
 missing=()
