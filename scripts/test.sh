@@ -24,8 +24,9 @@ for preset in "${presets[@]}"; do
 done
 echo "=== all tests passed in: ${presets[*]} ==="
 
-# The browser build and its tests (scripts/test-web.sh). Building its C libraries from Debian's
-# sources takes about 6 minutes on 2 cores, which a 2-core CI run cannot add to the native part:
+# The browser build and its tests (scripts/test-web.sh). From nothing, its C libraries (from
+# Debian's sources, about 4 minutes) and the game for the browser (about 5.5 minutes on 2 cores)
+# come before 4-5 minutes of browser tests, which a 2-core CI run cannot add to the native part:
 # the browser tests run when the libraries are in the cache (build/web-deps or ~/.cache/veyra-web,
 # made by any scripts/build-web.sh on this machine), and are skipped, saying so, when they are not.
 # VEYRA_WEB_TESTS=1 runs them in any case (building the libraries), VEYRA_WEB_TESTS=0 never.
