@@ -17,7 +17,9 @@
 #                     (inside it, app/ is the top: no other folder includes it; saves/ never
 #                     includes progress/)
 #   frontend/common   everything below; frontend/headless: common and itself; frontend/desktop:
-#                     common, headless (it runs the headless loop and input-script driver) and itself
+#                     common, headless (it runs the headless loop and input-script driver) and itself;
+#                     frontend/web: common, headless, desktop (the browser build is the window's
+#                     front end with its own page and movie decoder) and itself
 set -euo pipefail
 root="${1:-$(dirname "$0")/../src}"
 [ -d "$root" ] || { echo "check-layers: no source folder '$root'" >&2; exit 2; }
@@ -48,6 +50,7 @@ find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
       if (from == "frontend/common") return to !~ /^frontend\//
       if (from == "frontend/main") return 1
       if (from == "frontend/desktop") return to !~ /^frontend\// || to == "frontend/common" || to == "frontend/headless"
+      if (from == "frontend/web") return to !~ /^frontend\// || to == "frontend/common" || to == "frontend/headless" || to == "frontend/desktop"
       return to !~ /^frontend\// || to == "frontend/common"
     }
     {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Veyra builds with. As root it installs what is missing; otherwise it
 # names what is missing and how to get it.
+#   scripts/deps.sh [--web]     (--web: also what the browser build and its tests need)
 set -euo pipefail
 
 PACKAGES=(
@@ -10,11 +11,17 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libvorbis-dev ffmpeg
-  fonts-wqy-microhei
+  fonts-wqy-microhei python3-fonttools
   espeak-ng
   xvfb xauth
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
 )
+
+# The browser build: Debian's emscripten, dpkg-source for the libraries' source packages, Chromium
+# for the browser tests (fonttools, for its font subset, is above: a test checks the subset).
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten dpkg-dev chromium nodejs)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

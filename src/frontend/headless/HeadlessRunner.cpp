@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -116,63 +118,144 @@ struct EngineShutdown {
     EngineShutdown& operator=(const EngineShutdown&) = delete;
 };
 
+// The screen's text measurer goes back to the headless one with the run.
+struct MeasurerReset {
+    MeasurerReset() = default;
+    ~MeasurerReset() { engine::TextMeasurer::Install(nullptr); }
+    MeasurerReset(const MeasurerReset&) = delete;
+    MeasurerReset& operator=(const MeasurerReset&) = delete;
+};
+
+struct FrontEndStop {
+    explicit FrontEndStop(FrontEndHooks& h) : hooks(h) {}
+    ~FrontEndStop() {
+        if (hooks.stop) hooks.stop();
+    }
+    FrontEndStop(const FrontEndStop&) = delete;
+    FrontEndStop& operator=(const FrontEndStop&) = delete;
+    FrontEndHooks& hooks;
+};
+
+struct RunOver {
+    RunOver() = default;
+    ~RunOver() { engine::ProcessExit::RunIsOver(); }
+    RunOver(const RunOver&) = delete;
+    RunOver& operator=(const RunOver&) = delete;
+};
+
 }  // namespace
+
+// The boot builds every panel with its pictures, but a frame shows a few of them: headless draws
+// none (a screenshot or the stage underlay decodes what it shows), a window those on screen. So a
+// picture's pixels are decoded when first drawn or asked for, not at load.
+struct DecodingScope {
+    DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::OnFirstUse); }
+    ~DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::AtOnce); }
+    DecodingScope(const DecodingScope&) = delete;
+    DecodingScope& operator=(const DecodingScope&) = delete;
+};
 
 int RunHeadless(const Options& options) {
     FrontEndHooks hooks;
     return RunGame(options, hooks);
 }
 
-int RunGame(const Options& options, FrontEndHooks& hooks) {
-    // The boot builds every panel with its pictures, but a frame shows a few of them: headless
-    // draws none (a screenshot or the stage underlay decodes what it shows), the window those on
-    // screen. So a picture's pixels are decoded when first drawn or asked for, not at load.
-    struct DecodingScope {
-        DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::OnFirstUse); }
-        ~DecodingScope() { engine::SetContentPictureDecoding(engine::PictureDecoding::AtOnce); }
-        DecodingScope(const DecodingScope&) = delete;
-        DecodingScope& operator=(const DecodingScope&) = delete;
-    } const decoding;
+// Everything a run holds, in the order it is set up; members go down in reverse, as the locals of
+// one function would.
+struct GameRun::State {
+    const Options& options;
+    FrontEndHooks& hooks;
+    DecodingScope decoding;
     // Nothing writes into the content while the game runs: its folders are listed once.
-    const engine::ResourceLoader::ListingScope listings;
+    engine::ResourceLoader::ListingScope listings;
+    OutputPlaces places;
+    std::vector<InputStep> steps;
+    bool scripted = false;
+    StdinKind stdinKind = StdinKind::Other;
+    double simulatedRealTime = 0;
+    engine::World* worldForLog = nullptr;
+    std::optional<LogFile> log;
+    std::optional<LogSummary> summary;
+    std::optional<engine::World> world;
+    std::optional<CaptureInstall> capture;
+    std::optional<EngineBridge> bridge;
+    std::optional<InputDriver> driver;
+    std::optional<MeasurerReset> measurerReset;
+    // Declared before the front end starts, so the engine goes down after the front end stops.
+    std::optional<EngineShutdown> shutdown;
+    std::optional<FrontEndStop> frontEndStop;
+    std::optional<engine::Task<>> boot;
+    // Whatever way the play ends, only tearing down is left after it.
+    std::optional<RunOver> runOver;
+    bool finished = false;
+
+    State(const Options& o, FrontEndHooks& h) : options(o), hooks(h) {}
+
+    void StepFrameOf(double seconds) {
+        if (hooks.pollEvents) hooks.pollEvents();
+        simulatedRealTime += seconds;
+        world->Tick(seconds);
+    }
+    void StepFrame() { StepFrameOf(options.fixedDt); }
+    // Unscaled time, so a game that pauses its clock cannot outlive the limit.
+    bool StopRequested() const {
+        return g_stopRequested != 0 || (options.maxSeconds && world->time().unscaledTime() >= *options.maxSeconds - 1e-9);
+    }
+    void LogStopped() {
+        engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world->time().frameCount()) + " frames");
+    }
+};
+
+GameRun::GameRun() = default;
+GameRun::~GameRun() = default;
+
+std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& hooks, int& status) {
     namespace fs = std::filesystem;
+    std::unique_ptr<GameRun> run(new GameRun());
+    run->state_ = std::make_unique<State>(options, hooks);
+    State& s = *run->state_;
+    const auto fail = [&](const std::string& message) -> std::unique_ptr<GameRun> {
+        status = Fail(message);
+        return nullptr;
+    };
     std::error_code ec;
     if (!fs::is_directory(options.contentPath, ec))
-        return Fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
+        return fail("content folder '" + options.contentPath + "' does not exist (use --content DIR)");
     // Unusable content is said at once, before any platform path starts waiting on the game service.
     const auto config = engine::EngineConfiguration::Load(options.contentPath);
-    if (!config) return Fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
+    if (!config) return fail("content in '" + options.contentPath + "' cannot be used: " + config.message());
     if (const auto usable = CheckGameConfiguration(*config); !usable)
-        return Fail("content in '" + options.contentPath + "' cannot be used: " + usable.message());
+        return fail("content in '" + options.contentPath + "' cannot be used: " + usable.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
-    std::vector<InputStep> steps;
-    const bool scripted = !options.inputPath.empty();
-    if (scripted) {
+    s.scripted = !options.inputPath.empty();
+    if (s.scripted) {
         const auto text = engine::FileIO::ReadText(options.inputPath);
-        if (!text) return Fail("input script '" + options.inputPath + "' cannot be read");
+        if (!text) return fail("input script '" + options.inputPath + "' cannot be read");
         auto parsed = InputScript::Parse(*text, options.inputPath);
         if (!parsed.ok()) {
             for (const auto& error : parsed.errors) std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
+            status = 2;
+            return nullptr;
         }
-        steps = std::move(parsed.steps);
+        s.steps = std::move(parsed.steps);
     }
 
     fs::create_directories(options.dataPath, ec);
     if (!fs::is_directory(options.dataPath, ec))
-        return Fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
+        return fail("cannot create the data folder '" + options.dataPath + "'" + (ec ? ": " + ec.message() : ""));
 
     // Files the command line and the input script name are written only where nothing of the game's
     // own would be lost, and checked before the run starts so a slip costs nothing.
-    OutputPlaces places{.content = options.contentPath, .data = options.dataPath, .foldersMayBeMadeIn = {options.dataPath}};
+    s.places = OutputPlaces{.content = options.contentPath, .data = options.dataPath, .foldersMayBeMadeIn = {options.dataPath}};
     if (const auto it = config->Section("state").find("savesFolder"); it != config->Section("state").end() && it->is_string())
-        places.savesFolder = it->get<std::string>();
-    for (const InputStep& step : steps)
+        s.places.savesFolder = it->get<std::string>();
+    for (const InputStep& step : s.steps)
         if (step.kind == InputStepKind::Screenshot)
-            if (const std::string refused = PrepareOutputTarget(step.path, places); !refused.empty()) {
+            if (const std::string refused = PrepareOutputTarget(step.path, s.places); !refused.empty()) {
                 std::fprintf(stderr, "%s:%d: %s: %s\n", options.inputPath.c_str(), step.line, step.source.c_str(), refused.c_str());
-                return 2;
+                status = 2;
+                return nullptr;
             }
 
     // Before anything can block, so a stop is heard from the start.
@@ -184,30 +267,28 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     // The play keeps the screen: the log goes to its file, and to stderr only when asked for (an
     // input-script run still shows its errors there, as a test driver's reader expects).
     // A window front end takes its input from the window, never from stdin.
-    const StdinKind stdinKind = scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
-    const bool plays = stdinKind != StdinKind::Other;
-    double simulatedRealTime = 0;
-    engine::World* worldForLog = nullptr;
-    LogFile log([&] { return worldForLog ? worldForLog->time().time() : 0.0; },
-                options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
+    s.stdinKind = s.scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
+    const bool plays = s.stdinKind != StdinKind::Other;
+    s.log.emplace([&s] { return s.worldForLog ? s.worldForLog->time().time() : 0.0; },
+                  options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
     {
         const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
-        std::string error = PrepareOutputTarget(logPath, places);
-        if (error.empty()) (void)log.Open(logPath, error);
+        std::string error = PrepareOutputTarget(logPath, s.places);
+        if (error.empty()) (void)s.log->Open(logPath, error);
         // A log the player named must be where they look; the usual one is not worth the game:
         // without it (a read-only data folder) the lines go to stderr.
-        if (!error.empty() && !options.logPath.empty()) return Fail("--log: " + error);
+        if (!error.empty() && !options.logPath.empty()) return fail("--log: " + error);
         if (!error.empty()) std::fprintf(stderr, "veyra: %s; the log goes to stderr\n", error.c_str());
     }
-    const LogSummary summary(log);
-
+    s.summary.emplace(*s.log);
 
     engine::WorldOptions worldOptions;
     worldOptions.dataPath = options.dataPath;
-    worldOptions.realClock = [&] { return simulatedRealTime; };
+    worldOptions.realClock = [&s] { return s.simulatedRealTime; };
     worldOptions.seed = options.seed;
-    engine::World world(std::move(worldOptions));
-    worldForLog = &world;
+    s.world.emplace(std::move(worldOptions));
+    engine::World& world = *s.world;
+    s.worldForLog = &world;
     auto& app = world.application();
     app.SetPlatform(PlatformOf(options.platform));
     app.SetSystemLanguage(engine::SystemLanguageFromName(options.deviceLanguage).value_or(engine::SystemLanguage::English));
@@ -215,96 +296,101 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     app.SetInstallPath(fs::current_path().string());
 
     LogScreenChanges(world.screen());
-    const CaptureInstall capture(fs::absolute(options.contentPath).string());
+    s.capture.emplace(fs::absolute(options.contentPath).string());
 
-    EngineBridge bridge(world);
-    world.SetPresenter([&](engine::World& w) {
-        bridge.Observe();
-        if (hooks.present) hooks.present(w);
+    s.bridge.emplace(world);
+    EngineBridge& bridge = *s.bridge;
+    world.SetPresenter([&s](engine::World& w) {
+        s.bridge->Observe();
+        if (s.hooks.present) s.hooks.present(w);
     });
-    const auto stepFrameOf = [&](double seconds) {
-        if (hooks.pollEvents) hooks.pollEvents();
-        simulatedRealTime += seconds;
-        world.Tick(seconds);
-    };
-    const auto stepFrame = [&] { stepFrameOf(options.fixedDt); };
-    // Unscaled time, so a game that pauses its clock cannot outlive the limit.
-    const auto stopRequested = [&] {
-        return g_stopRequested != 0 ||
-               (options.maxSeconds && world.time().unscaledTime() >= *options.maxSeconds - 1e-9);
-    };
-    InputDriver driver(world, bridge,
-                       {.fixedDt = options.fixedDt, .label = options.inputPath, .stepFrame = stepFrame,
-                        .stopRequested = stopRequested, .outputPlaces = places});
+    s.driver.emplace(world, bridge,
+                     InputDriverOptions{.fixedDt = options.fixedDt, .label = options.inputPath,
+                                        .stepFrame = [&s] { s.StepFrame(); },
+                                        .stopRequested = [&s] { return s.StopRequested(); },
+                                        .outputPlaces = s.places});
 
     // Text is measured with the window font's advances when the content ships them, so a headless
     // run lays the game out (and breaks its lines) as the window does.
-    struct MeasurerReset {
-        MeasurerReset() = default;
-        ~MeasurerReset() { engine::TextMeasurer::Install(nullptr); }
-        MeasurerReset(const MeasurerReset&) = delete;
-        MeasurerReset& operator=(const MeasurerReset&) = delete;
-    } const measurerReset;
+    s.measurerReset.emplace();
     if (const fs::path metrics = fs::path(options.contentPath) / "fonts" / "Text.metrics.json"; fs::exists(metrics, ec)) {
         if (auto advances = engine::HeadlessTextMeasurer::ReadAdvances(metrics))
             engine::TextMeasurer::Install(std::make_unique<engine::HeadlessTextMeasurer>(std::move(*advances)));
         else
             engine::Log::Warning("Text: " + advances.message() + "; text is measured by the plain headless rule");
     }
-    // Declared before the front end starts, so the engine goes down after the front end stops.
-    const EngineShutdown shutdown;
-    struct FrontEndStop {
-        FrontEndHooks& hooks;
-        ~FrontEndStop() {
-            if (hooks.stop) hooks.stop();
-        }
-    } frontEndStop{hooks};
+    s.shutdown.emplace();
+    s.frontEndStop.emplace(hooks);
     if (hooks.start)
-        if (const std::string error = hooks.start(world, bridge); !error.empty()) return Fail(error);
+        if (const std::string error = hooks.start(world, bridge); !error.empty()) return fail(error);
     engine::Log::Info("Veyra " + hooks.name + ": platform " + options.platform + ", data folder " + options.dataPath);
     ResetProcessState();
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;
     // The startup may wait for the cloud before anything is printed; a player at the terminal is told.
-    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged().AddListener([scripted](bool waiting) {
+    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged().AddListener([scripted = s.scripted](bool waiting) {
         if (scripted) return;
         std::printf("%s\n", waiting ? "(waiting for the cloud saves...)" : "(done waiting for the cloud saves)");
         std::fflush(stdout);
     });
-    auto boot = BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
-                                 .cloud = cloud,
-                                 .cloudDelaySeconds = options.cloudDelaySeconds,
-                                 .scene = options.scene});
-    while (!boot.IsCompleted() && !stopRequested() && !app.quitRequested() &&
-           world.time().unscaledTime() < kBootLimit)
-        stepFrame();
+    s.boot.emplace(BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
+                                    .cloud = cloud,
+                                    .cloudDelaySeconds = options.cloudDelaySeconds,
+                                    .scene = options.scene}));
+    while (!s.boot->IsCompleted() && !s.StopRequested() && !app.quitRequested() && world.time().unscaledTime() < kBootLimit)
+        s.StepFrame();
     AndroidManager::cloudStatusChanged().RemoveListener(cloudWait);
-    if (boot.IsCompleted() && !engine::ScriptEngine::Initialized())
-        return Fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
-    if (!boot.IsCompleted() && !stopRequested() && !app.quitRequested())
-        return Fail("the content in '" + options.contentPath + "' did not finish loading in " +
+    if (s.boot->IsCompleted() && !engine::ScriptEngine::Initialized())
+        return fail("the content in '" + options.contentPath + "' cannot be used (the log says why)");
+    if (!s.boot->IsCompleted() && !s.StopRequested() && !app.quitRequested())
+        return fail("the content in '" + options.contentPath + "' did not finish loading in " +
                     std::to_string(static_cast<int>(kBootLimit)) + " s of game time");
+    s.runOver.emplace();
+    return run;
+}
 
-    // Whatever way the play ends, only tearing down is left after it.
-    struct RunOver {
-        RunOver() = default;
-        ~RunOver() { engine::ProcessExit::RunIsOver(); }
-        RunOver(const RunOver&) = delete;
-        RunOver& operator=(const RunOver&) = delete;
-    } const runOver;
-    if (scripted) {
-        const auto result = driver.Run(steps);
+engine::World& GameRun::world() { return *state_->world; }
+
+bool GameRun::PlayFrame(double seconds) {
+    State& s = *state_;
+    if (s.finished || s.world->application().quitRequested() || s.StopRequested()) return false;
+    s.StepFrameOf(seconds);
+    return !s.world->application().quitRequested() && !s.StopRequested();
+}
+
+int GameRun::Finish() {
+    State& s = *state_;
+    if (!s.finished) {
+        s.finished = true;
+        s.LogStopped();
+    }
+    if (g_stopRequested) return 130;
+    return s.world->application().exitCode();
+}
+
+int GameRun::Play() {
+    State& s = *state_;
+    const Options& options = s.options;
+    engine::World& world = *s.world;
+    auto& app = world.application();
+    EngineBridge& bridge = *s.bridge;
+    const auto stepFrame = [&s] { s.StepFrame(); };
+    const auto stepFrameOf = [&s](double seconds) { s.StepFrameOf(seconds); };
+    const auto stopRequested = [&s] { return s.StopRequested(); };
+    if (s.scripted) {
+        const auto result = s.driver->Run(s.steps);
         if (result.failed) {
-            log.Record(engine::LogLevel::Error, result.message);
+            s.log->Record(engine::LogLevel::Error, result.message);
             std::fprintf(stderr, "%s\n", result.message.c_str());
-            engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
+            s.finished = true;
+            s.LogStopped();
             return 3;
         }
-    } else if (stdinKind == StdinKind::Terminal) {
+    } else if (s.stdinKind == StdinKind::Terminal) {
         RunTerminalPlay(world, bridge,
                         {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = stepFrameOf, .stopRequested = stopRequested});
-    } else if (stdinKind == StdinKind::Lines) {
+    } else if (s.stdinKind == StdinKind::Lines) {
         RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
                     STDIN_FILENO);
     } else {
@@ -313,7 +399,7 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
         auto nextFrame = std::chrono::steady_clock::now();
         while (!app.quitRequested() && !stopRequested()) {
             // A front end may stretch the frames while nothing on screen changes (see FrontEndHooks).
-            const double seconds = paced && hooks.frameSeconds ? hooks.frameSeconds(options.fixedDt) : options.fixedDt;
+            const double seconds = paced && s.hooks.frameSeconds ? s.hooks.frameSeconds(options.fixedDt) : options.fixedDt;
             const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(seconds));
             stepFrameOf(seconds);
@@ -322,16 +408,21 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
                 // A window that fell far behind (a debugger, a dragged window) catches up at once
                 // instead of racing through the missed frames.
                 if (const auto now = std::chrono::steady_clock::now(); nextFrame < now - frame * 10) nextFrame = now;
-                if (hooks.waitUntil)
-                    hooks.waitUntil(nextFrame);
+                if (s.hooks.waitUntil)
+                    s.hooks.waitUntil(nextFrame);
                 else
                     std::this_thread::sleep_until(nextFrame);
             }
         }
     }
-    engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
-    if (g_stopRequested) return 130;
-    return app.exitCode();
+    return Finish();
+}
+
+int RunGame(const Options& options, FrontEndHooks& hooks) {
+    int status = 0;
+    const auto run = GameRun::Start(options, hooks, status);
+    if (!run) return status;
+    return run->Play();
 }
 
 }  // namespace veyra::frontend

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "frontend/common/CommandLine.h"
@@ -39,6 +40,31 @@ struct FrontEndHooks {
     bool interactive = false;
     // After the run, before the engine goes down.
     std::function<void()> stop;
+};
+
+// A run set up and booted, whose frames the caller drives. RunGame plays one to its end at once; a
+// browser, which must get control back after every frame, calls PlayFrame from its frame callback.
+class GameRun {
+public:
+    // Sets the run up and boots the game. Null when it cannot run: `status` is then the exit status.
+    [[nodiscard]] static std::unique_ptr<GameRun> Start(const Options& options, FrontEndHooks& hooks, int& status);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Plays to the end as the options say (input script, terminal, piped lines, or paced) and
+    // returns the exit status.
+    [[nodiscard]] int Play();
+    // One unscripted frame of `seconds`; false once the game has quit or a stop was asked for.
+    bool PlayFrame(double seconds);
+    // Logs the run's last line (once) and returns its exit status.
+    [[nodiscard]] int Finish();
+    [[nodiscard]] engine::World& world();
+
+private:
+    GameRun();
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Returns the process exit status.

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -222,6 +225,13 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
     if (!Flush(fd)) return abandon("cannot flush " + temp.string(), fd);
     if (::close(fd) != 0) return abandon("cannot write " + temp.string(), -1);
     if (!RenameFile(temp, path)) return abandon("cannot replace " + path.string(), -1);
+#if defined(__EMSCRIPTEN__)
+    // In a browser the data folder lives in memory and is copied to IndexedDB (the page's
+    // veyraPersist, which queues the copy at once and never writes a file half).
+    EM_ASM({
+        if (Module.veyraPersist) Module.veyraPersist();
+    });
+#endif
     // The rename is only durable once the folder's entry is on disk. The new file is in place
     // either way; a failure here is still reported, since a power cut could undo it.
     return SyncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."), error);

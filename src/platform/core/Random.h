@@ -10,12 +10,6 @@
 
 namespace engine {
 
-// A whole number in [min, max] drawn from `generator`. The standard distributions differ between
-// standard libraries (one seed, two runs), so the game draws through this one: the same numbers on
-// every platform, and the same as libstdc++'s uniform_int_distribution (Lemire's nearly
-// divisionless method on the generator's 64 bits), which the runs recorded so far were made with.
-[[nodiscard]] std::int64_t UniformInteger(std::mt19937_64& generator, std::int64_t min, std::int64_t max);
-
 class Random {
 public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}

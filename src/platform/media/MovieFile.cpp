@@ -1,5 +1,7 @@
 #include "platform/media/MovieFile.h"
 
+#if __has_include(<libavformat/avformat.h>)
+#define VEYRA_HAVE_LIBAV 1
 #include <dlfcn.h>
 
 #include <cmath>
@@ -14,9 +16,21 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libavutil/version.h>
 }
+#else
+// The browser build has no libav: the browser decodes the movies, and their length and size come
+// from the WebM header.
+#define VEYRA_HAVE_LIBAV 0
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/media/WebmHeader.h"
+#endif
 
 namespace engine {
 
+#if VEYRA_HAVE_LIBAV
 namespace {
 
 // libavformat and the hundred-odd libraries it needs cost the dynamic linker 50–60 ms at every
@@ -104,5 +118,24 @@ Expected<MovieFileInfo> MovieFile::Probe(const std::filesystem::path& file) {
     if (info.width < 1 || info.height < 1) return Fail(where + ": the video has no frame size");
     return info;
 }
+#else
+bool MovieFile::IsVideoExtension(const std::filesystem::path& file) {
+    const auto ext = file.extension().string();
+    return ext == ".webm" || ext == ".mkv" || ext == ".mp4" || ext == ".ogv";
+}
+
+Expected<MovieFileInfo> MovieFile::Probe(const std::filesystem::path& file) {
+    const std::string where = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail(where + ": cannot be opened as a movie");
+    // The header and the track list come before the first cluster, well inside the first 64 KiB.
+    std::vector<std::uint8_t> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto header = ReadWebmHeader(head);
+    if (!header) return Fail(where + ": not a WebM file with a length and a picture size");
+    return MovieFileInfo{header->seconds, header->width, header->height};
+}
+#endif
 
 }  // namespace engine

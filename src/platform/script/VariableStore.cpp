@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/core/UniformInt.h"
 #include "platform/core/Text.h"
 #include "platform/script/Expression.h"
 
@@ -241,7 +241,8 @@ bool VariableStore::LoadGlobalState(const nlohmann::json& state) { return LoadSt
 bool VariableStore::LoadLocalState(const nlohmann::json& state) { return LoadState(state, false); }
 
 std::int64_t VariableStore::RandomInteger(std::int64_t min, std::int64_t max) {
-    return UniformInteger(random_, min, max);
+    if (min > max) std::swap(min, max);
+    return UniformInt(random_, min, max);
 }
 
 }  // namespace engine

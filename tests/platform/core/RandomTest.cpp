@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/core/UniformInt.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -34,10 +35,10 @@ TEST(GameRandom, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
 TEST(GameRandom, UniformIntegersAreTheSameOnEveryStandardLibrary) {
     std::mt19937_64 generator(7);
     std::vector<std::int64_t> dice;
-    for (int i = 0; i < 12; ++i) dice.push_back(UniformInteger(generator, 1, 6));
+    for (int i = 0; i < 12; ++i) dice.push_back(UniformInt<std::int64_t>(generator, 1, 6));
     EXPECT_EQ(dice, (std::vector<std::int64_t>{5, 6, 1, 6, 1, 1, 5, 6, 2, 5, 5, 4}));
-    EXPECT_EQ(UniformInteger(generator, 5, 5), 5);
-    EXPECT_EQ(UniformInteger(generator, INT64_MIN, INT64_MAX), -3532021761837706754);
+    EXPECT_EQ(UniformInt<std::int64_t>(generator, 5, 5), 5);
+    EXPECT_EQ(UniformInt<std::int64_t>(generator, INT64_MIN, INT64_MAX), -3532021761837706754);
 #ifdef __GLIBCXX__
     struct Range {
         std::int64_t min, max;
@@ -45,7 +46,7 @@ TEST(GameRandom, UniformIntegersAreTheSameOnEveryStandardLibrary) {
     for (const Range r : {Range{0, 9}, Range{-5, 5}, Range{0, (std::int64_t{1} << 40) + 3}, Range{-1000000, 999}, Range{INT64_MIN / 2, INT64_MAX / 3}}) {
         std::mt19937_64 ours(11), theirs(11);
         std::uniform_int_distribution<std::int64_t> standard(r.min, r.max);
-        for (int i = 0; i < 2000; ++i) ASSERT_EQ(UniformInteger(ours, r.min, r.max), standard(theirs)) << r.min << ".." << r.max;
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(UniformInt<std::int64_t>(ours, r.min, r.max), standard(theirs)) << r.min << ".." << r.max;
     }
 #endif
 }

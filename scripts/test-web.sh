@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The browser build's tests: builds build/web (scripts/build-web.sh), then drives Debian's Chromium
+# headless with puppeteer-core (pinned in tests/web/package-lock.json) as a phone: touch play from
+# the title through a save, a reload that continues from IndexedDB, portrait, and every journey of
+# tests/e2e through index.html?input= with the native run's log beside it. Needs the native
+# build/release/veyra for those logs (built here when missing).
+#   scripts/test-web.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --web
+echo "=== web build ==="
+start=$(date +%s)
+scripts/build-web.sh
+echo "=== web build took $(($(date +%s) - start)) s ==="
+if [ ! -x build/release/veyra ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target veyra
+fi
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+echo "=== web tests ==="
+cd tests/web
+exec node --test --test-reporter=spec browser.test.mjs
