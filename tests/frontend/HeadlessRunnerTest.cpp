@@ -164,5 +164,18 @@ TEST_F(HeadlessRunnerTest, AUsualLogThatCannotBeOpenedSendsTheLogToStderrAndTheP
     }
 }
 
+// `--log -`: the log is the process's standard output (the browser page reads it as its console);
+// no file is made, and the lines are as a log file has them.
+TEST_F(HeadlessRunnerTest, ALogOnStandardOutputHasTheLinesAFileWouldHave) {
+    options.logPath = "-";
+    options.maxSeconds = 0.5;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunHeadless(options), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("] INFO  Script engine initialised"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(fs::path(options.dataPath) / "veyra.log"));
+    EXPECT_FALSE(fs::exists("-"));
+}
+
 }  // namespace
 }  // namespace veyra::frontend

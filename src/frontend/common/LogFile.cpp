@@ -14,7 +14,13 @@ LogFile::LogFile(std::function<double()> clock, LogEcho echo)
 
 LogFile::~LogFile() {
     engine::Log::RemoveSink(sink_);
-    if (file_) std::fclose(file_);
+    if (file_ && file_ != stdout) std::fclose(file_);
+    else if (file_) std::fflush(file_);
+}
+
+void LogFile::OpenStandardOutput() {
+    file_ = stdout;
+    path_ = "standard output";
 }
 
 bool LogFile::Open(const std::string& path, std::string& error) {

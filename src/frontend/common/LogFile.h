@@ -25,6 +25,9 @@ public:
     // False (with the reason in error) if the file cannot be opened or is not a regular file; its
     // folder must exist. Without a file every line goes to stderr.
     [[nodiscard]] bool Open(const std::string& path, std::string& error);
+    // The log on standard output instead of a file (`--log -`): a host that reads the process's
+    // output as the log (the browser page's console).
+    void OpenStandardOutput();
 
     // Writes a line to the file only (nothing to stderr, no other sink): for the front end's own
     // verdicts, which it prints to stderr in its own form.

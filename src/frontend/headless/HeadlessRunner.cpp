@@ -273,8 +273,9 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
                   options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
     {
         const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
-        std::string error = PrepareOutputTarget(logPath, s.places);
-        if (error.empty()) (void)s.log->Open(logPath, error);
+        std::string error = logPath == "-" ? std::string() : PrepareOutputTarget(logPath, s.places);
+        if (logPath == "-") s.log->OpenStandardOutput();
+        else if (error.empty()) (void)s.log->Open(logPath, error);
         // A log the player named must be where they look; the usual one is not worth the game:
         // without it (a read-only data folder) the lines go to stderr.
         if (!error.empty() && !options.logPath.empty()) return fail("--log: " + error);
