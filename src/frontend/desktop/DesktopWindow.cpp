@@ -67,6 +67,7 @@ engine::Expected<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(engine::Wor
         self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!self->renderer_) return engine::Fail(std::string("cannot draw in the window: ") + SDL_GetError());
     self->scene_ = std::make_unique<SceneRenderer>(self->renderer_, *self->fonts_, self->options_.contentPath);
+    if (self->options_.audit) self->scene_->RecordPictures(&self->drawn_);
 
     engine::Screen& screen = world.screen();
     SDL_DisplayMode desktop{};
@@ -280,7 +281,7 @@ bool DesktopWindow::Present() {
     // A scripted run steps frames far faster than anyone watches: it shows ten frames a second of
     // its progress, and a screenshot draws what was skipped.
     const auto now = std::chrono::steady_clock::now();
-    if (!options_.playerInput && frame_ && now - lastShown_ < std::chrono::milliseconds(100)) return false;
+    if (!options_.playerInput && !options_.audit && frame_ && now - lastShown_ < std::chrono::milliseconds(100)) return false;
     lastDigest_ = digest;
     lastShown_ = now;
     Redraw();

@@ -17,6 +17,7 @@
 #include "platform/core/Expected.h"
 #include "platform/core/Input.h"
 #include "platform/core/KeyCode.h"
+#include "platform/script/ui/ScreenAudit.h"
 
 namespace engine {
 class Texture2D;
@@ -43,6 +44,8 @@ struct WindowOptions {
     // and resizing it still work.
     bool playerInput = true;
     bool hidden = false;
+    // The screen audit reads what each frame drew: every frame is drawn, none skipped for pacing.
+    bool audit = false;
 };
 
 // SDL_KEYDOWN's key as the engine's key code; nullopt for keys the engine has no code for.
@@ -89,6 +92,9 @@ public:
     [[nodiscard]] SceneRenderer& scene() { return *scene_; }
     [[nodiscard]] FontLibrary& fonts() { return *fonts_; }
 
+    // The pictures of the last frame drawn (kept only with WindowOptions::audit).
+    [[nodiscard]] const std::vector<engine::DrawnPicture>& drawnPictures() const { return drawn_; }
+
 private:
     DesktopWindow(engine::World& world, frontend::GameControls& game, WindowOptions options);
     void Handle(const SDL_Event& event);
@@ -118,6 +124,7 @@ private:
     int unchangedFrames_ = 0;
     bool dirty_ = true;
     std::uint64_t framesDrawn_ = 0;
+    std::vector<engine::DrawnPicture> drawn_;
     std::optional<SDL_Event> pending_;
     std::vector<Finger> fingers_;
     bool fingersMoved_ = false;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -118,6 +119,22 @@ struct EngineShutdown {
 
 }  // namespace
 
+std::vector<engine::DrawnPicture> ComposedPictures(engine::World& world, StageUnderlay& stage) {
+    std::vector<engine::DrawnPicture> pictures;
+    for (const auto& layer : stage(world)) {
+        if (!layer.picture) continue;
+        engine::DrawnPicture picture;
+        picture.name = "the stage picture " + layer.picture->name;
+        picture.area = layer.area;
+        picture.sourceWidth = static_cast<float>(layer.picture->width());
+        picture.sourceHeight = static_cast<float>(layer.picture->height());
+        pictures.push_back(std::move(picture));
+    }
+    auto ui = engine::ScreenAudit::ComposePictures(world);
+    pictures.insert(pictures.end(), std::make_move_iterator(ui.begin()), std::make_move_iterator(ui.end()));
+    return pictures;
+}
+
 int RunHeadless(const Options& options) {
     // Nothing headless draws most pictures (a screenshot or the stage underlay decodes what it
     // shows), so a picture's pixels are decoded when first asked for, not at load.
@@ -198,9 +215,21 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     const CaptureInstall capture(fs::absolute(options.contentPath).string());
 
     EngineBridge bridge(world);
+    std::optional<engine::ScreenAudit> audit;
+    std::optional<StageUnderlay> auditStage;
+    if (options.audit) {
+        audit.emplace(world);
+        auditStage.emplace(fs::absolute(options.contentPath).string());
+    }
     world.SetPresenter([&](engine::World& w) {
         bridge.Observe();
         if (hooks.present) hooks.present(w);
+        if (!audit) return;
+        if (hooks.drawnPictures) {
+            if (const auto* drawn = hooks.drawnPictures()) audit->Check(*drawn);
+        } else {
+            audit->Check(ComposedPictures(w, *auditStage));
+        }
     });
     const auto stepFrameOf = [&](double seconds) {
         if (hooks.pollEvents) hooks.pollEvents();
@@ -280,6 +309,13 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
             std::fprintf(stderr, "%s\n", result.message.c_str());
             engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
             return 3;
+        }
+        if (audit && !audit->findings().empty()) {
+            const std::string said = "veyra: the screen audit found " + std::to_string(audit->findings().size()) +
+                                     " fault(s); the lines starting with \"Audit: \" in the log say which";
+            std::fprintf(stderr, "%s\n", said.c_str());
+            engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
+            return 4;
         }
     } else if (stdinKind == StdinKind::Terminal) {
         RunTerminalPlay(world, bridge,
