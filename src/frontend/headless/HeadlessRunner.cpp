@@ -161,8 +161,8 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
     std::vector<InputStep> steps;
-    const bool scripted = !options.inputPath.empty();
-    if (scripted) {
+    const bool scripted = !options.inputPath.empty() || static_cast<bool>(hooks.play);
+    if (!options.inputPath.empty()) {
         const auto text = engine::FileIO::ReadText(options.inputPath);
         if (!text) return Fail("input script '" + options.inputPath + "' cannot be read");
         auto parsed = InputScript::Parse(*text, options.inputPath);
@@ -185,13 +185,14 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
     double simulatedRealTime = 0;
     engine::World* worldForLog = nullptr;
     LogFile log([&] { return worldForLog ? worldForLog->time().time() : 0.0; },
-                options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
+                options.verbose ? LogEcho::Everything : plays || hooks.quiet ? LogEcho::Nothing : LogEcho::Errors);
     {
         const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
         std::string error;
         if (!log.Open(logPath, error)) return Fail(error);
     }
-    const LogSummary summary(log);
+    std::optional<LogSummary> summary;
+    if (!hooks.quiet) summary.emplace(log);
 
 
     engine::WorldOptions worldOptions;
@@ -302,6 +303,11 @@ int RunGame(const Options& options, FrontEndHooks& hooks) {
         RunOver(const RunOver&) = delete;
         RunOver& operator=(const RunOver&) = delete;
     } const runOver;
+    if (hooks.play) {
+        const int status = hooks.play(world, bridge, driver);
+        engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world.time().frameCount()) + " frames");
+        return status;
+    }
     if (scripted) {
         const auto result = driver.Run(steps);
         if (result.failed) {

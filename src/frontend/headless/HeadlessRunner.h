@@ -17,6 +17,7 @@ class World;
 namespace veyra::frontend {
 
 class EngineBridge;
+class InputDriver;
 class StageUnderlay;
 
 // What a front end with a window adds to the loop below. The loop, the boot, the input-script
@@ -40,6 +41,11 @@ struct FrontEndHooks {
     // With --audit: the pictures the front end drew in its last drawn frame. Without it the audit
     // checks the frame as the headless composer would compose it.
     std::function<const std::vector<engine::DrawnPicture>*()> drawnPictures;
+    // Plays the run in place of an input script (the run counts as scripted: no stdin, fixed
+    // frames); returns the exit status. `veyra explore` drives its routes this way.
+    std::function<int(engine::World&, EngineBridge&, InputDriver&)> play;
+    // Nothing on stderr: no echo of errors, no closing summary line.
+    bool quiet = false;
     // True when the window's own unscripted loop replaces terminal play.
     bool interactive = false;
     // After the run, before the engine goes down.
