@@ -2,7 +2,21 @@
 # tests: included by RunVeyra.cmake when PLANT names one of these.
 #   dialogue-text-60x20   the dialogue's text box shrunk to 60 x 20 (its lines no longer fit)
 #   invisible-new-game    the title's New game button drawn at opacity 0 (a group with alpha 0)
+#   story-faults          for veyra explore: the first ending stops before its end (a dead end), a
+#                         line under a label nothing jumps to, a background picture that is not there
 file(COPY "${CONTENT}/" DESTINATION "${WORK}/content")
+if(PLANT STREQUAL "story-faults")
+  set(dawn "${WORK}/content/scripts/Dawn.txt")
+  file(READ "${dawn}" text)
+  string(FIND "${text}" "@CustomPassEnd" at)
+  string(SUBSTRING "${text}" 0 ${at} text)
+  file(WRITE "${dawn}" "${text}")
+  set(prologue "${WORK}/content/scripts/Prologue.txt")
+  file(READ "${prologue}" text)
+  string(REPLACE "Kai: What lantern?\n" "@back Backgrounds/NoSuchPicture\nKai: What lantern?\n" text "${text}")
+  file(WRITE "${prologue}" "${text}\n# Orphan\nKai: Nobody ever reads this line.\n")
+  return()
+endif()
 if(PLANT STREQUAL "dialogue-text-60x20")
   set(scene "${WORK}/content/scenes/Panels/Dialogue.json")
   file(READ "${scene}" json)

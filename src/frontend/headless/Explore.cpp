@@ -48,6 +48,7 @@ using Json = nlohmann::json;
 
 // Nothing new on screen for this long (game time): the story has stopped.
 constexpr double kStuckSeconds = 120;
+constexpr double kStoppedSeconds = 10;
 // A panel that came up this recently and waits with buttons gets its first button pressed.
 constexpr double kPanelWaitSeconds = 2;
 constexpr double kRecentPanelSeconds = 20;
@@ -338,7 +339,9 @@ void RouteDriver::Play() {
             if (!started_) button = base + "/NewGame";
             else if (SaveExists() && continues_ < kMaxContinues) button = base + "/EnterGame";
             else End(lastEnding_.empty() ? "back at the title without an ending" : lastEnding_, lastEnding_.empty());
-            if (now - titleSince < 0.5 || !Run("click \"" + button + "\"")) {
+            // With the audit the title stays a second, as a player's look would, so its faults show.
+            const double look = options_.audit ? engine::ScreenAudit::kSettleSeconds + 0.2 : 0.5;
+            if (now - titleSince < look || !Run("click \"" + button + "\"")) {
                 if (now - titleSince > 30) End("the title's " + button + " cannot be pressed", true);
                 Frame();
                 continue;
@@ -421,13 +424,16 @@ void RouteDriver::Play() {
             lastPanelPress_ = now;
             if (PressWaitingPanel()) continue;
         }
-        if (now - lastProgress_ > kStuckSeconds) {
+        // A stopped story shows it soon; a story that plays on without anything new (a loop, a wait
+        // that never ends) takes longer to tell from a long movie.
+        const bool stopped = !player_ || !player_->Playing();
+        if (now - lastProgress_ > (stopped ? kStoppedSeconds : kStuckSeconds)) {
             std::string where = "the story";
             if (player_ && player_->PlayedScript()) {
                 const auto& lines = player_->PlayedScript()->lines();
                 const auto index = static_cast<std::size_t>(std::max(0, player_->PlayedIndex()));
-                where = player_->PlayedScriptName() + ":" +
-                        std::to_string(index < lines.size() ? lines[index].lineNumber : static_cast<int>(index) + 1);
+                where = index < lines.size() ? player_->PlayedScriptName() + ":" + std::to_string(lines[index].lineNumber)
+                                             : "the end of " + player_->PlayedScriptName();
             }
             End("dead end at " + where + " (nothing to choose, no ending, no way back to the title)", true);
         }
@@ -486,7 +492,7 @@ void RunPhase(const Options& options, const fs::path& work, int phase, const std
             RouteDriver route(world, bridge, driver, run, work / "results", log, phase, known);
             route.Play();
         };
-        const int status = RunGame(run, hooks);
+        const int status = RunHeadless(run, hooks);
         // The run could not start (the boot failed): say why, as a route.
         Json record{{"decisions", Json::array()}, {"phase", phase}, {"deadEnd", true},
                     {"end", "the game did not start (status " + std::to_string(status) + ")"}};
@@ -534,13 +540,29 @@ std::string ExploreReport::Describe() const {
     for (const auto& route : routes) missing.insert(route.missing.begin(), route.missing.end());
     out << "Missing resources: " << (missing.empty() ? "none" : std::to_string(missing.size())) << "\n";
     for (const auto& m : missing) out << "  " << m << "\n";
-    std::size_t findings = 0;
-    for (const auto& route : routes) findings += route.findings.size();
-    out << "Screen audit findings: " << (findings ? std::to_string(findings) : "none") << "\n";
+    // Each finding once, with the routes that met it ("routes 1-8, 12").
+    std::map<std::string, std::vector<std::size_t>> findings;
+    std::vector<std::string> order;
     n = 0;
     for (const auto& route : routes) {
         ++n;
-        for (const auto& f : route.findings) out << "  route " << n << ": " << f << "\n";
+        for (const auto& f : route.findings) {
+            auto& met = findings[f];
+            if (met.empty()) order.push_back(f);
+            if (met.empty() || met.back() != n) met.push_back(n);
+        }
+    }
+    out << "Screen audit findings: " << (findings.empty() ? "none" : std::to_string(findings.size())) << "\n";
+    for (const auto& f : order) {
+        const auto& met = findings[f];
+        std::string ranges;
+        for (std::size_t i = 0; i < met.size();) {
+            std::size_t j = i;
+            while (j + 1 < met.size() && met[j + 1] == met[j] + 1) ++j;
+            ranges += (ranges.empty() ? "" : ", ") + std::to_string(met[i]) + (j > i ? "-" + std::to_string(met[j]) : "");
+            i = j + 1;
+        }
+        out << "  " << f << " (route" << (met.size() > 1 ? "s " : " ") << ranges << ")\n";
     }
     return out.str();
 }

@@ -136,6 +136,11 @@ std::vector<engine::DrawnPicture> ComposedPictures(engine::World& world, StageUn
 }
 
 int RunHeadless(const Options& options) {
+    FrontEndHooks hooks;
+    return RunHeadless(options, hooks);
+}
+
+int RunHeadless(const Options& options, FrontEndHooks& hooks) {
     // Nothing headless draws most pictures (a screenshot or the stage underlay decodes what it
     // shows), so a picture's pixels are decoded when first asked for, not at load.
     struct DecodingScope {
@@ -146,7 +151,6 @@ int RunHeadless(const Options& options) {
     } const decoding;
     // Nothing writes into the content while the game runs: its folders are listed once.
     const engine::ResourceLoader::ListingScope listings;
-    FrontEndHooks hooks;
     return RunGame(options, hooks);
 }
 

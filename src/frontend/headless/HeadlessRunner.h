@@ -58,6 +58,8 @@ struct FrontEndHooks {
 
 // Returns the process exit status.
 [[nodiscard]] int RunHeadless(const Options& options);
+// The same with hooks of a caller that drives the run (see FrontEndHooks::play).
+[[nodiscard]] int RunHeadless(const Options& options, FrontEndHooks& hooks);
 [[nodiscard]] int RunGame(const Options& options, FrontEndHooks& hooks);
 
 }  // namespace veyra::frontend

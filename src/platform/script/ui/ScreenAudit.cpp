@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -40,14 +42,133 @@ std::string Number(double v, int decimals = 2) {
 
 std::string Size(float w, float h) { return Number(w, 0) + "x" + Number(h, 0); }
 
+// The first bytes of a label's text for a message, cut between characters.
+std::string Excerpt(const std::string& text, std::size_t bytes = 40) {
+    if (text.size() <= bytes) return text;
+    std::size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "…";
+}
+
 bool Within(const GameObject& object, const GameObject& root) { return &object == &root || object.IsChildOf(root); }
 
 bool Live(const GameObject& object) { return object.activeInHierarchy() && !object.IsDestroyPending(); }
 
-bool Drawn(const Graphic& graphic) {
+// What one walk over the live objects finds: the audit's kinds of component. The kind of each
+// component class is worked out once (dynamic casts over every component every frame would cost
+// more than the rest of the audit).
+// What an object sees from above it, worked out once on the way down (looking it up for each label
+// every frame, walking up through every component, would cost more than the rest of the audit).
+struct Context {
+    bool underCanvas = false;
+    bool shown = true;       // no disabled canvas above, the root canvas's camera on
+    float alpha = 1;         // the canvas groups' alphas multiplied
+    bool masked = false;     // a mask on it or above
+    const ManagedPanel* panel = nullptr;  // the nearest panel on it or above
+    UiSpace space;
+};
+
+template <typename T>
+struct Seen {
+    const T* component;
+    Context context;
+};
+
+
+}  // namespace
+
+// What one walk over the live objects finds.
+struct ScreenAudit::Scan {
+    std::vector<Seen<Text>> texts;
+    std::vector<Seen<Graphic>> pictures;  // images and raw images
+    std::vector<const Selectable*> selectables;
+    std::vector<const ManagedPanel*> panels;
+};
+
+namespace {
+
+using Scan = ScreenAudit::Scan;
+
+enum class Kind : std::uint8_t { Other, Text, Picture, Selectable, Panel, Canvas, Group, Mask };
+
+// The kind of each component class is worked out once.
+Kind KindOf(const Component& component) {
+    static std::unordered_map<std::type_index, Kind> kinds;
+    const std::type_index type(typeid(component));
+    if (const auto it = kinds.find(type); it != kinds.end()) return it->second;
+    Kind kind = Kind::Other;
+    if (dynamic_cast<const Text*>(&component)) kind = Kind::Text;
+    else if (dynamic_cast<const Image*>(&component) || dynamic_cast<const RawImage*>(&component)) kind = Kind::Picture;
+    else if (dynamic_cast<const Selectable*>(&component)) kind = Kind::Selectable;
+    else if (dynamic_cast<const ManagedPanel*>(&component)) kind = Kind::Panel;
+    else if (dynamic_cast<const Canvas*>(&component)) kind = Kind::Canvas;
+    else if (dynamic_cast<const CanvasGroup*>(&component)) kind = Kind::Group;
+    else if (dynamic_cast<const RectMask*>(&component)) kind = Kind::Mask;
+    kinds.emplace(type, kind);
+    return kind;
+}
+
+void Collect(const GameObject& object, const Context& above, Scan& scan) {
+    if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
+    Context here = above;
+    const Canvas* canvas = nullptr;
+    for (const auto& c : object.components()) {
+        if (c->IsDestroyPending()) continue;
+        switch (KindOf(*c)) {
+            case Kind::Canvas:
+                if (!canvas) canvas = static_cast<const Canvas*>(c.get());
+                if (!c->enabled()) here.shown = false;
+                break;
+            case Kind::Group:
+                if (const auto* group = static_cast<const CanvasGroup*>(c.get()); group->enabled()) {
+                    const float alpha = std::clamp(group->alpha, 0.0f, 1.0f);
+                    here.alpha = group->ignoreParentGroups ? alpha : here.alpha * alpha;
+                }
+                break;
+            case Kind::Mask:
+                if (c->enabled()) here.masked = true;
+                break;
+            case Kind::Panel: here.panel = dynamic_cast<const ManagedPanel*>(c.get()); break;
+            default: break;
+        }
+    }
+    if (canvas && !above.underCanvas) {
+        here.underCanvas = true;
+        here.space = RootCanvasSpace(*canvas);
+        here.shown = here.shown && Canvas::IsShown(object);
+    } else if (above.underCanvas) {
+        here.space = ChildSpace(above.space, object);
+    }
+    for (const auto& c : object.components()) {
+        if (c->IsDestroyPending()) continue;
+        switch (KindOf(*c)) {
+            case Kind::Text: scan.texts.push_back({static_cast<const Text*>(c.get()), here}); break;
+            case Kind::Picture: scan.pictures.push_back({dynamic_cast<const Graphic*>(c.get()), here}); break;
+            case Kind::Selectable: scan.selectables.push_back(dynamic_cast<const Selectable*>(c.get())); break;
+            case Kind::Panel: scan.panels.push_back(dynamic_cast<const ManagedPanel*>(c.get())); break;
+            default: break;
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.GetChild(i), here, scan);
+}
+
+Scan ScanWorld(const World& world) {
+    Scan scan;
+    for (const GameObject* root : world.roots()) Collect(*root, Context{}, scan);
+    return scan;
+}
+
+// Drawn, looked up by walking up from the graphic.
+bool DrawnNow(const Graphic& graphic) {
     return graphic.isActiveAndEnabled() && !graphic.IsDestroyPending() && Live(graphic.gameObject()) &&
            Canvas::IsShown(graphic.gameObject());
 }
+
+// Drawn, as far as the walk's context says.
+bool Drawn(const Graphic& graphic, const Context& context) {
+    return context.underCanvas && context.shown && graphic.isActiveAndEnabled();
+}
+
 
 bool Masked(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
@@ -85,7 +206,7 @@ void Look(const GameObject& object, const Selectable& owner, TappableLook& look)
         if (const auto* other = object.GetComponent<Selectable>(); other && other->isActiveAndEnabled()) return;
     for (const auto& c : object.components()) {
         const auto* graphic = dynamic_cast<const Graphic*>(c.get());
-        if (!graphic || !Drawn(*graphic)) continue;
+        if (!graphic || !DrawnNow(*graphic)) continue;
         const auto* text = dynamic_cast<const Text*>(graphic);
         const bool empty = text && text->text.empty();
         if (!empty) {
@@ -110,14 +231,20 @@ bool TakesTaps(const Selectable& selectable) {
 
 void ScreenAudit::Check(const std::vector<DrawnPicture>& pictures) {
     const double now = world_.time().unscaledTime();
-    seenThisFrame_.clear();
-    CheckTappables(now);
-    CheckPanels(now);
-    CheckTexts();
+    const Scan scan = ScanWorld(world_);
+    // Lasting faults need a second to count, so a look ten times a second finds them as well; a
+    // look at the hit-testing of every tappable each frame would cost more than the frame.
+    if (lastLook_ < 0 || now - lastLook_ >= kLastingLookSeconds - 1e-9) {
+        lastLook_ = now;
+        seenThisFrame_.clear();
+        CheckTappables(scan, now);
+        CheckPanels(scan, now);
+        // A lasting fault that went away starts counting afresh when it comes back.
+        for (auto it = since_.begin(); it != since_.end();)
+            it = seenThisFrame_.count(it->first) ? std::next(it) : since_.erase(it);
+    }
+    CheckTexts(scan);
     CheckPictures(pictures);
-    // A lasting fault that went away starts counting afresh when it comes back.
-    for (auto it = since_.begin(); it != since_.end();)
-        it = seenThisFrame_.count(it->first) ? std::next(it) : since_.erase(it);
 }
 
 void ScreenAudit::Lasting(const GameObject& object, const std::string& kind, const std::string& detail, double now) {
@@ -140,11 +267,11 @@ void ScreenAudit::Report(std::string path, std::string kind, std::string detail,
     if (onFinding) onFinding(findings_.back());
 }
 
-void ScreenAudit::CheckTappables(double now) {
+void ScreenAudit::CheckTappables(const Scan& scan, double now) {
     // While the UI service holds every tap back (a transition), nothing takes taps at all.
     if (auto* ui = ScriptEngine::GetService<UIManager>(); ui && ui->InteractionBlocked()) return;
     const Rect screen{0, 0, static_cast<float>(world_.screen().width()), static_cast<float>(world_.screen().height())};
-    for (const Selectable* selectable : world_.FindObjectsOfType<Selectable>()) {
+    for (const Selectable* selectable : scan.selectables) {
         if (!TakesTaps(*selectable)) continue;
         const GameObject& object = selectable->gameObject();
         const ManagedPanel* panel = PanelOf(object);
@@ -184,8 +311,8 @@ void ScreenAudit::CheckTappables(double now) {
     }
 }
 
-void ScreenAudit::CheckPanels(double now) {
-    for (const ManagedPanel* panel : world_.FindObjectsOfType<ManagedPanel>()) {
+void ScreenAudit::CheckPanels(const Scan& scan, double now) {
+    for (const ManagedPanel* panel : scan.panels) {
         if (!panel->isActiveAndEnabled() || !panel->Visible() || !Canvas::IsShown(panel->gameObject())) continue;
         if (const float alpha = PanelAlpha(*panel); alpha < kNearlyZero)
             Lasting(panel->gameObject(), "invisible panel", "shown, but drawn at opacity " + Number(alpha), now);
@@ -202,30 +329,38 @@ struct DrawnText {
 
 }  // namespace
 
-void ScreenAudit::CheckTexts() {
+void ScreenAudit::CheckTexts(const Scan& scan) {
     std::vector<DrawnText> drawn;
-    for (const Text* text : world_.FindObjectsOfType<Text>()) {
-        if (!Drawn(*text) || text->text.empty() || !(text->fontSize > 0)) continue;
-        if (text->EffectiveColor().a < kNearlyZero) continue;
+    // Labels gone from the world take their measures with them (a new label may reuse the address,
+    // which the fields compared above tell apart).
+    if (measures_.size() > 4096) measures_.clear();
+    for (const auto& [text, context] : scan.texts) {
+        if (!Drawn(*text, context) || text->text.empty() || !(text->fontSize > 0)) continue;
+        if (text->color.a * context.alpha < kNearlyZero) continue;
         const GameObject& object = text->gameObject();
-        const ManagedPanel* panel = PanelOf(object);
+        const ManagedPanel* panel = context.panel;
         if (panel && !panel->Visible()) continue;
-        const auto space = ScreenSpaceOf(object);
-        if (!space) continue;
+        const UiSpace* space = &context.space;
         const Vec2 box = space->size;
         const bool wraps = text->wordWrap && box.x > 0;
-        const float needWidth = text->preferredWidth();
-        const float needHeight = text->preferredHeight();
+        // Measured again only when what the measure depends on changed.
+        Measure& measure = measures_[text];
+        if (measure.text != text->text || measure.fontSize != text->fontSize || measure.box != box ||
+            measure.wordWrap != text->wordWrap || measure.richText != text->richText) {
+            measure = {text->text, text->fontSize, box, text->wordWrap, text->richText, text->preferredWidth(), text->preferredHeight()};
+        }
+        const float needWidth = measure.width;
+        const float needHeight = measure.height;
         // A line's leading may stick out of a box as tall as the font; words may not.
         const float slackHeight = 0.3f * text->fontSize;
         const float slackWidth = 0.05f * text->fontSize + 1;
-        if (!Masked(object)) {
+        if (!context.masked) {
             const bool tooWide = !wraps && needWidth > box.x + slackWidth;
             const bool tooTall = needHeight > box.y + slackHeight;
             if (tooWide || tooTall)
                 Report(object.Path(), "text overflows",
                        "needs " + Size(wraps ? std::min(needWidth, box.x) : needWidth, needHeight) + " in a " +
-                           Size(box.x, box.y) + " box (\"" + text->text.substr(0, 40) + (text->text.size() > 40 ? "…" : "") + "\")",
+                           Size(box.x, box.y) + " box (\"" + Excerpt(text->text) + "\")",
                        &object);
         }
         // Where the words are drawn, by the alignment inside the box.
@@ -238,7 +373,7 @@ void ScreenAudit::CheckTexts() {
         const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) / 2 : rect.x + rect.width - w;
         const float y = row == 0 ? rect.y + rect.height - h : row == 1 ? rect.y + (rect.height - h) / 2 : rect.y;
         Rect ink{x, y, w, h};
-        if (Masked(object)) continue;  // a masked list's words are clipped where they would overlap
+        if (context.masked) continue;  // a masked list's words are clipped where they would overlap
         drawn.push_back({text, panel, ink});
     }
     for (std::size_t i = 0; i < drawn.size(); ++i)
@@ -306,13 +441,12 @@ std::optional<DrawnPicture> ScreenAudit::PictureOf(const Graphic& graphic, Rect 
 
 std::vector<DrawnPicture> ScreenAudit::ComposePictures(const World& world) {
     std::vector<DrawnPicture> pictures;
-    const auto add = [&](const Graphic& graphic) {
-        if (!Drawn(graphic)) return;
-        if (const auto area = ScreenRect(graphic.gameObject()))
-            if (auto picture = PictureOf(graphic, *area)) pictures.push_back(std::move(*picture));
-    };
-    for (const Image* image : world.FindObjectsOfType<Image>()) add(*image);
-    for (const RawImage* raw : world.FindObjectsOfType<RawImage>()) add(*raw);
+    for (const auto& [picture, context] : ScanWorld(world).pictures)
+        if (Drawn(*picture, context))
+            if (auto drawn = PictureOf(*picture, ScreenRect(context.space))) {
+                drawn->alpha = picture->color.a * context.alpha;
+                pictures.push_back(std::move(*drawn));
+            }
     return pictures;
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -29,6 +30,9 @@ namespace engine {
 
 class GameObject;
 class Graphic;
+class ManagedPanel;
+class Selectable;
+class Text;
 class World;
 
 // A picture as a front end put it on the screen.
@@ -55,6 +59,7 @@ public:
     static constexpr double kSettleSeconds = 1.0;   // how long a tappable or panel fault must last
     static constexpr float kAspectTolerance = 0.02f;
     static constexpr float kOnScreenShare = 0.9f;   // of a tappable's area, below which it is off screen
+    static constexpr double kLastingLookSeconds = 0.1;  // how often the lasting faults are looked for
 
     explicit ScreenAudit(World& world) : world_(world) {}
 
@@ -68,20 +73,34 @@ public:
     // or another graphic): what a drawing front end reports for each picture it drew.
     [[nodiscard]] static std::optional<DrawnPicture> PictureOf(const Graphic& graphic, Rect area);
 
+    struct Scan;  // what one walk over the live objects finds (ScreenAudit.cpp)
+
     [[nodiscard]] const std::vector<AuditFinding>& findings() const { return findings_; }
     // Called for each new finding, after its log line.
     std::function<void(const AuditFinding&)> onFinding;
 
 private:
-    void CheckTappables(double now);
-    void CheckPanels(double now);
-    void CheckTexts();
+    void CheckTappables(const Scan& scan, double now);
+    void CheckPanels(const Scan& scan, double now);
+    void CheckTexts(const Scan& scan);
     void CheckPictures(const std::vector<DrawnPicture>& pictures);
     // A fault that must last: reported once it has held for kSettleSeconds without a break.
     void Lasting(const GameObject& object, const std::string& kind, const std::string& detail, double now);
     void Report(std::string path, std::string kind, std::string detail, const GameObject* object = nullptr);
 
+    struct Measure {
+        std::string text;
+        float fontSize = 0;
+        Vec2 box;
+        bool wordWrap = false;
+        bool richText = false;
+        float width = 0;
+        float height = 0;
+    };
+
     World& world_;
+    double lastLook_ = -1;
+    std::unordered_map<const Text*, Measure> measures_;
     std::map<std::string, double> since_;     // "kind|path" → when the lasting fault was first seen
     std::set<std::string> seenThisFrame_;
     std::set<std::string> reported_;          // "kind|path"

@@ -269,7 +269,7 @@ TEST_F(ScreenAuditTest, AFaultThatComesAndGoesMustLastASecondInOneGo) {
         panel.canvasGroup().alpha = 0;
         StepSeconds(0.6);
         panel.canvasGroup().alpha = 1;
-        Step(1);
+        StepSeconds(0.2);
     }
     EXPECT_TRUE(audit.findings().empty());
 }
