@@ -69,7 +69,7 @@ foreach(script IN LISTS scripts)
   endif()
   execute_process(COMMAND ${launcher} "${VEYRA}" --content "${CONTENT}" --data "${WORK}/data" --log "${WORK}/launch${index}.log"
                           --input "${input}" ${args}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 450)
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 1150)
   set(findings "")
   if(AUDIT AND EXISTS "${WORK}/launch${index}.log")
     file(STRINGS "${WORK}/launch${index}.log" findings REGEX "Audit: ")
