@@ -66,6 +66,7 @@ struct Context {
     bool masked = false;     // a mask on it or above
     const ManagedPanel* panel = nullptr;  // the nearest panel on it or above
     UiSpace space;
+    std::size_t order = 0;   // the object's place in the walk: later is drawn over earlier in a panel
 };
 
 template <typename T>
@@ -79,6 +80,7 @@ struct Seen {
 
 // What one walk over the live objects finds.
 struct ScreenAudit::Scan {
+    std::size_t objects = 0;
     std::vector<Seen<Text>> texts;
     std::vector<Seen<Graphic>> pictures;  // images and raw images
     std::vector<const Selectable*> selectables;
@@ -111,6 +113,7 @@ Kind KindOf(const Component& component) {
 void Collect(const GameObject& object, const Context& above, Scan& scan) {
     if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
     Context here = above;
+    here.order = scan.objects++;
     const Canvas* canvas = nullptr;
     for (const auto& c : object.components()) {
         if (c->IsDestroyPending()) continue;
@@ -325,7 +328,14 @@ struct DrawnText {
     const Text* text;
     const ManagedPanel* panel;
     Rect ink;  // screen pixels the words take
+    std::size_t order;
 };
+
+// True when the object or something under it shows a label: a widget with words of its own.
+bool HasLabel(const GameObject& object) {
+    const auto* text = object.GetComponentInChildren<Text>();
+    return text && !text->text.empty();
+}
 
 }  // namespace
 
@@ -374,7 +384,7 @@ void ScreenAudit::CheckTexts(const Scan& scan) {
         const float y = row == 0 ? rect.y + rect.height - h : row == 1 ? rect.y + (rect.height - h) / 2 : rect.y;
         Rect ink{x, y, w, h};
         if (context.masked) continue;  // a masked list's words are clipped where they would overlap
-        drawn.push_back({text, panel, ink});
+        drawn.push_back({text, panel, ink, context.order});
     }
     for (std::size_t i = 0; i < drawn.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) {
@@ -388,6 +398,21 @@ void ScreenAudit::CheckTexts(const Scan& scan) {
             Report(aLater ? pa : pb, "text overlaps", "its words are drawn over those of " + (aLater ? pb : pa),
                    aLater ? &a.text->gameObject() : &b.text->gameObject());
         }
+    // Words under another labelled widget of the panel, drawn over them (a label slid under the
+    // buttons beside it): the player reads neither.
+    for (const DrawnText& t : drawn) {
+        const GameObject& object = t.text->gameObject();
+        for (const auto& [picture, context] : scan.pictures) {
+            if (context.panel != t.panel || context.order <= t.order || !Drawn(*picture, context)) continue;
+            if (picture->color.a * context.alpha < 0.5f) continue;
+            const GameObject& over = picture->gameObject();
+            if (Within(over, object)) continue;
+            const Rect area = ScreenRect(context.space);
+            if (Area(Intersect(area, t.ink)) < 0.2f * Area(t.ink) || !HasLabel(over)) continue;
+            Report(object.Path(), "text overlaps", "its words are drawn under " + over.Path(), &object);
+            break;
+        }
+    }
 }
 
 void ScreenAudit::CheckPictures(const std::vector<DrawnPicture>& pictures) {

@@ -181,6 +181,22 @@ const Case kCases[] = {
          s.Label("CharacterName", panel, 110, 100, 300, 40, "Morwen");
      },
      0.1, {"text overlaps at /UI/Settings/Windowed"}},
+    {"ALabelSlidUnderTheButtonBesideIt",
+     [](ScreenAuditTest& t) {
+         auto& s = *Self(t);
+         auto& panel = s.Panel("Settings").gameObject();
+         s.Label("LanguageLabel", panel, 100, 100, 120, 40, "ja");
+         auto& toggle = s.ButtonAt("FullScreen", panel, 60, 90);
+         s.Label("Label", toggle, 0, 0, 300, 80, "Full screen");
+     },
+     0.1, {"text overlaps at /UI/Settings/LanguageLabel"}},
+    {"AButtonsOwnLabelOverItsPlate",
+     [](ScreenAuditTest& t) {
+         auto& s = *Self(t);
+         auto& toggle = s.ButtonAt("FullScreen", s.Panel("Settings").gameObject(), 60, 90);
+         s.Label("Label", toggle, 0, 0, 300, 80, "Full screen");
+     },
+     0.1, {}},
     {"LabelsSideBySide",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
