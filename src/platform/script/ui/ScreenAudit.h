@@ -4,7 +4,8 @@
 //   invisible button   a button, toggle or slider takes taps while drawn at (nearly) zero opacity,
 //                      for a second or more after its panel was shown
 //   text overflows     a label needs more room than its box, and no mask clips it
-//   text overlaps      two labels of one panel are drawn over each other
+//   text overlaps      two labels of one panel are drawn over each other, or a label lies under
+//                      another labelled widget of its panel
 //   off screen         a tappable object lies (partly) outside the screen, for a second or more
 //   covered            a tappable object's taps go to something the player cannot see over it (a
 //                      hidden or invisible panel, an invisible blocker), for a second or more
