@@ -168,7 +168,6 @@ void RouteDriver::ReadNewLog() {
             message.starts_with("Movie: ") || message.starts_with("Subtitle: "))
             lastProgress_ = now;
         if (message.starts_with("Panel shown: ")) shownPanels_.emplace_back(message.substr(13), now);
-        if (std::getenv("VEYRA_EXPLORE_TRACE") && message.size() < 200) std::fprintf(stderr, "[%d %.2f] %s\n", ::getpid(), now, message.c_str());
         if (const auto at = message.find(" Passed!!!"); at != std::string::npos) {
             lastEnding_ = message.substr(0, at);
             endingSinceTitle_ = true;
