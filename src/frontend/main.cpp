@@ -14,6 +14,7 @@
 #include "frontend/common/CommandLine.h"
 #include "frontend/common/ContentLint.h"
 #include "frontend/common/ToolsCommand.h"
+#include "frontend/headless/Explore.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "platform/core/ProcessExit.h"
 #if VEYRA_HAVE_DESKTOP
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
         for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
         if (report.exitCode == 0) std::printf("%s\n", CleanLintSummary(report).c_str());
         return report.exitCode;
+    }
+    if (options.command == "explore") {
+        engine::ProcessExit::EndsWithTheRun();
+        return RunExplore(options);
     }
     if (options.frontEnd == FrontEndKind::Window) {
 #if defined(VEYRA_WINDOW_BINARY)

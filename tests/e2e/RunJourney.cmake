@@ -9,6 +9,11 @@
 # launch; CLOUD: texts of the cloud package (its records Save_0, Save_1 … joined); REPORTED:
 # game-service achievement ids that cloud/achievements.json must list. WINDOW=ON plays with
 # --window, under xvfb-run when there is no display (the run says SKIP where neither is there).
+# SHAPE=WxH starts each launch's script by resizing the screen to W x H; AUDIT=ON plays with
+# --audit, so any screen fault fails the launch (status 4, its "Audit: " lines shown); FIXED_DT
+# sets the frame time (a window that draws every frame for the audit runs fewer of them);
+# KNOWN_FINDINGS lets a launch through whose every "Audit: " line contains one of these texts
+# (faults another change fixes), saying so.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -26,6 +31,7 @@ split(global_wanted "${GLOBAL}")
 split(global_unwanted "${NOT_GLOBAL}")
 split(cloud_wanted "${CLOUD}")
 split(reported_wanted "${REPORTED}")
+split(known_findings "${KNOWN_FINDINGS}")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -39,19 +45,58 @@ if(WINDOW)
       message(STATUS "SKIP: no display and no xvfb-run for the window (scripts/deps.sh installs xvfb)")
       return()
     endif()
-    set(launcher "${XVFB_RUN}" -a -s "-screen 0 1280x720x24")
+    set(launcher "${XVFB_RUN}" -a -s "-screen 0 2560x1440x24")
   endif()
+endif()
+
+if(AUDIT)
+  list(APPEND args --audit)
+endif()
+if(FIXED_DT)
+  list(APPEND args --fixed-dt ${FIXED_DT})
 endif()
 
 set(logs "")
 set(index 0)
 foreach(script IN LISTS scripts)
   math(EXPR index "${index} + 1")
+  set(input "${INPUTS}/${script}")
+  if(SHAPE)
+    string(REPLACE "x" " " size "${SHAPE}")
+    file(READ "${input}" steps)
+    set(input "${WORK}/launch${index}-${SHAPE}.txt")
+    file(WRITE "${input}" "resize ${size}\n${steps}")
+  endif()
   execute_process(COMMAND ${launcher} "${VEYRA}" --content "${CONTENT}" --data "${WORK}/data" --log "${WORK}/launch${index}.log"
-                          --input "${INPUTS}/${script}" ${args}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 450)
+                          --input "${input}" ${args}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 1150)
+  set(findings "")
+  if(AUDIT AND EXISTS "${WORK}/launch${index}.log")
+    file(STRINGS "${WORK}/launch${index}.log" findings REGEX "Audit: ")
+  endif()
+  if(status EQUAL 4 AND known_findings AND findings)
+    set(unknown "")
+    foreach(finding IN LISTS findings)
+      set(known OFF)
+      foreach(text IN LISTS known_findings)
+        string(FIND "${finding}" "${text}" at)
+        if(NOT at EQUAL -1)
+          set(known ON)
+        endif()
+      endforeach()
+      if(NOT known)
+        list(APPEND unknown "${finding}")
+      endif()
+    endforeach()
+    if(NOT unknown)
+      list(JOIN findings "\n" shown)
+      message(STATUS "launch ${index} (${script}): only findings known to another change:\n${shown}")
+      set(status 0)
+    endif()
+  endif()
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "launch ${index} (${script}) ended with status ${status}:\n${out}${err}")
+    list(JOIN findings "\n" findings)
+    message(FATAL_ERROR "launch ${index} (${script}) ended with status ${status}:\n${findings}\n${out}${err}")
   endif()
   file(READ "${WORK}/launch${index}.log" log)
   string(APPEND logs "${log}")

@@ -1,7 +1,8 @@
 # Runs the built veyra binary once and checks what a player or CI would see: the exit status, lines
 # of the log file and of the output. Called by ctest as
 #   cmake -DVEYRA=… -DARGS=a@@b -DSTATUS=0 -DWORK=dir [-DLOG=x@@y] [-DLOG_EXCLUDES=…] [-DOUTPUT=…]
-#         [-DSLOT=file] -P RunVeyra.cmake
+#         [-DSLOT=file] [-DPLANT=name -DCONTENT=dir] [-DRUN_TIMEOUT=s] -P RunVeyra.cmake
+# PLANT copies CONTENT to @WORK@/content with that screen fault planted (PlantFault.cmake).
 # SLOT puts that file into the fresh data folder as the game slot Saves/1.json before the run.
 # Lists are joined with "@@", since log lines may hold semicolons and bars.
 
@@ -32,13 +33,19 @@ split(output_wanted "${OUTPUT}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 string(REPLACE "@WORK@" "${WORK}" args "${args}")
+if(DEFINED PLANT AND NOT PLANT STREQUAL "")
+  include(${CMAKE_CURRENT_LIST_DIR}/PlantFault.cmake)
+endif()
 if(DEFINED SLOT AND NOT SLOT STREQUAL "")
   file(MAKE_DIRECTORY "${WORK}/data/Saves")
   file(COPY_FILE "${SLOT}" "${WORK}/data/Saves/1.json")
 endif()
 
+if(NOT RUN_TIMEOUT)
+  set(RUN_TIMEOUT 60)
+endif()
 execute_process(COMMAND "${VEYRA}" ${args}
-                RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 60)
+                RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT ${RUN_TIMEOUT})
 set(output "${stdout}${stderr}")
 set(log "")
 if(EXISTS "${WORK}/run.log")

@@ -30,6 +30,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineErrors) {
         {"--bogus"},           {"--platform", "windows"}, {"--seed", "-1"},     {"--seed", "1x"},
         {"--fixed-dt", "0"},   {"--fixed-dt", "abc"},     {"--max-seconds", "-2"}, {"--cloud", "maybe"}, {"--cloud-delay", "-1"}, {"--cloud-delay", "soon"},
         {"--device-language", "Klingon"}, {"--content"},  {"lint", "--window"},
+        {"lint", "--audit"},   {"--language", "ja"},      {"explore", "--seed", "2"}, {"explore", "--window"},
+        {"explore", "--language", ""},
     };
     for (const auto& args : cases) {
         const auto r = ParseCommandLine(args);
@@ -43,6 +45,16 @@ TEST(CommandLineTest, LintTakesOnlyTheContentFolder) {
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.command, "lint");
     EXPECT_EQ(r.options.contentPath, "x");
+}
+
+TEST(CommandLineTest, ExploreTakesTheContentALanguageAndTheAudit) {
+    const auto r = ParseCommandLine({"explore", "--content", "x", "--language=ja", "--audit"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.command, "explore");
+    EXPECT_EQ(r.options.contentPath, "x");
+    EXPECT_EQ(r.options.language, "ja");
+    EXPECT_TRUE(r.options.audit);
+    EXPECT_TRUE(ParseCommandLine({"--input", "a.txt", "--audit"}).options.audit);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ std::string UsageText() {
     return "usage: veyra [--content DIR] [--data DIR] [--platform android|ios|editor] [--window|--headless]\n"
            "             [--input FILE] [--log FILE] [--verbose] [--seed N] [--fixed-dt SECONDS] [--max-seconds S]\n"
            "             [--cloud signed-in|signed-out|offline] [--cloud-delay SECONDS] [--device-language NAME]\n"
-           "             [--scene NAME]\n"
+           "             [--scene NAME] [--audit]\n"
            "       veyra lint [--content DIR]\n"
+           "       veyra explore [--content DIR] [--language NAME] [--audit]\n"
            "       veyra tools NAME [--content DIR] [options]   (veyra tools --help lists them)\n"
            "\n"
            "  --content DIR          the game's content folder (default: ./content)\n"
@@ -46,6 +47,12 @@ std::string UsageText() {
            "  --device-language NAME the device's system language, e.g. ChineseSimplified or zh-Hans\n"
            "  --scene NAME           start the scene content/scenes/NAME.json in place of the title and the story\n"
            "                         (--scene DevHarness: the developer harness)\n"
+           "  --audit                check every frame for faults a player would see (lines \"Audit: ...\";\n"
+           "                         with --input, a run that had any ends with status 4)\n"
+           "\n"
+           "veyra explore plays the story headless through every branch and prints the routes, the lines never\n"
+           "reached, the dead ends, the missing resources and (with --audit) the screen faults of each route;\n"
+           "--language plays it in that text language (a locale name of the content, e.g. zh-Hans).\n"
            "\n"
            "Playing in a terminal (no --input): Enter or Space continues, 1-9 picks a choice, s skip on/off,\n"
            "a auto-play on/off, b the phone's back key, arrows and Esc reach the game as keys, h shows the keys,\n"
@@ -61,7 +68,8 @@ std::string UsageText() {
            "choose N, click PATH, key KEY, back, quit ... (docs/running.md).\n"
            "\n"
            "Exit status: 0 a normal quit; 1 veyra lint found problems; 2 bad arguments or unusable content;\n"
-           "3 an until or expect of the input script failed; 130 stopped by a signal (Ctrl-C).\n";
+           "3 an until or expect of the input script failed; 4 the audit found faults in a scripted run;\n"
+           "130 stopped by a signal (Ctrl-C). veyra explore: 0 clean, 1 something to fix, 2 bad arguments.\n";
 }
 
 std::string DefaultDataPath() {
@@ -134,6 +142,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              o.scene = v;
              return std::string();
          }},
+        {"--language",
+         [&](const std::string& v) {
+             if (v.empty()) return std::string("--language needs a locale name of the content (e.g. zh-Hans)");
+             o.language = v;
+             return std::string();
+         }},
         {"--device-language",
          [&](const std::string& v) {
              if (!engine::SystemLanguageFromName(v)) return "--device-language: unknown language '" + v + "'";
@@ -148,8 +162,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.toolArgs.assign(args.begin() + 1, args.end());
         return result;
     }
-    if (!args.empty() && args[0] == "lint") {
-        o.command = "lint";
+    if (!args.empty() && (args[0] == "lint" || args[0] == "explore")) {
+        o.command = args[0];
         i = 1;
     }
     for (; i < args.size(); ++i) {
@@ -166,6 +180,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.verbose = true;
             continue;
         }
+        if (o.command != "lint" && arg == "--audit") {
+            o.audit = true;
+            continue;
+        }
         if (o.command.empty() && arg == "--headless") {
             o.frontEnd = FrontEndKind::Headless;
             continue;
@@ -177,7 +195,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
         }
         const auto it = valued.find(name);
-        if (it == valued.end() || (o.command == "lint" && name != "--content")) {
+        const bool allowed = o.command.empty() ? name != "--language"
+                                               : name == "--content" || (o.command == "explore" && name == "--language");
+        if (it == valued.end() || !allowed) {
             result.error = "unknown option '" + arg + "' (see veyra --help)";
             return result;
         }

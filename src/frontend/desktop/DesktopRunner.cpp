@@ -49,6 +49,7 @@ int RunDesktop(const Options& options) {
             return chosen.message();
         else
             std::tie(window.renderer, window.rendererReason) = *chosen;
+        window.audit = options.audit;
         if (!window.playerInput) {
             // A script's pointer coordinates are screen pixels of the headless screen: the window
             // starts at that size so they land where they do headless (`resize` changes it).
@@ -62,6 +63,8 @@ int RunDesktop(const Options& options) {
     };
     hooks.pollEvents = [&] { session->window().PollEvents(); };
     hooks.present = [&](engine::World&) { session->window().Present(); };
+    if (options.audit)
+        hooks.drawnPictures = [&]() -> const std::vector<engine::DrawnPicture>* { return &session->window().drawnPictures(); };
     hooks.waitUntil = [&](std::chrono::steady_clock::time_point deadline) { session->window().WaitUntil(deadline); };
     hooks.frameSeconds = [&](double fixedSeconds) { return session->window().FrameSeconds(fixedSeconds); };
     hooks.stop = [&] {

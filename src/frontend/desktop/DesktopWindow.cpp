@@ -69,6 +69,7 @@ engine::Expected<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(engine::Wor
     if (!renderer) return renderer.error();
     self->renderer_ = *renderer;
     self->scene_ = std::make_unique<SceneRenderer>(self->renderer_, *self->fonts_, self->options_.contentPath);
+    if (self->options_.audit) self->scene_->RecordPictures(&self->drawn_);
 
     engine::Screen& screen = world.screen();
     SDL_DisplayMode desktop{};
@@ -380,7 +381,9 @@ bool DesktopWindow::Present() {
     // A scripted run steps frames far faster than anyone watches: it shows ten frames a second of
     // its progress, and a screenshot draws what was skipped.
     const auto now = std::chrono::steady_clock::now();
-    if (!options_.playerInput && !options_.logFrames && frame_ && now - lastShown_ < std::chrono::milliseconds(100)) return false;
+    if (!options_.playerInput && !options_.logFrames && !options_.audit && frame_ &&
+        now - lastShown_ < std::chrono::milliseconds(100))
+        return false;
     lastDigest_ = digest;
     lastShown_ = now;
     Redraw();

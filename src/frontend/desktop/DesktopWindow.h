@@ -17,6 +17,7 @@
 #include "platform/core/Expected.h"
 #include "platform/core/Input.h"
 #include "platform/core/KeyCode.h"
+#include "platform/script/ui/ScreenAudit.h"
 
 namespace engine {
 class Texture2D;
@@ -52,6 +53,8 @@ struct WindowOptions {
     // Logs "Window: frame N shown" whenever a frame reaches the screen, and shows every changed
     // frame of a scripted run instead of ten a second: benchmarks time what was really presented.
     bool logFrames = false;
+    // The screen audit reads what each frame drew: every frame is drawn, none skipped for pacing.
+    bool audit = false;
 };
 
 // SDL_KEYDOWN's key as the engine's key code; nullopt for keys the engine has no code for.
@@ -98,6 +101,9 @@ public:
     [[nodiscard]] SceneRenderer& scene() { return *scene_; }
     [[nodiscard]] FontLibrary& fonts() { return *fonts_; }
 
+    // The pictures of the last frame drawn (kept only with WindowOptions::audit).
+    [[nodiscard]] const std::vector<engine::DrawnPicture>& drawnPictures() const { return drawn_; }
+
 private:
     DesktopWindow(engine::World& world, frontend::GameControls& game, WindowOptions options);
     void Handle(const SDL_Event& event);
@@ -131,6 +137,7 @@ private:
     int restoreWidth_ = 0;
     int restoreHeight_ = 0;
     std::uint64_t framesDrawn_ = 0;
+    std::vector<engine::DrawnPicture> drawn_;
     std::optional<SDL_Event> pending_;
     std::vector<Finger> fingers_;
     bool fingersMoved_ = false;

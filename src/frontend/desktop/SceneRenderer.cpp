@@ -238,6 +238,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (recorded_) recorded_->clear();
 
     DrawStage(world);
 
@@ -251,7 +252,11 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
                std::tie(b.overlay, b.cameraDepth, b.sortingOrder, b.treeIndex);
     });
     for (const Item& item : items) {
-        if (SetClip(item.clip)) DrawItem(item);
+        if (!SetClip(item.clip)) continue;
+        DrawItem(item);
+        if (recorded_)
+            if (auto picture = engine::ScreenAudit::PictureOf(*item.graphic, engine::ScreenRect(item.space)))
+                recorded_->push_back(std::move(*picture));
     }
     SetClip(std::nullopt);
 
@@ -391,6 +396,7 @@ void SceneRenderer::DrawStage(engine::World& world) {
                 SetMod(sdl, engine::Color::White());
                 const SDL_FRect dst = ToSdl(stageRect);
                 Copy(texture, sdl, nullptr, dst);
+                RecordStage("the stage background " + stage.background, stageRect, *texture);
             }
     for (const auto& character : stage.characters) {
         if (!character.visible || character.picture.empty()) continue;
@@ -405,7 +411,18 @@ void SceneRenderer::DrawStage(engine::World& world) {
         SetMod(sdl, engine::Color::White());
         const SDL_FRect dst = ToSdl(rect);
         Copy(texture, sdl, nullptr, dst);
+        RecordStage("the stage character " + character.picture, rect, *texture);
     }
+}
+
+void SceneRenderer::RecordStage(std::string name, engine::Rect area, const engine::Texture& texture) {
+    if (!recorded_) return;
+    engine::DrawnPicture picture;
+    picture.name = std::move(name);
+    picture.area = area;
+    picture.sourceWidth = static_cast<float>(texture.width());
+    picture.sourceHeight = static_cast<float>(texture.height());
+    recorded_->push_back(std::move(picture));
 }
 
 // --- graphics ------------------------------------------------------------------------------------

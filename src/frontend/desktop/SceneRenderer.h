@@ -21,6 +21,7 @@
 
 #include "frontend/desktop/EffectState.h"
 #include "platform/core/Math.h"
+#include "platform/script/ui/ScreenAudit.h"
 #include "platform/ui/RectTransformUtility.h"
 
 namespace engine {
@@ -58,6 +59,9 @@ public:
     // A digest of everything Draw reads: when two frames give the same digest, the second frame
     // would draw the same picture, so the window need not draw it.
     [[nodiscard]] std::uint64_t Digest(engine::World& world, const std::optional<EffectState>& effects = std::nullopt) const;
+
+    // Each Draw fills `pictures` (when not null) with the pictures it drew and where, for the audit.
+    void RecordPictures(std::vector<engine::DrawnPicture>* pictures) { recorded_ = pictures; }
 
     [[nodiscard]] std::size_t cachedTextures() const { return textures_.size(); }
     [[nodiscard]] std::size_t uploads() const { return uploads_; }
@@ -110,6 +114,7 @@ private:
 
     void Collect(engine::GameObject& object, const struct WalkState& above, std::vector<Item>& out) const;
     void DrawStage(engine::World& world);
+    void RecordStage(std::string name, engine::Rect area, const engine::Texture& texture);
     void DrawItem(const Item& item);
     void DrawImage(const Item& item, engine::Image& image);
     void DrawOwnMesh(const Item& item, const engine::Graphic& graphic, const engine::Color& color);
@@ -154,6 +159,7 @@ private:
     // The last walk's graphics and screen-effect images, kept to reuse their storage.
     mutable std::vector<Item> items_;
     mutable std::vector<const engine::Graphic*> screenEffects_;
+    std::vector<engine::DrawnPicture>* recorded_ = nullptr;
 };
 
 }  // namespace veyra::desktop

@@ -155,10 +155,28 @@ struct DecodingScope {
     DecodingScope& operator=(const DecodingScope&) = delete;
 };
 
+std::vector<engine::DrawnPicture> ComposedPictures(engine::World& world, StageUnderlay& stage) {
+    std::vector<engine::DrawnPicture> pictures;
+    for (const auto& layer : stage(world)) {
+        if (!layer.picture) continue;
+        engine::DrawnPicture picture;
+        picture.name = "the stage picture " + layer.picture->name;
+        picture.area = layer.area;
+        picture.sourceWidth = static_cast<float>(layer.picture->width());
+        picture.sourceHeight = static_cast<float>(layer.picture->height());
+        pictures.push_back(std::move(picture));
+    }
+    auto ui = engine::ScreenAudit::ComposePictures(world);
+    pictures.insert(pictures.end(), std::make_move_iterator(ui.begin()), std::make_move_iterator(ui.end()));
+    return pictures;
+}
+
 int RunHeadless(const Options& options) {
     FrontEndHooks hooks;
-    return RunGame(options, hooks);
+    return RunHeadless(options, hooks);
 }
+
+int RunHeadless(const Options& options, FrontEndHooks& hooks) { return RunGame(options, hooks); }
 
 // Everything a run holds, in the order it is set up; members go down in reverse, as the locals of
 // one function would.
@@ -179,6 +197,8 @@ struct GameRun::State {
     std::optional<engine::World> world;
     std::optional<CaptureInstall> capture;
     std::optional<EngineBridge> bridge;
+    std::optional<engine::ScreenAudit> audit;
+    std::optional<StageUnderlay> auditStage;
     std::optional<InputDriver> driver;
     std::optional<MeasurerReset> measurerReset;
     // Declared before the front end starts, so the engine goes down after the front end stops.
@@ -228,8 +248,8 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
         return fail("content in '" + options.contentPath + "' cannot be used: " + usable.message());
 
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
-    s.scripted = !options.inputPath.empty();
-    if (s.scripted) {
+    s.scripted = !options.inputPath.empty() || static_cast<bool>(hooks.play);
+    if (!options.inputPath.empty()) {
         const auto text = engine::FileIO::ReadText(options.inputPath);
         if (!text) return fail("input script '" + options.inputPath + "' cannot be read");
         auto parsed = InputScript::Parse(*text, options.inputPath);
@@ -270,7 +290,7 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
     s.stdinKind = s.scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
     const bool plays = s.stdinKind != StdinKind::Other;
     s.log.emplace([&s] { return s.worldForLog ? s.worldForLog->time().time() : 0.0; },
-                  options.verbose ? LogEcho::Everything : plays ? LogEcho::Nothing : LogEcho::Errors);
+                  options.verbose ? LogEcho::Everything : plays || hooks.quiet ? LogEcho::Nothing : LogEcho::Errors);
     {
         const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
         std::string error = logPath == "-" ? std::string() : PrepareOutputTarget(logPath, s.places);
@@ -281,7 +301,7 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
         if (!error.empty() && !options.logPath.empty()) return fail("--log: " + error);
         if (!error.empty()) std::fprintf(stderr, "veyra: %s; the log goes to stderr\n", error.c_str());
     }
-    s.summary.emplace(*s.log);
+    if (!hooks.quiet) s.summary.emplace(*s.log);
 
     engine::WorldOptions worldOptions;
     worldOptions.dataPath = options.dataPath;
@@ -301,9 +321,19 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
 
     s.bridge.emplace(world);
     EngineBridge& bridge = *s.bridge;
+    if (options.audit) {
+        s.audit.emplace(world);
+        s.auditStage.emplace(fs::absolute(options.contentPath).string());
+    }
     world.SetPresenter([&s](engine::World& w) {
         s.bridge->Observe();
         if (s.hooks.present) s.hooks.present(w);
+        if (!s.audit) return;
+        if (s.hooks.drawnPictures) {
+            if (const auto* drawn = s.hooks.drawnPictures()) s.audit->Check(*drawn);
+        } else {
+            s.audit->Check(ComposedPictures(w, *s.auditStage));
+        }
     });
     s.driver.emplace(world, bridge,
                      InputDriverOptions{.fixedDt = options.fixedDt, .label = options.inputPath,
@@ -379,6 +409,12 @@ int GameRun::Play() {
     const auto stepFrame = [&s] { s.StepFrame(); };
     const auto stepFrameOf = [&s](double seconds) { s.StepFrameOf(seconds); };
     const auto stopRequested = [&s] { return s.StopRequested(); };
+    if (s.hooks.play) {
+        const int status = s.hooks.play(world, bridge, *s.driver);
+        s.finished = true;
+        s.LogStopped();
+        return status;
+    }
     if (s.scripted) {
         const auto result = s.driver->Run(s.steps);
         if (result.failed) {
@@ -387,6 +423,14 @@ int GameRun::Play() {
             s.finished = true;
             s.LogStopped();
             return 3;
+        }
+        if (s.audit && !s.audit->findings().empty()) {
+            const std::string said = "veyra: the screen audit found " + std::to_string(s.audit->findings().size()) +
+                                     " fault(s); the lines starting with \"Audit: \" in the log say which";
+            std::fprintf(stderr, "%s\n", said.c_str());
+            s.finished = true;
+            s.LogStopped();
+            return 4;
         }
     } else if (s.stdinKind == StdinKind::Terminal) {
         RunTerminalPlay(world, bridge,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/common/CommandLine.h"
+#include "platform/script/ui/ScreenAudit.h"
 
 namespace engine {
 class World;
@@ -17,6 +18,8 @@ class World;
 namespace veyra::frontend {
 
 class EngineBridge;
+class InputDriver;
+class StageUnderlay;
 
 // What a front end with a window adds to the loop below. The loop, the boot, the input-script
 // driver and the log stay the same, so a scripted run plays the same frames with or without a window.
@@ -36,6 +39,14 @@ struct FrontEndHooks {
     // longer one while its picture has not changed for a while, so an idle game wakes less often
     // and its clocks still follow real time. Scripted runs always use the fixed frame time.
     std::function<double(double fixedSeconds)> frameSeconds;
+    // With --audit: the pictures the front end drew in its last drawn frame. Without it the audit
+    // checks the frame as the headless composer would compose it.
+    std::function<const std::vector<engine::DrawnPicture>*()> drawnPictures;
+    // Plays the run in place of an input script (the run counts as scripted: no stdin, fixed
+    // frames); returns the exit status. `veyra explore` drives its routes this way.
+    std::function<int(engine::World&, EngineBridge&, InputDriver&)> play;
+    // Nothing on stderr: no echo of errors, no closing summary line.
+    bool quiet = false;
     // True when the window's own unscripted loop replaces terminal play.
     bool interactive = false;
     // After the run, before the engine goes down.
@@ -67,8 +78,14 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The pictures of the frame as the headless composer composes it: the story's stage as the
+// screenshot draws it, then the UI's images.
+[[nodiscard]] std::vector<engine::DrawnPicture> ComposedPictures(engine::World& world, StageUnderlay& stage);
+
 // Returns the process exit status.
 [[nodiscard]] int RunHeadless(const Options& options);
+// The same with hooks of a caller that drives the run (see FrontEndHooks::play).
+[[nodiscard]] int RunHeadless(const Options& options, FrontEndHooks& hooks);
 [[nodiscard]] int RunGame(const Options& options, FrontEndHooks& hooks);
 
 }  // namespace veyra::frontend

@@ -503,6 +503,7 @@ Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
 
 Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, CancellationToken token) {
     Command& command = *script->commands.at(index);
+    onCommandReached.Invoke(command);
     if (command.condition.HasValue()) {
         auto* variables = ScriptEngine::GetService<CustomVariableManager>();
         if (!variables) {

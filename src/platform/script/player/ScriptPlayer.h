@@ -157,6 +157,9 @@ public:
     Event<> onPlay;
     Event<> onStop;
     Event<const Command&> onCommandExecuted;
+    // Each line the player comes to, before its condition is looked at (tools that map what a play
+    // reached: a jump to another script or a false condition never reports executed).
+    Event<const Command&> onCommandReached;
     Event<> onStageChanged;
 
 private:

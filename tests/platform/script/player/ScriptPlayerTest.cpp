@@ -408,12 +408,14 @@ TEST_F(ScriptPlayerTest, RunawayGosubsAndDoublingTextsStopAtALimitNamingTheLine)
 TEST_F(ScriptPlayerTest, UnlockAndCommandExecutedNotification) {
     WriteScript("Start", "@unlock CG/Forest\n@unlock CG/Forest if:\"false\"\n");
     Start();
-    std::vector<std::string> executed;
+    std::vector<std::string> executed, reached;
     player->onCommandExecuted.AddListener([&](const Command& command) { executed.push_back(command.Location()); });
+    player->onCommandReached.AddListener([&](const Command& command) { reached.push_back(command.Location()); });
     Play("Start");
     ASSERT_TRUE(ContinueUntilStopped());
     EXPECT_TRUE(ScriptEngine::GetService<UnlockableManager>()->ItemUnlocked("CG/Forest"));
     EXPECT_EQ(executed, Lines{"Start:1 @unlock"}) << "a skipped command did not execute";
+    EXPECT_EQ(reached, (Lines{"Start:1 @unlock", "Start:2 @unlock"})) << "but the player came to it";
 }
 
 TEST_F(ScriptPlayerTest, ResetStopsPlaybackAndClearsModes) {
