@@ -23,7 +23,7 @@ void CameraAspectRatio::DrawPanelsThrough(engine::Camera& uiCamera) {
     canvas->worldCamera = &uiCamera;
 }
 
-void CameraAspectRatio::Update() {
+void CameraAspectRatio::Fit() {
     engine::Camera* target = camera ? camera.get() : GetComponent<engine::Camera>();
     bool uiCamera = false;
     if (!target)
