@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Formats C++ files with the house style (.clang-format). Never the whole tree: the files named, or
-# else the C++ files changed against main (committed or not). --check only reports what would change.
-#   scripts/format.sh [--check] [FILE…]
+# Formats C++ files with the house style (.clang-format): the files named, else the C++ files
+# changed against main (committed or not), or with --all every C++ file of the repository. --check
+# only reports what would change (and fails then); scripts/test.sh runs `--check --all`.
+#   scripts/format.sh [--check] [--all | FILE…]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 formatter="$(command -v clang-format-14 || command -v clang-format || true)"
@@ -10,7 +11,9 @@ formatter="$(command -v clang-format-14 || command -v clang-format || true)"
 check=0
 if [ "${1:-}" = "--check" ]; then check=1; shift; fi
 files=("$@")
-if [ ${#files[@]} -eq 0 ]; then
+if [ "${1:-}" = "--all" ]; then
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+elif [ ${#files[@]} -eq 0 ]; then
   base="$(git merge-base HEAD main 2>/dev/null || echo HEAD)"
   mapfile -t files < <({ git diff --name-only --diff-filter=ACMR "$base"; git ls-files --others --exclude-standard; } |
                        grep -E '\.(cpp|h)$' | sort -u)
@@ -18,7 +21,8 @@ fi
 [ ${#files[@]} -gt 0 ] || { echo "format: nothing changed against main"; exit 0; }
 
 if [ $check -eq 1 ]; then
-  exec "$formatter" --dry-run --Werror "${files[@]}"
+  printf '%s\0' "${files[@]}" | xargs -0 -n 64 "$formatter" --dry-run --Werror
+  exit
 fi
-"$formatter" -i "${files[@]}"
+printf '%s\0' "${files[@]}" | xargs -0 -n 64 "$formatter" -i
 echo "format: ${#files[@]} file(s) formatted"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite three times: in the release build (gcc), in the
 # debug build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), and in
-# a clang 14 build (a second compiler's warnings and code generation). First the layer check. Then,
-# when every preset ran, the browser build's tests (when its libraries are cached, see below) and
-# each fuzz target for FUZZ_SECONDS (default 30).
+# a clang 14 build (a second compiler's warnings and code generation). First the layer and format
+# checks. Then, when every preset ran, the browser build's tests (when its libraries are cached, see
+# below) and each fuzz target for FUZZ_SECONDS (default 30).
 #   scripts/test.sh [PRESET…]      (default: release debug clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +11,8 @@ scripts/deps.sh
 
 echo "=== layers ==="
 scripts/check-layers.sh
+echo "=== format ==="
+scripts/format.sh --check --all
 
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(release debug clang)

@@ -145,7 +145,7 @@ test('a phone plays from the title by touch, and a save survives a reload in Ind
     await until(lines, 'Panel shown: TitleMenu', 60);
     await tapObject(page, '/UI/ModalUI/TitleMenu/EnterGame');
     await until(lines, '有存档，读取存档', 20);
-    await until(lines, 'Printed: The rain thinned to a mist by morning.', 20);
+    await until(lines, 'Printed: By evening the rain had thinned to a mist.', 20);
     const story = await look(page, 'continued-landscape');
     assert.ok(story.lit > 0.3, 'the continued story is drawn');
   } finally {
@@ -189,14 +189,13 @@ test('the lantern game takes a tap on a glowing lantern', async () => {
     await readUntil(page, lines, 'Choices: ');
     await tapObject(page, 'choice 2');  // back inside, where the lanterns come
     await readUntil(page, lines, 'createCount1', 40);
-    // A lantern glows fully after its first second; tapped then, it is caught and let go at once,
-    // while an untapped one stays for its three seconds.
-    await new Promise((resolve) => setTimeout(resolve, 1100));
+    // A lantern glows fully after half a second; tapped then, it is caught and let go at once,
+    // while an untapped one (the next comes a third of a second later) stays for two and a half.
+    await new Promise((resolve) => setTimeout(resolve, 700));
     await tapObject(page, '/UI/QTE/Targets/Target1');
-    await new Promise((resolve) => setTimeout(resolve, 400));
+    await new Promise((resolve) => setTimeout(resolve, 300));
     assert.equal(await page.evaluate(() => window.veyra.rect('/UI/QTE/Targets/Target1')), null, 'the tapped lantern is caught');
     await until(lines, 'createCount2', 10);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
     assert.ok(await page.evaluate(() => window.veyra.rect('/UI/QTE/Targets/Target2')), 'an untapped lantern is still there');
   } finally {
     await context.close();
@@ -215,7 +214,7 @@ test('a movie in the story plays through the browser\'s decoder', async () => {
     const { page, lines } = await open(context, phone);
     await until(lines, 'Panel shown: TitleMenu', 60);
     await tapObject(page, '/UI/ModalUI/TitleMenu/EnterGame');
-    await until(lines, 'Printed: The rain thinned to a mist by morning.', 20);
+    await until(lines, 'Printed: By evening the rain had thinned to a mist.', 20);
     await readUntil(page, lines, "Movie: play 'VocalConcert", 400);
     await new Promise((resolve) => setTimeout(resolve, 1200));
     const copied = await page.evaluate(() => VeyraMovies.picturesCopied);

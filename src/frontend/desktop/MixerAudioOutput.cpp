@@ -98,6 +98,13 @@ bool HasSound(const engine::AudioClip& clip) {
     return clip.bytes && !clip.bytes->empty() && clip.bytes->front() != '{';
 }
 
+// A browser build without threads decodes everything at once (it has no worker to hand it to).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kDecodeOffThread = false;
+#else
+constexpr bool kDecodeOffThread = true;
+#endif
+
 // A WAV is copied, not decoded: only compressed music is worth a thread.
 bool IsCompressed(const engine::AudioClip& clip) {
     static constexpr std::uint8_t kRiff[] = {'R', 'I', 'F', 'F'};
@@ -183,7 +190,7 @@ engine::SoundId MixerAudioOutput::Start(const engine::AudioClip& clip, engine::A
     Voice voice;
     voice.volume = volume;
     voice.loop = loop;
-    if (channel == engine::AudioChannel::Bgm && IsCompressed(clip) && !chunks_.contains(clip.path)) {
+    if (kDecodeOffThread && channel == engine::AudioChannel::Bgm && IsCompressed(clip) && !chunks_.contains(clip.path)) {
         DecodeInBackground(clip);
         if (decoding_.contains(clip.path)) {
             voice.waitingFor = clip.path;
