@@ -6,14 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "VeyraProcess.h"
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
+#include "VeyraProcess.h"
 #include "app/GameBoot.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"

@@ -9,25 +9,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 #include "VeyraProcess.h"
 #include "app/GameBoot.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/ui/Png.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
 
 extern char** environ;
 
@@ -40,8 +39,9 @@ void BM_DemoBootToTitle(benchmark::State& state) {
     fs::create_directories(dir);
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << "until \"Panel shown: TitleMenu\" 5\nquit\n";
-    const std::vector<std::string> args = {"--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
-                                           "--log", (dir / "run.log").string(), "--input", input.string()};
+    const std::vector<std::string> args = {
+        "--content", bench::DemoContent().string(), "--data",  (dir / "data").string(),
+        "--log",     (dir / "run.log").string(),    "--input", input.string()};
     // A player's second start: the first one wrote the preferences and the saves.
     if (bench::RunVeyra(args, false).status != 0) state.SkipWithError("the demo did not reach its title");
     long peak = 0;

@@ -7,18 +7,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "VeyraProcess.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include "VeyraProcess.h"
 
 extern char** environ;
 
@@ -36,12 +35,13 @@ void RunGame(benchmark::State& state, const std::string& inputScript) {
     const fs::path dir = Scratch();
     const fs::path input = dir / (std::to_string(state.range(0)) + "-input.txt");
     std::ofstream(input) << inputScript;
-    const std::vector<std::string> args = {"--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
-                                           "--log", (dir / "run.log").string(), "--input", input.string()};
+    const std::vector<std::string> args = {
+        "--content", bench::DemoContent().string(), "--data",  (dir / "data").string(),
+        "--log",     (dir / "run.log").string(),    "--input", input.string()};
     for (auto _ : state) {
         if (const int status = bench::RunVeyra(args).status; status != 0) {
-            state.SkipWithError(("veyra exited with status " + std::to_string(status) + "; see " +
-                                 (dir / "run.log").string()).c_str());
+            state.SkipWithError(
+                ("veyra exited with status " + std::to_string(status) + "; see " + (dir / "run.log").string()).c_str());
             break;
         }
     }

@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/GameBoot.h"
@@ -34,7 +33,9 @@ namespace fs = std::filesystem;
 
 class TempFolder {
 public:
-    TempFolder() : path_(fs::temp_directory_path() / ("veyra-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+    TempFolder()
+        : path_(fs::temp_directory_path() /
+                ("veyra-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
         fs::create_directories(path_);
     }
     ~TempFolder() {
@@ -61,9 +62,11 @@ void WriteGalleryPictures(const fs::path& content) {
         ++written;
     };
     for (int cell = 0; cell < 50; ++cell)
-        for (int v = 1; v <= (cell < 20 ? 4 : 3); ++v) write("Unlockables/CG", "cg" + std::to_string(100 + cell) + "_" + std::to_string(v));
+        for (int v = 1; v <= (cell < 20 ? 4 : 3); ++v)
+            write("Unlockables/CG", "cg" + std::to_string(100 + cell) + "_" + std::to_string(v));
     for (int cell = 0; cell < 10; ++cell)
-        for (int v = 1; v <= 3; ++v) write("Backgrounds/MainBackground/CG", "cg" + std::to_string(200 + cell) + "_" + std::to_string(v));
+        for (int v = 1; v <= 3; ++v)
+            write("Backgrounds/MainBackground/CG", "cg" + std::to_string(200 + cell) + "_" + std::to_string(v));
     if (written != 200) throw std::logic_error("the gallery benchmark wants 200 pictures");
 }
 
@@ -71,7 +74,8 @@ void BM_GalleryListAndGroup(benchmark::State& state) {
     TempFolder folder;
     WriteGalleryPictures(folder.path());
     const engine::ResourceProviderManager providers(folder.path().string());
-    const std::vector<engine::ResourceLoaderConfiguration> sources{{"Unlockables/CG"}, {"Backgrounds/MainBackground/CG"}};
+    const std::vector<engine::ResourceLoaderConfiguration> sources{{"Unlockables/CG"},
+                                                                   {"Backgrounds/MainBackground/CG"}};
     std::size_t cells = 0;
     for (auto _ : state) {
         std::vector<std::pair<std::vector<std::string>, std::shared_ptr<engine::TextureLoader>>> listings;
@@ -104,7 +108,9 @@ void BM_GalleryPageTurn(benchmark::State& state) {
         slot.lockedTexture = locked;
     }
     std::vector<engine::CGSlotData> items;
-    for (int i = 0; i < 60; ++i) items.push_back({"cg" + std::to_string(i), {"cg" + std::to_string(i) + "_1", "cg" + std::to_string(i) + "_2"}, nullptr});
+    for (int i = 0; i < 60; ++i)
+        items.push_back(
+            {"cg" + std::to_string(i), {"cg" + std::to_string(i) + "_1", "cg" + std::to_string(i) + "_2"}, nullptr});
     grid.Initialize(nullptr, items);
     world.Tick(1.0 / 60);
     bool forward = true;

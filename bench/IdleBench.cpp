@@ -8,22 +8,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include "VeyraProcess.h"
-
+#include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+#include "VeyraProcess.h"
 
 namespace {
 
@@ -57,7 +56,8 @@ long long OnCpuNanoseconds(pid_t pid) {
 class Terminal {
 public:
     Terminal(const fs::path& dir) {
-        const std::string binary = bench::VeyraBinary().string(), content = (dir / "content").string(), data = (dir / "data").string();
+        const std::string binary = bench::VeyraBinary().string(), content = (dir / "content").string(),
+                          data = (dir / "data").string();
         pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             execl(binary.c_str(), binary.c_str(), "--content", content.c_str(), "--data", data.c_str(), nullptr);
@@ -103,8 +103,7 @@ public:
     // Keeps reading what the game prints, so its writes never block.
     void Drain() {
         char buffer[4096];
-        while (read(master_, buffer, sizeof buffer) > 0) {
-        }
+        while (read(master_, buffer, sizeof buffer) > 0) {}
     }
 
 private:

@@ -33,7 +33,8 @@ constexpr float kBrush = 100;
 struct Scratch {
     World world;
     veyra::EraseUI* erase = nullptr;
-    std::vector<Color32> covered = std::vector<Color32>(static_cast<std::size_t>(kMask) * kMask, Color32{90, 90, 90, 255});
+    std::vector<Color32> covered =
+        std::vector<Color32>(static_cast<std::size_t>(kMask) * kMask, Color32{90, 90, 90, 255});
 
     Scratch() {
         erase = &world.CreateObject("Erase").AddComponent<veyra::EraseUI>();
@@ -77,7 +78,8 @@ void BM_MemsetStampPixels(benchmark::State& state) {
         const int x0 = (cell % 20) * 100;
         const int y0 = (cell / 20) * 100;
         for (int y = y0; y < y0 + 100; ++y)
-            std::memset(&pixels[static_cast<std::size_t>(y) * kMask + static_cast<std::size_t>(x0)], 0, 100 * sizeof(std::uint32_t));
+            std::memset(&pixels[static_cast<std::size_t>(y) * kMask + static_cast<std::size_t>(x0)], 0,
+                        100 * sizeof(std::uint32_t));
         benchmark::ClobberMemory();
     }
 }
@@ -109,8 +111,9 @@ void BM_MemsetSwipePixels(benchmark::State& state) {
             const int cx = std::min(kMask - 50, i * 2050 / 60);
             const int cy = std::min(kMask - 50, i * 2122 / 60);
             for (int y = std::max(0, cy - 50); y < cy + 50; ++y)
-                std::memset(&pixels[static_cast<std::size_t>(y) * kMask + static_cast<std::size_t>(std::max(0, cx - 50))], 0,
-                            100 * sizeof(std::uint32_t));
+                std::memset(
+                    &pixels[static_cast<std::size_t>(y) * kMask + static_cast<std::size_t>(std::max(0, cx - 50))], 0,
+                    100 * sizeof(std::uint32_t));
         }
         benchmark::ClobberMemory();
     }

@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameService.h"
@@ -30,11 +29,16 @@ void BM_AssignDistinctVariables(benchmark::State& state) {
     }
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_AssignDistinctVariables)->RangeMultiplier(4)->Range(1'000, 64'000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_AssignDistinctVariables)
+    ->RangeMultiplier(4)
+    ->Range(1'000, 64'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_ListManyAchievements(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("veyra-bench-achievements-" + std::to_string(count));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("veyra-bench-achievements-" + std::to_string(count));
     nlohmann::json store = nlohmann::json::object();
     for (int i = 0; i < count; ++i) store["id" + std::to_string(i)] = {{"achievementState", i % 2}};
     (void)engine::FileIO::WriteAtomic(data / "cloud/achievements.json", store.dump());
@@ -49,6 +53,10 @@ void BM_ListManyAchievements(benchmark::State& state) {
     std::filesystem::remove_all(data);
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_ListManyAchievements)->RangeMultiplier(4)->Range(1'000, 64'000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListManyAchievements)
+    ->RangeMultiplier(4)
+    ->Range(1'000, 64'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

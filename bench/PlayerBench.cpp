@@ -27,7 +27,9 @@ std::string MakeScript() {
             case 7: text += "@char Kai pos:0.3 pic:Characters/Kai\n"; break;
             case 9: text += "@SetCustomVariable \"score = score + 1; seen = true\" if:\"score < 100\"\n"; break;
             case 12: text += "@Wait 0.5\n"; break;
-            case 14: text += "@choice \"Wait with her\" goto:.Scene" + std::to_string(i - 14) + " set:\"waited = true\"\n"; break;
+            case 14:
+                text += "@choice \"Wait with her\" goto:.Scene" + std::to_string(i - 14) + " set:\"waited = true\"\n";
+                break;
             case 15: text += "@Gosub .Scene" + std::to_string(i - 15) + "\n"; break;
             case 19: text += "\n"; break;
             default:
@@ -58,7 +60,8 @@ void BM_ParseScriptAndCreateCommands(benchmark::State& state) {
         std::vector<std::unique_ptr<engine::Command>> commands;
         commands.reserve(parsed.script.lines().size());
         for (const auto& line : parsed.script.lines())
-            if (line.kind == engine::ScriptLineKind::Command) commands.push_back(registry.Create(line, "Chapter", errors));
+            if (line.kind == engine::ScriptLineKind::Command)
+                commands.push_back(registry.Create(line, "Chapter", errors));
         if (!errors.empty()) state.SkipWithError(errors.front().ToString().c_str());
         benchmark::DoNotOptimize(commands);
     }

@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <new>
 #include <random>
 #include <string>
@@ -183,8 +182,14 @@ void BM_MemcpyOfTheRestoredBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(packageBytes));
 }
 BENCHMARK(BM_MemcpyOfTheRestoredBytes)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReassembleAndRestore)->Name("BM_ReassembleAndRestore_Scaling")->Arg(1)->Arg(4)->Arg(16)->Arg(32)
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReassembleAndRestore)
+    ->Name("BM_ReassembleAndRestore_Scaling")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(32)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CheckJson(benchmark::State& state) {
     const std::string text = SaveText(10 * kMiB, 4);

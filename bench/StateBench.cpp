@@ -35,7 +35,9 @@ Json MakeBigState(bool dense) {
     Json backlog = Json::array();
     const std::string text(170, 'a');
     for (int i = 0; i < 4400; ++i)
-        backlog.push_back(Json{{"author", "Heroine"}, {"text", text + std::to_string(i)}, {"spot", {{"script", "Chapter1"}, {"line", i}}}});
+        backlog.push_back(Json{{"author", "Heroine"},
+                               {"text", text + std::to_string(i)},
+                               {"spot", {{"script", "Chapter1"}, {"line", i}}}});
     state["backlog"] = std::move(backlog);
     return state;
 }
@@ -65,13 +67,15 @@ private:
 class StateBench {
 public:
     StateBench(bool binary, bool dense) {
-        folder_ = std::filesystem::temp_directory_path() / ("veyra-state-bench-" + std::to_string(std::random_device{}()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("veyra-state-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(folder_ / "content");
         std::ofstream(folder_ / "content" / "game.json")
             << (binary ? R"({"state": {"binarySaves": true}})" : R"({"state": {}})");
         world_ = std::make_unique<engine::World>(engine::WorldOptions{.dataPath = folder_.string(), .realClock = {}});
-        engine::ScriptEngine::AddServiceFactory(
-            [dense](engine::World&, const engine::EngineConfiguration&) { return std::make_unique<BigStatefulService>(dense); });
+        engine::ScriptEngine::AddServiceFactory([dense](engine::World&, const engine::EngineConfiguration&) {
+            return std::make_unique<BigStatefulService>(dense);
+        });
         engine::ScriptEngine::AddServiceFactory(engine::StateManager::Create);
         auto init = engine::ScriptEngine::InitializeAsync(*world_, (folder_ / "content").string());
         while (!init.IsCompleted()) world_->Tick(1.0 / 60);
@@ -145,7 +149,8 @@ void BM_StateInitializeManyRecords(benchmark::State& state) {
     StateBench bench(false, false);
     if (!bench.ok()) return state.SkipWithError("the saves could not be written");
     std::string text = R"({"serviceStates":{},"customStates":{)";
-    for (std::int64_t i = 0; i < state.range(0); ++i) text += (i ? ",\"record_" : "\"record_") + std::to_string(i) + "\":{\"seen\":true}";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        text += (i ? ",\"record_" : "\"record_") + std::to_string(i) + "\":{\"seen\":true}";
     text += "}}";
     std::ofstream(bench.state().SaveFolder() / "Settings.json", std::ios::binary) << text;
     for (auto _ : state) {
@@ -157,9 +162,19 @@ void BM_StateInitializeManyRecords(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_StateInitializeManyRecords)->RangeMultiplier(5)->Range(2000, 50000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_StateInitialize)->ArgNames({"binary", "dense"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StateLoadGame)->ArgNames({"binary", "dense"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateInitializeManyRecords)
+    ->RangeMultiplier(5)
+    ->Range(2000, 50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_StateInitialize)
+    ->ArgNames({"binary", "dense"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateLoadGame)
+    ->ArgNames({"binary", "dense"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateSaveAll)->ArgNames({"binary", "dense"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,15 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "VeyraProcess.h"
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "VeyraProcess.h"
 #include "app/GameBoot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -23,7 +21,6 @@
 #include "platform/script/choices/ChoiceHandlerManager.h"
 #include "platform/script/movie/MoviePlayer.h"
 #include "platform/script/ui/UIManager.h"
-#include "story/SubtitleUI.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +31,7 @@
 #include "story/CustomChoiceButton.h"
 #include "story/CustomEffectUI.h"
 #include "story/CustomSkipUI.h"
+#include "story/SubtitleUI.h"
 
 namespace {
 
@@ -43,7 +41,8 @@ const std::vector<std::string>& Options(int script) {
     static const std::vector<std::vector<std::string>> options{
         {"Wait with her", "Go back inside", "The long road that winds through the hills, past the river",
          "Call her name", "Say nothing at all", "Leave the lantern burning by the door tonight"},
-        {"和她一起等", "回到屋里", "那条蜿蜒穿过山丘、越过河流的漫长道路", "呼唤她的名字", "什么也不说", "让灯笼今夜在门边燃烧"},
+        {"和她一起等", "回到屋里", "那条蜿蜒穿过山丘、越过河流的漫长道路", "呼唤她的名字", "什么也不说",
+         "让灯笼今夜在门边燃烧"},
         {"Wait with 莫雯", "回到 inside", "The long road 穿过山丘 past the river", "Call 她的名字", "Say 什么也不说",
          "Leave the 灯笼 burning by the door tonight"},
     };
@@ -133,7 +132,8 @@ void BM_StoryFrameOnTheDemoEngine(benchmark::State& state) {
         }
         ScriptEngine::GetService<CustomVariableManager>()->SetVariableValue("G_END1", "True");
         auto* effects = ui->GetUI<veyra::CustomEffectUI>();
-        for (const char* summary : {"Wait with her", "Go back inside", "Call her name", "Say nothing", "Leave", "Stay"}) {
+        for (const char* summary :
+             {"Wait with her", "Go back inside", "Call her name", "Say nothing", "Leave", "Stay"}) {
             ChoiceState choice;
             choice.summary = summary;
             choices->AddChoice("ButtonList", choice);

@@ -11,21 +11,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include "VeyraProcess.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include "VeyraProcess.h"
 #include "app/GameBoot.h"
 #include "platform/script/lint/ScriptLinter.h"
 #include "platform/script/player/ScriptPlayer.h"
@@ -47,7 +45,10 @@ std::string LongScript(const std::string& labelPrefix) {
     int lastLabel = 0;
     for (int i = 0; i < kLines; ++i) {
         switch (i % 20) {
-            case 0: text += "# " + labelPrefix + std::to_string(i) + "\n"; lastLabel = i; break;
+            case 0:
+                text += "# " + labelPrefix + std::to_string(i) + "\n";
+                lastLabel = i;
+                break;
             case 1: text += "@back Backgrounds/Forest\n"; break;
             case 2: text += "@bgm Music/Rain volume:0.6\n"; break;
             case 3: text += "; the rain gets heavier\n"; break;

@@ -12,15 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "VeyraProcess.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
 #include <unistd.h>
 
+#include "VeyraProcess.h"
 #include "app/GameBoot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"

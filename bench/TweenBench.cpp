@@ -26,8 +26,8 @@ struct Bed {
 
 void ReportPerTween(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTweens);
-    state.counters["per_tween"] = benchmark::Counter(
-        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] =
+        benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_StepPlainTweens(benchmark::State& state) {

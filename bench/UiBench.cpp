@@ -33,7 +33,8 @@ void BuildMenu(World& world, int buttons) {
         panel.AddComponent<CanvasGroup>();
         for (int b = 0; b < perPanel && p * perPanel + b < buttons; ++b) {
             GameObject& button = world.CreateObject("Button" + std::to_string(b), &panel);
-            button.rectTransform().anchoredPosition = {static_cast<float>(b * 150 - 1500), static_cast<float>(p * 40 - 800)};
+            button.rectTransform().anchoredPosition = {static_cast<float>(b * 150 - 1500),
+                                                       static_cast<float>(p * 40 - 800)};
             button.rectTransform().sizeDelta = {140, 36};
             button.AddComponent<Image>();
             button.AddComponent<Button>();

@@ -33,9 +33,7 @@ struct Bed {
     }
 };
 
-void ReportPerOperation(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations());
-}
+void ReportPerOperation(benchmark::State& state) { state.SetItemsProcessed(state.iterations()); }
 
 void BM_GetVariableValue(benchmark::State& state) {
     Bed bed;
@@ -107,7 +105,8 @@ void BM_CompileAndEvaluateCondition(benchmark::State& state) {
     bed.store.SetVariableValue("a", "5");
     bed.store.SetVariableValue("b", "3");
     bed.store.SetVariableValue("c", "x");
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Expression::EvaluateBool("a + 1 > b && c == \"x\"", bed.store));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Expression::EvaluateBool("a + 1 > b && c == \"x\"", bed.store));
     ReportPerOperation(state);
 }
 BENCHMARK(BM_CompileAndEvaluateCondition);

@@ -1,16 +1,15 @@
 #include "VeyraProcess.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -35,7 +34,8 @@ fs::path DemoContent() {
 }
 
 ProcessRun RunProcess(const fs::path& binary, const std::vector<std::string>& args, bool measurePeak) {
-    const std::string peakFile = (fs::temp_directory_path() / ("veyra-bench-peak-" + std::to_string(::getpid()))).string();
+    const std::string peakFile =
+        (fs::temp_directory_path() / ("veyra-bench-peak-" + std::to_string(::getpid()))).string();
     measurePeak = measurePeak && ::access(kTime, X_OK) == 0;
     std::vector<std::string> all;
     if (measurePeak) all = {kTime, "-f", "%M", "-o", peakFile};

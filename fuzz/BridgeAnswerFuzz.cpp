@@ -36,8 +36,9 @@ struct Bed {
     }
 };
 
-constexpr const char* kMethods[] = {"GoogleLoginResult", "LoadAchievementSuccess", "LoadAchievementFail", "SaveDataResult",
-                                    "LoadSaveDataResult", "SaveDataUiShowResult", "OnAndroidBack"};
+constexpr const char* kMethods[] = {"GoogleLoginResult", "LoadAchievementSuccess", "LoadAchievementFail",
+                                    "SaveDataResult",    "LoadSaveDataResult",     "SaveDataUiShowResult",
+                                    "OnAndroidBack"};
 
 }  // namespace
 
@@ -57,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)veyra::VellAndroidHelper::ParseAchievements(argument);
     } else {
         // The service's own store, read on a query and rewritten on an unlock.
-        if (!engine::FileIO::WriteAtomic(bed.service->cloudPath() / "achievements.json", argument)) fuzz::Broken("cannot write the store");
+        if (!engine::FileIO::WriteAtomic(bed.service->cloudPath() / "achievements.json", argument))
+            fuzz::Broken("cannot write the store");
         (void)bed.service->CallStatic(kClass, "loadAchievements", {});
         (void)bed.service->CallStatic(kClass, "unlockAchievement", {std::string("CgkIfuzz")});
-        (void)bed.service->CallStatic(kClass, "unlockIncrementAchievement", {std::string("CgkIfuzz2"), std::string("3")});
+        (void)bed.service->CallStatic(kClass, "unlockIncrementAchievement",
+                                      {std::string("CgkIfuzz2"), std::string("3")});
     }
     bed.Step();
     return 0;

@@ -20,7 +20,9 @@ const std::string kLocal[] = {
     R"({"serviceStates":{"engine::UnlockableManager":{"items":{}}},"customStates":{"G_END1":"True"}})",
     R"({"serviceStates":{"engine::ScriptPlayer":{}},"playbackSpot":{"scriptName":"Prologue","lineIndex":3}})"};
 
-std::optional<std::string> File(std::size_t k) { return engine::FileIO::ReadText(SaveData::FullPath() / SaveData::paths[k]); }
+std::optional<std::string> File(std::size_t k) {
+    return engine::FileIO::ReadText(SaveData::FullPath() / SaveData::paths[k]);
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveData::Reset();
     SaveData::SetFullPath(folder);
     for (std::size_t k = 0; k < 3; ++k)
-        if (!engine::FileIO::WriteAtomic(folder / SaveData::paths[k], kLocal[k])) fuzz::Broken("cannot write a local save");
+        if (!engine::FileIO::WriteAtomic(folder / SaveData::paths[k], kLocal[k]))
+            fuzz::Broken("cannot write a local save");
 
     // The first byte cuts the rest into that many records (1 to 4); the package ends in "$", as
     // the download only completes on a record that does.
@@ -42,11 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveData::byteList().clear();
     std::size_t from = 0;
     for (std::size_t r = 0; r < records; ++r) {
-        const std::size_t to = r + 1 == records ? package.size() : std::min(package.size(), from + package.size() / records);
-        SaveData::byteList().emplace_back(package.begin() + static_cast<std::ptrdiff_t>(from), package.begin() + static_cast<std::ptrdiff_t>(to));
+        const std::size_t to =
+            r + 1 == records ? package.size() : std::min(package.size(), from + package.size() / records);
+        SaveData::byteList().emplace_back(package.begin() + static_cast<std::ptrdiff_t>(from),
+                                          package.begin() + static_cast<std::ptrdiff_t>(to));
         from = to;
     }
-    if (SaveData::Digest(SaveData::byteList()) != SaveData::Digest(package)) fuzz::Broken("the digest depends on the cut");
+    if (SaveData::Digest(SaveData::byteList()) != SaveData::Digest(package))
+        fuzz::Broken("the digest depends on the cut");
     SaveData::Reassemble();
     const auto outcome = SaveData::RestoreFiles();
 
@@ -64,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::string, 3> before;
     for (std::size_t k = 0; k < 3; ++k) before[k] = *File(k);
     SaveData::Reassemble();
-    if (SaveData::RestoreFiles() != SaveData::RestoreOutcome::Restored) fuzz::Broken("its own package did not restore whole");
+    if (SaveData::RestoreFiles() != SaveData::RestoreOutcome::Restored)
+        fuzz::Broken("its own package did not restore whole");
     for (std::size_t k = 0; k < 3; ++k) {
         const auto text = File(k);
         if (!text || !SaveData::CheckText(k, *text)) fuzz::Broken("its own package restored a text the reader refuses");

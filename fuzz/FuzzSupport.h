@@ -18,8 +18,9 @@ namespace fuzz {
 inline const std::filesystem::path& Scratch() {
     static const std::filesystem::path folder = [] {
         std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         std::filesystem::path p = base / ("veyra-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path saves = fuzz::Scratch() / "data";
     std::error_code ec;
     std::filesystem::remove_all(saves, ec);
-    if (!engine::FileIO::WriteAtomic(content / "game.json", fuzz::Text(data, size))) fuzz::Broken("cannot write game.json");
+    if (!engine::FileIO::WriteAtomic(content / "game.json", fuzz::Text(data, size)))
+        fuzz::Broken("cannot write game.json");
 
     const auto config = engine::EngineConfiguration::Load(content.string());
     if (!config) {

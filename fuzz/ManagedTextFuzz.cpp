@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& record : document.records()) {
         // Only what a writer could put back on one line: a plain key, a value without blanks or
         // carriage returns at its ends (the parser trims those).
-        if (record.key.empty() || record.key.front() == ';' || record.key.find_first_of(":\r\n\xEF") != std::string::npos) continue;
+        if (record.key.empty() || record.key.front() == ';' ||
+            record.key.find_first_of(":\r\n\xEF") != std::string::npos)
+            continue;
         const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
         if (!record.value.empty() && (blank(record.value.front()) || blank(record.value.back()))) continue;
         if (record.value.find('\r') != std::string::npos) continue;  // the writer drops carriage returns

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path folder = fuzz::Scratch();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    if (!engine::FileIO::WriteAtomic(folder / "prefs.json", fuzz::Text(data, size))) fuzz::Broken("cannot write prefs.json");
+    if (!engine::FileIO::WriteAtomic(folder / "prefs.json", fuzz::Text(data, size)))
+        fuzz::Broken("cannot write prefs.json");
 
     engine::Preferences first(folder.string());
     first.SetString("FirstPlayveyra", "False");  // something to write, so Save has work to do
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (second.GetString("FirstPlayveyra") != "False") fuzz::Broken("a saved value did not load back");
     second.SetString("FirstPlayveyra", "False");
     if (!second.Save()) fuzz::Broken("the second save failed");
-    if (engine::FileIO::ReadText(folder / "prefs.json") != saved) fuzz::Broken("the preferences changed through a load");
+    if (engine::FileIO::ReadText(folder / "prefs.json") != saved)
+        fuzz::Broken("the preferences changed through a load");
     return 0;
 }

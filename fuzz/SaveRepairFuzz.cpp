@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path folder = fuzz::Scratch() / "Saves";
     const std::string_view text = fuzz::Text(data, size);
     if (!engine::FileIO::WriteAtomic(folder / "1.json", text)) fuzz::Broken("cannot write the slot");
-    static const veyra::GameSaveRepair repair(engine::SaveSlotManager<engine::GameStateMap>(folder, engine::SaveFormat::Text));
+    static const veyra::GameSaveRepair repair(
+        engine::SaveSlotManager<engine::GameStateMap>(folder, engine::SaveFormat::Text));
     auto task = repair.TryFixSaveData("1");
     if (!task.IsCompleted()) fuzz::Broken("the repair did not finish within the call");
     const bool repaired = task.Result();

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)registered;
     const std::filesystem::path content = fuzz::Scratch() / "content";
-    if (!engine::FileIO::WriteAtomic(content / "scenes/Fuzz.json", fuzz::Text(data, size))) fuzz::Broken("cannot write the scene");
+    if (!engine::FileIO::WriteAtomic(content / "scenes/Fuzz.json", fuzz::Text(data, size)))
+        fuzz::Broken("cannot write the scene");
 
     engine::SceneLoader loader(content.string(), registry);
     (void)loader.CheckScene(engine::SceneSource::Named("Fuzz"));

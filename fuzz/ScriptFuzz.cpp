@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto problems = engine::ScriptParser::ForEachLine("Fuzz", text, [&](const engine::ScriptLine& line, bool) {
         if (seen >= parsed.script.lines().size()) fuzz::Broken("reading line by line saw more lines than the parse");
         const auto& kept = parsed.script.lines()[seen++];
-        if (line.kind != kept.kind || line.text() != kept.text() || line.parameters().size() != kept.parameters().size())
+        if (line.kind != kept.kind || line.text() != kept.text() ||
+            line.parameters().size() != kept.parameters().size())
             fuzz::Broken("line " + std::to_string(line.lineNumber) + " read line by line differs from the parsed one");
     });
     if (seen != parsed.script.lines().size() || problems.size() != parsed.errors.size())

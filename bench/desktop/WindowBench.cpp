@@ -13,11 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "VeyraProcess.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
+
+#include "VeyraProcess.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -62,9 +62,11 @@ void BM_WindowStart(benchmark::State& state) {
     const fs::path input = dir / "input.txt";
     const bool toLine = state.range(0) == 2;
     std::ofstream(input) << "until \"Panel shown: TitleMenu\" 10\n"
-                         << (toLine ? "click /UI/ModalUI/TitleMenu/NewGame\nuntil \"Printed: \" 10\n" : "frames 2\n") << "quit\n";
-    const std::vector<std::string> args = {"--window", "--content", bench::DemoContent().string(), "--data", (dir / "data").string(),
-                                           "--input", input.string()};
+                         << (toLine ? "click /UI/ModalUI/TitleMenu/NewGame\nuntil \"Printed: \" 10\n" : "frames 2\n")
+                         << "quit\n";
+    const std::vector<std::string> args = {
+        "--window", "--content",   bench::DemoContent().string(), "--data", (dir / "data").string(),
+        "--input",  input.string()};
     const std::string event = state.range(0) == 0 ? "" : toLine ? "Printed: " : "Panel shown: TitleMenu";
     setenv("VEYRA_LOG_FRAMES", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -115,8 +117,8 @@ struct Session {
         c.referenceResolution = {1920, 1080};
         c.matchWidthOrHeight = 0.5f;
     }
-    engine::GameObject& Child(engine::GameObject& parent, const char* name, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
-                              engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject& Child(engine::GameObject& parent, const char* name, engine::Vec2 anchorMin,
+                              engine::Vec2 anchorMax, engine::Vec2 position, engine::Vec2 size) {
         engine::GameObject& o = world.CreateObject(name, &parent);
         auto& r = o.rectTransform();
         r.anchorMin = anchorMin;
@@ -137,7 +139,8 @@ void BM_DrawStoryFrame(benchmark::State& state) {
     std::ifstream in(bench::DemoContent() / "images" / "Backgrounds" / "Forest.png", std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::shared_ptr<engine::Texture> background(engine::LoadPNG(bytes));
-    s.Child(*s.canvas, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<engine::RawImage>().texture = background;
+    s.Child(*s.canvas, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<engine::RawImage>().texture =
+        background;
     auto& panel = s.Child(*s.canvas, "Dialogue", {0, 0}, {1, 0}, {0, 0}, {0, 320});
     panel.AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
     auto& author = s.Child(panel, "Author", {0, 1}, {0, 1}, {80, 0}, {400, 64});
@@ -146,8 +149,9 @@ void BM_DrawStoryFrame(benchmark::State& state) {
     name.text = "Morwen";
     name.fontSize = 40;
     auto& line = s.Child(panel, "Text", {0, 0}, {1, 1}, {80, 40}, {-160, -80}).AddComponent<engine::Text>();
-    line.text = "Not yet. I'm waiting for the lantern. It comes every year on the night the rain stops, "
-                "and this year I mean to see where it goes.";
+    line.text =
+        "Not yet. I'm waiting for the lantern. It comes every year on the night the rain stops, "
+        "and this year I mean to see where it goes.";
     line.fontSize = 36;
     s.world.Tick(1.0 / 60.0);
     auto& window = s.session->window();
@@ -236,7 +240,8 @@ void BM_MovieFrame(benchmark::State& state) {
     std::unique_ptr<veyra::desktop::MovieDecoder> decoder;
     const auto restart = [&] {
         decoder = std::make_unique<veyra::desktop::MovieDecoder>((dir / "content").string());
-        raw.texture = decoder->Start({.name = "Bench", .file = {}, .seconds = kPictures / 30.0, .width = 1280, .height = 720});
+        raw.texture =
+            decoder->Start({.name = "Bench", .file = {}, .seconds = kPictures / 30.0, .width = 1280, .height = 720});
     };
     restart();
     s.world.Tick(1.0 / 60.0);

@@ -14,8 +14,8 @@
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ProcessState.h"
 #include "platform/script/localization/LocalizationManager.h"
-#include "platform/script/state/StateManager.h"
 #include "platform/script/printers/TextPrinterManager.h"
+#include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
 #include "saves/SaveData.h"
 #include "saves/VellAndroidHelper.h"
@@ -132,7 +132,8 @@ void AndroidManager::Awake() {
     SaveData::LocateSaveFolder(w);
 
     login_ = VellAndroidHelper::OnLoginStatus.AddListener([this](bool status) { OnGoogleLogin(status); });
-    loaded_ = VellAndroidHelper::OnLoaded.AddListener([this](const std::vector<std::uint8_t>* bytes) { OnCloudLoaded(bytes); });
+    loaded_ = VellAndroidHelper::OnLoaded.AddListener(
+        [this](const std::vector<std::uint8_t>* bytes) { OnCloudLoaded(bytes); });
     loadFailed_ = VellAndroidHelper::OnLoadFailed.AddListener([this](const std::string& reason) {
         if (downloading_) GiveUpDownload(reason);
     });
@@ -144,8 +145,8 @@ void AndroidManager::Awake() {
     SaveData::index() = 0;
     downloading_ = true;
     SetWaitingForCloud(true);
-    Log::Info("Cloud save: waiting for the cloud saves (up to " + std::to_string(static_cast<int>(std::ceil(timeoutSeconds_))) +
-              " s for each answer)");
+    Log::Info("Cloud save: waiting for the cloud saves (up to " +
+              std::to_string(static_cast<int>(std::ceil(timeoutSeconds_))) + " s for each answer)");
     WatchForSilence(engine::Ref<AndroidManager>(this)).Forget();
     RequestRecord(SaveData::index());
 }
@@ -231,8 +232,8 @@ void AndroidManager::OnCloudLoaded(const std::vector<std::uint8_t>* curBytes) {
             // Records without their end: a package cut short, not an empty cloud.
             const int missing = SaveData::index();
             GiveUpDownload("the cloud package is incomplete: " + std::to_string(missing) +
-                               " record(s) without the closing \"$\", and " + RecordName(static_cast<std::size_t>(missing)) +
-                               " is missing",
+                               " record(s) without the closing \"$\", and " +
+                               RecordName(static_cast<std::size_t>(missing)) + " is missing",
                            true);
             return;
         }
@@ -275,8 +276,9 @@ void AndroidManager::CompleteDownload() {
         }
         // The cloud holds what this device has (its own upload whose answer never came, a kill
         // right after it): nothing to keep aside.
-        auto kept = SaveData::LocalSavesMatchPackage() ? engine::Expected<std::filesystem::path>(std::filesystem::path())
-                                                       : SaveData::KeepLocalAside();
+        auto kept = SaveData::LocalSavesMatchPackage()
+                        ? engine::Expected<std::filesystem::path>(std::filesystem::path())
+                        : SaveData::KeepLocalAside();
         if (!kept) {
             Log::Error("Cloud save: the local saves could not be kept aside (" + kept.message() +
                        "); the cloud copy is not restored");
@@ -285,8 +287,9 @@ void AndroidManager::CompleteDownload() {
             return;
         }
         if (!kept->empty())
-            Log::Warning("Cloud save: the cloud copy " + std::string(synced.empty() ? "may be newer than" : "changed since") +
-                         " the local saves; the local saves are kept in " + kept->string() + " and the cloud copy is restored");
+            Log::Warning(
+                "Cloud save: the cloud copy " + std::string(synced.empty() ? "may be newer than" : "changed since") +
+                " the local saves; the local saves are kept in " + kept->string() + " and the cloud copy is restored");
     }
     switch (SaveData::RestoreFiles()) {
         case SaveData::RestoreOutcome::Restored:
@@ -310,8 +313,10 @@ void AndroidManager::CompleteDownload() {
 
 void AndroidManager::GiveUpDownload(const std::string& reason, bool warning) {
     const std::string line = "Cloud save: " + reason + "; starting with the local saves";
-    if (warning) Log::Warning(line);
-    else Log::Error(line);
+    if (warning)
+        Log::Warning(line);
+    else
+        Log::Error(line);
     SaveData::index() = 0;
     SaveData::byteList().clear();
     // The played-time counter still needs its start point for this session.
@@ -380,7 +385,8 @@ engine::Task<> AndroidManager::StartEngine(engine::World& world) {
     if (runState().saveWatchListener == 0)
         runState().saveWatchListener = ScriptEngine::AddInitializationFinishedListener([] {
             if (auto* state = ScriptEngine::GetService<engine::StateManager>())
-                (void)state->onGameSaveFinished.AddListener([](const engine::GameStateMap&) { MarkLocalSavesMadeNow(); });
+                (void)state->onGameSaveFinished.AddListener(
+                    [](const engine::GameStateMap&) { MarkLocalSavesMadeNow(); });
         });
     co_await ScriptEngine::InitializeAsync(world, world.application().contentPath());
 }
@@ -412,27 +418,28 @@ engine::Task<> AndroidManager::InitDefaultLanguage() {
     w = engine::World::Current();
     if (!w) co_return;
     w->preferences().SetString(kFirstPlayKey, "False");
-    Log::Debug("Orvo->First EnterGame SetDefaultLanguage  FirstPlayveyra: " + w->preferences().GetString(kFirstPlayKey));
+    Log::Debug("Orvo->First EnterGame SetDefaultLanguage  FirstPlayveyra: " +
+               w->preferences().GetString(kFirstPlayKey));
     SetDefaultLanguage();
 }
 
 AndroidManager::DefaultLanguage AndroidManager::DefaultLanguageFor(SystemLanguage language) {
     constexpr float kReading = 0.55f;
     switch (language) {
-    case SystemLanguage::French: return {"fr", kReading};
-    case SystemLanguage::Indonesian: return {"id", kReading};
-    case SystemLanguage::Italian: return {"it", kReading};
-    case SystemLanguage::Japanese: return {"ja", kReading};
-    case SystemLanguage::Korean: return {"ko", kReading};
-    case SystemLanguage::Portuguese: return {"pt-BR", kReading};
-    case SystemLanguage::Russian: return {"ru", kReading};
-    case SystemLanguage::Spanish: return {"es", kReading};
-    case SystemLanguage::Turkish: return {"tr", kReading};
-    case SystemLanguage::Ukrainian: return {"uk", kReading};
-    case SystemLanguage::Vietnamese: return {"vi", kReading};
-    case SystemLanguage::ChineseSimplified: return {"zh-CN", kReading};
-    case SystemLanguage::ChineseTraditional: return {"zh-HK", kReading};
-    default: return {"en", 0.75f};
+        case SystemLanguage::French: return {"fr", kReading};
+        case SystemLanguage::Indonesian: return {"id", kReading};
+        case SystemLanguage::Italian: return {"it", kReading};
+        case SystemLanguage::Japanese: return {"ja", kReading};
+        case SystemLanguage::Korean: return {"ko", kReading};
+        case SystemLanguage::Portuguese: return {"pt-BR", kReading};
+        case SystemLanguage::Russian: return {"ru", kReading};
+        case SystemLanguage::Spanish: return {"es", kReading};
+        case SystemLanguage::Turkish: return {"tr", kReading};
+        case SystemLanguage::Ukrainian: return {"uk", kReading};
+        case SystemLanguage::Vietnamese: return {"vi", kReading};
+        case SystemLanguage::ChineseSimplified: return {"zh-CN", kReading};
+        case SystemLanguage::ChineseTraditional: return {"zh-HK", kReading};
+        default: return {"en", 0.75f};
     }
 }
 
@@ -481,7 +488,8 @@ bool PrepareUpload(bool heldBack, bool& told) {
     SaveData::LocateSaveFolder(*w);
     MarkLocalSavesMadeNow();
     if (heldBack) {
-        if (!told) Log::Warning("Cloud save: uploads are held back in this process; the local saves go up at a later start");
+        if (!told)
+            Log::Warning("Cloud save: uploads are held back in this process; the local saves go up at a later start");
         told = true;
         return false;
     }
@@ -511,7 +519,8 @@ void AndroidManager::SaveCloud() {
     BeginUpload(SaveData::Digest(SaveData::byteList()), 0);
     for (std::size_t i = 0; i < SaveData::byteList().size(); ++i) {
         try {
-            VellAndroidHelper::SaveDataExtra(RecordName(i), SaveData::gameTime(), SaveData::byteList()[i], SaveData::LocalTimeText());
+            VellAndroidHelper::SaveDataExtra(RecordName(i), SaveData::gameTime(), SaveData::byteList()[i],
+                                             SaveData::LocalTimeText());
             ++runState().uploadAnswersDue;
         } catch (const std::exception& e) {
             // The records after it would form a package without its beginning.
@@ -527,7 +536,8 @@ void AndroidManager::DeleteSave() {
     Log::Debug("VellDelete" + SaveData::PackageText());
     BeginUpload(SaveData::Digest(SaveData::PackageText()), 0);
     try {
-        VellAndroidHelper::SaveDataExtra(RecordName(0), SaveData::gameTime(), SaveData::bytes(), SaveData::LocalTimeText());
+        VellAndroidHelper::SaveDataExtra(RecordName(0), SaveData::gameTime(), SaveData::bytes(),
+                                         SaveData::LocalTimeText());
         ++runState().uploadAnswersDue;
     } catch (const std::exception& e) {
         Log::Error("Cloud save: uploading " + RecordName(0) + " failed: " + e.what());

@@ -46,8 +46,8 @@
 #include <vector>
 
 #include "platform/async/Task.h"
-#include "platform/core/Component.h"
 #include "platform/core/Application.h"
+#include "platform/core/Component.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/Event.h"
 
@@ -109,7 +109,8 @@ public:
     [[nodiscard]] double cloudLoadTimeoutSeconds() const { return timeoutSeconds_; }
     // "gameService.cloudLoadTimeoutSeconds" (or, with `firstLaunch`, the first-launch key); a wrong
     // value is logged and the default used.
-    [[nodiscard]] static double CloudLoadTimeoutFrom(const engine::EngineConfiguration& config, bool firstLaunch = false);
+    [[nodiscard]] static double CloudLoadTimeoutFrom(const engine::EngineConfiguration& config,
+                                                     bool firstLaunch = false);
 
     // True while the startup waits for the cloud before it starts the engine; the front ends show
     // it. `cloudStatusChanged` is raised when it changes.

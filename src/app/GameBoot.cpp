@@ -10,16 +10,6 @@
 #include "input/InputComponents.h"
 #include "minigames/MiniGameCommands.h"
 #include "notices/NoticeService.h"
-#include "progress/ProgressCommands.h"
-#include "saves/SaveCommands.h"
-#include "saves/SaveData.h"
-#include "story/StoryCommands.h"
-#include "story/StoryPanelCommands.h"
-#include "story/GameUIManager.h"
-#include "story/StoryPanelComponents.h"
-#include "title/TitleComponents.h"
-#include "title/TitleMenu.h"
-#include "title/TitleNewGameButton.h"
 #include "platform/async/FrameWait.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameCenter.h"
@@ -36,6 +26,16 @@
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/ui/UIManager.h"
+#include "progress/ProgressCommands.h"
+#include "saves/SaveCommands.h"
+#include "saves/SaveData.h"
+#include "story/GameUIManager.h"
+#include "story/StoryCommands.h"
+#include "story/StoryPanelCommands.h"
+#include "story/StoryPanelComponents.h"
+#include "title/TitleComponents.h"
+#include "title/TitleMenu.h"
+#include "title/TitleNewGameButton.h"
 
 namespace veyra {
 
@@ -143,7 +143,8 @@ engine::Task<> BootGame(engine::World& world, BootOptions options) {
     CreatePlatformObjects(world, InstallGameService(world, options));
     CreateDisplayObjects(world);
     if (!options.scene.empty()) {
-        const auto built = engine::SceneLoader(app.contentPath()).Instantiate(world, engine::SceneSource::Named(options.scene));
+        const auto built =
+            engine::SceneLoader(app.contentPath()).Instantiate(world, engine::SceneSource::Named(options.scene));
         if (!built.ok()) co_return;  // logged by the loader
     }
 

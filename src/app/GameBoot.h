@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/async/Task.h"
-#include "platform/core/Expected.h"
 #include "platform/bridge/LocalGameService.h"
+#include "platform/core/Expected.h"
 #include "platform/core/World.h"
 
 namespace engine {

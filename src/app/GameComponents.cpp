@@ -4,16 +4,16 @@
 #include "app/DontDestroyOnLoad.h"
 #include "app/PlatManager.h"
 #include "app/VellIOSHelper.h"
-#include "gallery/GalleryComponents.h"
 #include "devtools/DevtoolsComponents.h"
 #include "display/DisplayComponents.h"
+#include "gallery/GalleryComponents.h"
 #include "input/InputComponents.h"
 #include "minigames/MiniGameComponents.h"
 #include "notices/NoticeComponents.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "progress/AchievementComponents.h"
 #include "progress/GameEndTestTool.h"
 #include "progress/SteamManager.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "saves/GoogleManager.h"
 #include "saves/VellAndroidHelper.h"
 #include "settings/SettingsComponents.h"
@@ -24,7 +24,8 @@ namespace veyra {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlatManager>("PlatManager")
         .Property("platType", &PlatManager::SetPlatType,
-                  engine::EnumNames<PlatType>{{"Editor", PlatType::Editor}, {"iOS", PlatType::iOS}, {"Android", PlatType::Android}})
+                  engine::EnumNames<PlatType>{
+                      {"Editor", PlatType::Editor}, {"iOS", PlatType::iOS}, {"Android", PlatType::Android}})
         .Reference("iosPlat", &PlatManager::iosPlat)
         .Reference("androidPlat", &PlatManager::androidPlat);
     registry.Register<DontDestroyOnLoad>("DontDestroyOnLoad");

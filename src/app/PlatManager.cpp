@@ -12,9 +12,9 @@ namespace veyra {
 
 PlatType PlatTypeOf(engine::RuntimePlatform platform) {
     switch (platform) {
-    case engine::RuntimePlatform::Android: return PlatType::Android;
-    case engine::RuntimePlatform::IPhonePlayer: return PlatType::iOS;
-    default: return PlatType::Editor;
+        case engine::RuntimePlatform::Android: return PlatType::Android;
+        case engine::RuntimePlatform::IPhonePlayer: return PlatType::iOS;
+        default: return PlatType::Editor;
     }
 }
 
@@ -24,8 +24,10 @@ void PlatManager::Awake() {
 
 void PlatManager::ActivePlat() {
     engine::GameObject* target = nullptr;
-    if (platType_ == PlatType::Android) target = androidPlat.get();
-    else if (platType_ == PlatType::iOS) target = iosPlat.get();
+    if (platType_ == PlatType::Android)
+        target = androidPlat.get();
+    else if (platType_ == PlatType::iOS)
+        target = iosPlat.get();
     if (target) target->SetActive(true);
 }
 

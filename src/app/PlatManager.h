@@ -52,6 +52,7 @@ private:
 //     iOS              switched off; VellIOSHelper
 //     Android          switched off; AndroidManager
 // Returns the Platform object.
-engine::GameObject& CreatePlatformObjects(engine::World& world, const std::string& callbackObject = "VellAndroidHelper");
+engine::GameObject& CreatePlatformObjects(engine::World& world,
+                                          const std::string& callbackObject = "VellAndroidHelper");
 
 }  // namespace veyra

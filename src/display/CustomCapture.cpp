@@ -20,8 +20,8 @@ std::string CustomCapture::FormatName(std::time_t when) {
 std::time_t CustomCapture::Now() const { return clock ? clock() : std::time(nullptr); }
 
 std::filesystem::path CustomCapture::PathFor(const std::string& name) const {
-    const std::filesystem::path base = folder.empty() ? std::filesystem::path(world().dataPath()) / "Screenshots"
-                                                      : std::filesystem::path(folder);
+    const std::filesystem::path base =
+        folder.empty() ? std::filesystem::path(world().dataPath()) / "Screenshots" : std::filesystem::path(folder);
     return base / (name + ".png");
 }
 

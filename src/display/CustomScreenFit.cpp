@@ -45,17 +45,26 @@ void CustomScreenFit::Update() {
     const int sw = screenWidth;
     const int sh = screenHeight;
     if (W < sw || H < sh) {
-        if (W < sw && H >= sh) FitHeightToWidth(W);
-        else if (H < sh && W >= sw) FitWidthToHeight(H);
-        else if (sh < sw) FitHeightToWidth(W);
-        else Remember();
+        if (W < sw && H >= sh)
+            FitHeightToWidth(W);
+        else if (H < sh && W >= sw)
+            FitWidthToHeight(H);
+        else if (sh < sw)
+            FitHeightToWidth(W);
+        else
+            Remember();
         return;
     }
-    if (W == sw && H == sh) Remember();
-    else if (W > sw && H <= sh) FitHeightToWidth(W);
-    else if (H > sh && W <= sw) FitWidthToHeight(H);
-    else if (sh > sw) FitHeightToWidth(W);
-    else Remember();
+    if (W == sw && H == sh)
+        Remember();
+    else if (W > sw && H <= sh)
+        FitHeightToWidth(W);
+    else if (H > sh && W <= sw)
+        FitWidthToHeight(H);
+    else if (sh > sw)
+        FitHeightToWidth(W);
+    else
+        Remember();
 }
 
 }  // namespace veyra

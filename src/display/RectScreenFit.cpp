@@ -43,9 +43,9 @@ void RectScreenFit::OnRectTransformDimensionsChange() {
     fitTime = FitTime;
     const engine::Screen& screen = world().screen();
     const engine::Rect pixels = canvas ? canvas->pixelRect() : engine::Rect{};
-    Log::Debug("canvas: " + FloatText(pixels.width) + "  " + FloatText(pixels.height) + "  rect: " +
-               FloatText(RectWidth()) + "  " + FloatText(RectHeight()) + "  Screen: " + Num(screen.width()) + "  " +
-               Num(screen.height()));
+    Log::Debug("canvas: " + FloatText(pixels.width) + "  " + FloatText(pixels.height) +
+               "  rect: " + FloatText(RectWidth()) + "  " + FloatText(RectHeight()) +
+               "  Screen: " + Num(screen.width()) + "  " + Num(screen.height()));
 }
 
 void RectScreenFit::Update() {

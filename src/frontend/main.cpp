@@ -54,13 +54,16 @@ int main(int argc, char** argv) {
         const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
         const std::string window = (self.parent_path() / VEYRA_WINDOW_BINARY).string();
         if (!error) ::execv(window.c_str(), argv);
-        std::fprintf(stderr, "veyra: cannot start the window program %s (%s); rebuild with the window, or run without --window\n",
-                     window.c_str(), error ? error.message().c_str() : std::strerror(errno));
+        std::fprintf(
+            stderr,
+            "veyra: cannot start the window program %s (%s); rebuild with the window, or run without --window\n",
+            window.c_str(), error ? error.message().c_str() : std::strerror(errno));
         return 2;
 #elif VEYRA_HAVE_DESKTOP
         return RunDesktop(options);
 #else
-        std::fprintf(stderr, "veyra: this build has no desktop window (scripts/deps.sh installs SDL2); run without --window\n");
+        std::fprintf(stderr,
+                     "veyra: this build has no desktop window (scripts/deps.sh installs SDL2); run without --window\n");
         return 2;
 #endif
     }

@@ -18,21 +18,25 @@ namespace veyra {
 void CustomCGGalleryGridSlot::Awake() {
     engine::CGGalleryGridSlot::Awake();
     if (!thumbnailImage || !lockedTexture)
-        throw std::runtime_error("The gallery cell " + gameObject().Path() + " needs its thumbnailImage and lockedTexture");
+        throw std::runtime_error("The gallery cell " + gameObject().Path() +
+                                 " needs its thumbnailImage and lockedTexture");
     unlockableManager = engine::ScriptEngine::GetService<engine::UnlockableManager>();
     localizationManager = engine::ScriptEngine::GetService<engine::LocalizationManager>();
     thumbnailImage->texture = loadingTexture;
     if (unlockableManager)
-        itemHandle_ = unlockableManager->onItemUpdated.AddListener([this](const std::string&, bool) { RequestRefresh(); });
+        itemHandle_ =
+            unlockableManager->onItemUpdated.AddListener([this](const std::string&, bool) { RequestRefresh(); });
     if (localizationManager) {
         localeEvent_ = localizationManager->LocaleChangedEventRef();
-        localeHandle_ = localizationManager->OnLocaleChanged().AddListener([this](const std::string&) { RequestRefresh(); });
+        localeHandle_ =
+            localizationManager->OnLocaleChanged().AddListener([this](const std::string&) { RequestRefresh(); });
     }
 }
 
 void CustomCGGalleryGridSlot::OnDestroy() {
     lifetime_.Cancel();
-    if (auto* unlockables = engine::ScriptEngine::GetService<engine::UnlockableManager>(); unlockables && unlockables == unlockableManager)
+    if (auto* unlockables = engine::ScriptEngine::GetService<engine::UnlockableManager>();
+        unlockables && unlockables == unlockableManager)
         unlockables->onItemUpdated.RemoveListener(itemHandle_);
     if (auto event = localeEvent_.lock()) event->RemoveListener(localeHandle_);
     // The textures go back to the loader, so an engine reload that rebuilds the gallery leaks none.

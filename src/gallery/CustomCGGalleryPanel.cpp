@@ -31,7 +31,8 @@ namespace {
 
 using Listing = std::pair<std::vector<std::string>, std::shared_ptr<engine::TextureLoader>>;
 
-engine::Task<Listing> ListSource(engine::ResourceProviderManager* providers, engine::ResourceLoaderConfiguration config) {
+engine::Task<Listing> ListSource(engine::ResourceProviderManager* providers,
+                                 engine::ResourceLoaderConfiguration config) {
     Listing listing;
     if (!providers) co_return listing;
     listing.second = providers->CreateLocalizableTextureLoader(config);
@@ -184,8 +185,10 @@ engine::GameObject* CustomCGGalleryPanel::FindFocusObject() {
 
 void CustomCGGalleryPanel::HandleCancelInput() {
     engine::Log::Info("CustomCancel");
-    if (engine::CGViewerPanel* viewer = viewerPanel.get(); viewer && viewer->Visible()) viewer->Hide();
-    else Hide();
+    if (engine::CGViewerPanel* viewer = viewerPanel.get(); viewer && viewer->Visible())
+        viewer->Hide();
+    else
+        Hide();
 }
 
 void CustomCGGalleryPanel::OnBack() {

@@ -45,7 +45,8 @@ public:
 
     // --- set by the designer -------------------------------------------------------------------
     std::array<engine::ResourceLoaderConfiguration, 2> cgSources{
-        engine::ResourceLoaderConfiguration{"Unlockables/CG"}, engine::ResourceLoaderConfiguration{"Backgrounds/MainBackground/CG"}};
+        engine::ResourceLoaderConfiguration{"Unlockables/CG"},
+        engine::ResourceLoaderConfiguration{"Backgrounds/MainBackground/CG"}};
     engine::Ref<engine::CGViewerPanel> viewerPanel;
     engine::Ref<engine::CGGalleryGrid> grid;
     engine::Ref<MoviePanel> moviePanel;

@@ -28,7 +28,8 @@ void CustomTitleGalleryButton::OnButtonClick() {
         const auto shown = [panel] { return !panel || panel->Visible(); };
         co_await engine::WaitUntil(shown);
         if (CustomCGGalleryPanel* p = panel.get()) p->ShowMoviePage(true);
-    }(target).Forget();
+    }(target)
+                                                       .Forget();
 }
 
 void TitleuiCGButton::OnButtonClick() {

@@ -9,11 +9,11 @@
 #include "platform/script/movie/MoviePlayer.h"
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptParser.h"
+#include "platform/script/ui/UIManager.h"
 #include "platform/script/unlockables/UnlockableManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
-#include "platform/script/ui/UIManager.h"
 #include "story/SubtitleUI.h"
 
 namespace veyra {
@@ -59,8 +59,9 @@ engine::Task<> MovieGallerySlot::PlayMovieAsync() {
     if (player && player->Commands().Has("galleryMovie")) {
         const auto parsed = engine::ScriptParser::Parse("MovieGallery", "@galleryMovie " + name);
         std::vector<engine::ScriptDiagnostic> errors;
-        auto command = parsed.script.lines().empty() ? nullptr
-                                                   : player->Commands().Create(parsed.script.lines().front(), "MovieGallery", errors);
+        auto command = parsed.script.lines().empty()
+                           ? nullptr
+                           : player->Commands().Create(parsed.script.lines().front(), "MovieGallery", errors);
         if (!command) {
             for (const auto& error : errors) engine::Log::Error("Movie gallery: " + error.message);
             co_return;

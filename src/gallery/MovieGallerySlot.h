@@ -22,7 +22,9 @@ class RawImage;
 
 namespace veyra {
 
-class MovieGallerySlot : public engine::Component, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+class MovieGallerySlot : public engine::Component,
+                         public engine::IPointerEnterHandler,
+                         public engine::IPointerExitHandler {
 public:
     // --- set by the designer -------------------------------------------------------------------
     std::string ID;  // "Movie/ED"

@@ -4,8 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/script/ui/ManagedPanel.h"
-#include "title/ThanksList.h"
 #include "saves/VellAndroidHelper.h"
+#include "title/ThanksList.h"
 
 namespace veyra {
 

@@ -24,7 +24,8 @@ float DissolveController::GlideSpeed(float d) { return 8 - 7 * std::clamp(2.5f *
 void DissolveController::OnEnable() {
     SnappableSlider* control = slider.get();
     if (auto* image = sourceImage.get()) {
-        if (!image->material) image->material = std::make_shared<engine::Material>(std::string(engine::shaders::kDissolve));
+        if (!image->material)
+            image->material = std::make_shared<engine::Material>(std::string(engine::shaders::kDissolve));
         _material = image->material;
     }
     if (!control) {
@@ -59,7 +60,8 @@ void DissolveController::OnDisable() {
 }
 
 void DissolveController::Update() {
-    if (canvasGroup && dissolveMaterial) dissolveMaterial->SetFloat(engine::shaders::kCanvasGroupAlpha, canvasGroup->alpha);
+    if (canvasGroup && dissolveMaterial)
+        dissolveMaterial->SetFloat(engine::shaders::kCanvasGroupAlpha, canvasGroup->alpha);
 }
 
 void DissolveController::OnBeginDrag() {
@@ -104,7 +106,8 @@ engine::Task<> DissolveController::MoveTo(float d, unsigned step) {
     if (!control) co_return;
     control->SetValue(control->value() + GlideSpeed(d) * self->_delta);
     // Setting the value scheduled the next step while it is still inside the band.
-    if (self && !self->glidePending_ && !self->_isDragging) engine::Log::Info("Dissolve slider came to rest at " + NumberText(control->value()));
+    if (self && !self->glidePending_ && !self->_isDragging)
+        engine::Log::Info("Dissolve slider came to rest at " + NumberText(control->value()));
 }
 
 }  // namespace veyra

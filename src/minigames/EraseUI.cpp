@@ -66,7 +66,8 @@ bool EraseUI::GameInit() {
         return false;
     }
     if (!source->isReadable) {
-        engine::Log::Error("EraseUI: the mask texture '" + source->name + "' is not readable, so it cannot be scratched");
+        engine::Log::Error("EraseUI: the mask texture '" + source->name +
+                           "' is not readable, so it cannot be scratched");
         return false;
     }
     if (!image) {

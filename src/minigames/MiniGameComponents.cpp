@@ -17,8 +17,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace veyra {
 
@@ -58,15 +58,16 @@ void RegisterMiniGameComponents(engine::ComponentRegistry& registry) {
         .Reference("sourceImage", &DissolveController::sourceImage)
         .Reference("canvasGroup", &DissolveController::canvasGroup)
         // The material of the graphic named, once the file is built.
-        .Custom("dissolveMaterial", [](DissolveController& controller, const nlohmann::json& value, engine::FieldContext& ctx) {
+        .Custom("dissolveMaterial", [](DissolveController& controller, const nlohmann::json& value,
+                                       engine::FieldContext& ctx) {
             const engine::Ref<DissolveController> self(&controller);
-            ctx.Reference<engine::Graphic>(value, std::function<void(engine::Graphic*)>([self](engine::Graphic* graphic) {
-                                               if (!self || !graphic) return;
-                                               if (!graphic->material)
-                                                   graphic->material = std::make_shared<engine::Material>(
-                                                       std::string(engine::shaders::kDissolve));
-                                               self->dissolveMaterial = graphic->material;
-                                           }));
+            ctx.Reference<engine::Graphic>(
+                value, std::function<void(engine::Graphic*)>([self](engine::Graphic* graphic) {
+                    if (!self || !graphic) return;
+                    if (!graphic->material)
+                        graphic->material = std::make_shared<engine::Material>(std::string(engine::shaders::kDissolve));
+                    self->dissolveMaterial = graphic->material;
+                }));
         });
 
     registry.Register<DissolveUI>("DissolveUI").Inherit<engine::ManagedPanel>();

@@ -241,7 +241,8 @@ bool QTEUI::IsMax() const { return createCount >= maxCount && buttonList.empty()
 
 void QTEUI::CheckScore(QTEButton& button) {
     // A target already let go (a second tap in the same frame) scores nothing.
-    const auto it = std::find_if(buttonList.begin(), buttonList.end(), [&](const auto& b) { return b.get() == &button; });
+    const auto it =
+        std::find_if(buttonList.begin(), buttonList.end(), [&](const auto& b) { return b.get() == &button; });
     if (it == buttonList.end() || button.Click) return;
     const std::shared_ptr<QTEButton> held = *it;
 

@@ -14,7 +14,8 @@ namespace {
 bool Valid(float value) { return std::isfinite(value) && value >= 0; }
 
 std::string ListProblem(const std::vector<float>& values, const char* name, bool positive) {
-    if (values.size() != 2) return std::string(name) + " needs two values (smallest, largest), got " + std::to_string(values.size());
+    if (values.size() != 2)
+        return std::string(name) + " needs two values (smallest, largest), got " + std::to_string(values.size());
     for (const float v : values)
         if (!Valid(v) || (positive && v == 0))
             return std::string(name) + " values must be numbers " + (positive ? "above 0" : "of 0 or more");

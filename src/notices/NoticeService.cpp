@@ -160,9 +160,7 @@ std::string NoticeService::Text(std::string_view key, std::string_view detailKey
 
 const std::vector<std::string>& NoticeService::Shown() { return notices().shown; }
 
-void NoticeService::ResetProcessState() {
-    notices() = Notices{};
-}
+void NoticeService::ResetProcessState() { notices() = Notices{}; }
 
 void NoticeService::Update() {
     if (!engine::ScriptEngine::Initialized()) return;
@@ -172,7 +170,8 @@ void NoticeService::Update() {
 
 void NoticeService::OnDestroy() {
     // The game ended before the engine came up: the notices still reach the log.
-    for (const Pending& notice : notices().pending) engine::Log::Warning(kLogPrefix + Text(notice.key, notice.detailKey));
+    for (const Pending& notice : notices().pending)
+        engine::Log::Warning(kLogPrefix + Text(notice.key, notice.detailKey));
     notices().pending.clear();
 }
 

@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "saves/CloudSync.h"
 #include "notices/NoticeService.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/script/player/CommandSupport.h"
 #include "platform/script/state/StateManager.h"
 #include "progress/AchievementManager.h"
+#include "saves/CloudSync.h"
 
 namespace veyra {
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
-
 #include <nlohmann/json.hpp>
 
-#include "saves/CloudSync.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -14,6 +12,7 @@
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
+#include "saves/CloudSync.h"
 #include "saves/VellAndroidHelper.h"
 
 namespace veyra {
@@ -47,8 +46,8 @@ std::vector<std::string> AndroidAchievement::ServiceIdsFrom(const engine::Engine
         return {};
     }
     if (it->size() != static_cast<std::size_t>(kServiceIdCount))
-        Log::Error("game.json: /gameService/achievementIds must hold " + std::to_string(kServiceIdCount) + " ids, not " +
-                   std::to_string(it->size()));
+        Log::Error("game.json: /gameService/achievementIds must hold " + std::to_string(kServiceIdCount) +
+                   " ids, not " + std::to_string(it->size()));
     std::vector<std::string> ids;
     for (std::size_t i = 0; i < it->size() && i < static_cast<std::size_t>(kServiceIdCount); ++i) {
         const nlohmann::json& value = (*it)[i];
@@ -66,7 +65,8 @@ std::vector<std::string> AndroidAchievement::ServiceIdsFrom(const engine::Engine
 void AndroidAchievement::SetServiceIds(const std::vector<std::string>& ids) {
     m_Achievements.Clear();
     // Entry 1 has no service counterpart; its key only has to differ from every real id.
-    m_Achievements.Add(AchievementValueName(0), Achievement_t(Achievement::ACHIEVEMENT_1, AchievementValueName(0), "", ""));
+    m_Achievements.Add(AchievementValueName(0),
+                       Achievement_t(Achievement::ACHIEVEMENT_1, AchievementValueName(0), "", ""));
     std::string skipped;
     for (int number = 2; number <= kAchievementCount; ++number) {
         const auto slot = static_cast<std::size_t>(number - 2);
@@ -108,7 +108,8 @@ void AndroidAchievement::OnEnable() {
 }
 
 void AndroidAchievement::Update() {
-    if (m_bStatsValid && !achievementUpdateWaiting) AchievementUpdate(engine::Ref<AndroidAchievement>(this), passCancel_.Token()).Forget();
+    if (m_bStatsValid && !achievementUpdateWaiting)
+        AchievementUpdate(engine::Ref<AndroidAchievement>(this), passCancel_.Token()).Forget();
 }
 
 void AndroidAchievement::OnDisable() { StopPass(); }
@@ -159,7 +160,8 @@ void AndroidAchievement::LoadAchievementsComplete(const std::vector<VellAchievem
 
 // --- polling -------------------------------------------------------------------------------------------
 
-engine::Task<> AndroidAchievement::AchievementUpdate(engine::Ref<AndroidAchievement> self, engine::CancellationToken token) {
+engine::Task<> AndroidAchievement::AchievementUpdate(engine::Ref<AndroidAchievement> self,
+                                                     engine::CancellationToken token) {
     self->achievementUpdateWaiting = true;
     bool stopped = false;
     try {

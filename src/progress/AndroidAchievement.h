@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Singleton.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/Task.h"
+#include "platform/core/Singleton.h"
 #include "progress/AchievementTable.h"
 
 namespace engine {

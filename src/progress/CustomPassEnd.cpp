@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "saves/CloudSync.h"
 #include "notices/NoticeService.h"
 #include "platform/script/player/CommandSupport.h"
 #include "platform/script/state/StateManager.h"
 #include "progress/GameEndManager.h"
+#include "saves/CloudSync.h"
 
 namespace veyra {
 

@@ -55,8 +55,8 @@ void GameCenterIOSAchievement::ProcessLoadedAchievements(const std::vector<engin
     Log::Debug("Orvo-> Unlock Achievement count:" + std::to_string(count));
     if (achievements) {
         for (const engine::SocialAchievement& achievement : *achievements) {
-            Log::Debug(std::string("Orvo->iOS Achievement complete:") + (achievement.completed ? "True" : "False") + "，id" +
-                       achievement.id);
+            Log::Debug(std::string("Orvo->iOS Achievement complete:") + (achievement.completed ? "True" : "False") +
+                       "，id" + achievement.id);
             if (!achievement.completed) continue;
             if (Achievement_t* entry = m_Achievements.Find(achievement.id)) entry->m_bAchieved = true;
         }
@@ -80,16 +80,17 @@ void GameCenterIOSAchievement::UnlockAchievement(Achievement_t& achievement) {
     const std::string id = AchievementValueName(ExtendEnum::ToInt(achievement.m_eAchievementID));
     const std::shared_ptr<engine::SocialPlatform> platform = engine::SocialPlatform::Current();
     if (platform) {
-        platform->ReportProgress(id, kCompletePercent, [self = engine::Ref<GameCenterIOSAchievement>(this), id](
-                                                           bool success, const std::string&) {
-            if (success) {
-                if (GameCenterIOSAchievement* component = self.get())
-                    if (Achievement_t* entry = component->m_Achievements.Find(id)) entry->m_bAchieved = true;
-                Log::Debug("UnlockAchievement Success：" + id);
-            } else {
-                Log::Debug("UnlockAchievement Fail:" + id);
-            }
-        });
+        platform->ReportProgress(
+            id, kCompletePercent,
+            [self = engine::Ref<GameCenterIOSAchievement>(this), id](bool success, const std::string&) {
+                if (success) {
+                    if (GameCenterIOSAchievement* component = self.get())
+                        if (Achievement_t* entry = component->m_Achievements.Find(id)) entry->m_bAchieved = true;
+                    Log::Debug("UnlockAchievement Success：" + id);
+                } else {
+                    Log::Debug("UnlockAchievement Fail:" + id);
+                }
+            });
     } else {
         Log::Debug("UnlockAchievement Fail:" + id);
     }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Singleton.h"
 #include "platform/bridge/SocialPlatform.h"
+#include "platform/core/Singleton.h"
 #include "progress/AchievementTable.h"
 
 namespace veyra {

@@ -27,7 +27,9 @@ namespace {
 
 engine::CustomVariableManager* Variables(std::string_view operation) {
     auto* variables = engine::ScriptEngine::GetService<engine::CustomVariableManager>();
-    if (!variables) Log::Error(std::string("Endings: ") + std::string(operation) + " needs the variable store, which is not running");
+    if (!variables)
+        Log::Error(std::string("Endings: ") + std::string(operation) +
+                   " needs the variable store, which is not running");
     return variables;
 }
 
@@ -142,7 +144,8 @@ void GameEndManager::ExportDiary() {
         return;
     }
     std::string error;
-    if (!engine::FileIO::WriteAtomic(target, png, &error)) throw std::runtime_error(error.empty() ? "cannot write " + target.string() : error);
+    if (!engine::FileIO::WriteAtomic(target, png, &error))
+        throw std::runtime_error(error.empty() ? "cannot write " + target.string() : error);
     Log::Info("Diary image successfully saved to: " + target.string());
 }
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
-#include "saves/CloudSync.h"
 #include "platform/script/player/CommandSupport.h"
 #include "platform/script/state/StateManager.h"
+#include "saves/CloudSync.h"
 
 namespace veyra {
 

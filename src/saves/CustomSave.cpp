@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "notices/NoticeService.h"
 #include "platform/core/Log.h"
 #include "platform/script/player/CommandSupport.h"
-#include "notices/NoticeService.h"
 #include "platform/script/state/StateManager.h"
 #include "saves/ExitToTitle.h"
 

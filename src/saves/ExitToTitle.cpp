@@ -5,10 +5,10 @@
 
 #include "notices/NoticeService.h"
 #include "platform/core/Log.h"
-#include "saves/CloudSync.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
+#include "saves/CloudSync.h"
 #include "story/ControlPanel.h"
 #include "title/TitleMenu.h"
 
@@ -31,7 +31,8 @@ engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
             Log::Error(std::string("Exit to title: the global save failed: ") + e.what());
         }
         if (!saved) {
-            Log::Warning("Exit to title: the global save was not written; global variables set since the last one are lost");
+            Log::Warning(
+                "Exit to title: the global save was not written; global variables set since the last one are lost");
             NoticeService::RaiseSaveFailed(NoticeService::kProgressNotSaved);
         }
     }
@@ -52,7 +53,8 @@ engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
     }
     // The reset may have run long; ask for the panels again.
     if (auto* panels = ScriptEngine::GetService<engine::UIManager>()) {
-        if (auto* controls = panels->GetUI<ControlPanel>()) controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
+        if (auto* controls = panels->GetUI<ControlPanel>())
+            controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
         if (auto* title = panels->GetUI<TitleMenu>()) title->Show();
     }
     CloudSync::ReLoadEngine().Forget();

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "saves/CloudSync.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "saves/CloudSync.h"
 #include "saves/VellAndroidHelper.h"
 
 namespace veyra {

@@ -32,43 +32,43 @@ public:
         for (;;) {
             SkipSpace();
             switch (next) {
-            case Next::Value:
-                if (p_ == e_) return false;
-                if (*p_ == '{' || *p_ == '[') {
-                    const Byte open = *p_++;
-                    const Byte close = open == '{' ? '}' : ']';
-                    SkipSpace();
-                    if (p_ < e_ && *p_ == close) {
-                        ++p_;
-                        next = Next::AfterValue;
-                    } else {
-                        stack_.push_back(open);
-                        next = open == '{' ? Next::Key : Next::Value;
+                case Next::Value:
+                    if (p_ == e_) return false;
+                    if (*p_ == '{' || *p_ == '[') {
+                        const Byte open = *p_++;
+                        const Byte close = open == '{' ? '}' : ']';
+                        SkipSpace();
+                        if (p_ < e_ && *p_ == close) {
+                            ++p_;
+                            next = Next::AfterValue;
+                        } else {
+                            stack_.push_back(open);
+                            next = open == '{' ? Next::Key : Next::Value;
+                        }
+                        continue;
                     }
+                    if (!Scalar()) return false;
+                    next = Next::AfterValue;
                     continue;
-                }
-                if (!Scalar()) return false;
-                next = Next::AfterValue;
-                continue;
-            case Next::Key:
-                if (p_ == e_ || *p_ != '"' || !String()) return false;
-                SkipSpace();
-                if (p_ == e_ || *p_ != ':') return false;
-                ++p_;
-                next = Next::Value;
-                continue;
-            case Next::AfterValue:
-                if (stack_.empty()) return p_ == e_;
-                if (p_ == e_) return false;
-                if (*p_ == ',') {
+                case Next::Key:
+                    if (p_ == e_ || *p_ != '"' || !String()) return false;
+                    SkipSpace();
+                    if (p_ == e_ || *p_ != ':') return false;
                     ++p_;
-                    next = stack_.back() == '{' ? Next::Key : Next::Value;
+                    next = Next::Value;
                     continue;
-                }
-                if (*p_ != (stack_.back() == '{' ? '}' : ']')) return false;
-                ++p_;
-                stack_.pop_back();
-                continue;
+                case Next::AfterValue:
+                    if (stack_.empty()) return p_ == e_;
+                    if (p_ == e_) return false;
+                    if (*p_ == ',') {
+                        ++p_;
+                        next = stack_.back() == '{' ? Next::Key : Next::Value;
+                        continue;
+                    }
+                    if (*p_ != (stack_.back() == '{' ? '}' : ']')) return false;
+                    ++p_;
+                    stack_.pop_back();
+                    continue;
             }
         }
     }
@@ -80,11 +80,11 @@ private:
 
     bool Scalar() {
         switch (*p_) {
-        case '"': return String();
-        case 't': return Literal("true");
-        case 'f': return Literal("false");
-        case 'n': return Literal("null");
-        default: return Number();
+            case '"': return String();
+            case 't': return Literal("true");
+            case 'f': return Literal("false");
+            case 'n': return Literal("null");
+            default: return Number();
         }
     }
 
@@ -128,10 +128,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const Byte c = *p_++;
             int digit = 0;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return -1;
             value = value * 16 + digit;
         }
         return value;
@@ -140,9 +144,16 @@ private:
     bool Escape() {
         if (p_ == e_) return false;
         switch (*p_++) {
-        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': return true;
-        case 'u': break;
-        default: return false;
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't': return true;
+            case 'u': break;
+            default: return false;
         }
         const int unit = Hex4();
         if (unit < 0) return false;

@@ -208,7 +208,8 @@ bool Pack(const fs::path& folder, std::size_t count, std::vector<SaveData::Recor
 
 bool SaveData::BuildPackage(std::size_t maxTexts) {
     std::vector<Record> whole;
-    const bool ok = Pack(state().fullPath, std::min(maxTexts, paths.size()), whole, std::numeric_limits<std::size_t>::max());
+    const bool ok =
+        Pack(state().fullPath, std::min(maxTexts, paths.size()), whole, std::numeric_limits<std::size_t>::max());
     bytes() = ok ? std::move(whole.front()) : std::vector<std::uint8_t>();
     return ok;
 }
@@ -300,9 +301,9 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const fs::path target = state().fullPath / paths[k];
         if (!checks[k].fits()) {
-            Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " + std::string(paths[k]) +
-                       ") cannot be read as a " + std::string(KindOf(k)) + " (" + checks[k].reason +
-                       "); the local " + std::string(paths[k]) + " is kept");
+            Log::Error("Cloud save: text " + std::to_string(k + 1) + " of the cloud package (for " +
+                       std::string(paths[k]) + ") cannot be read as a " + std::string(KindOf(k)) + " (" +
+                       checks[k].reason + "); the local " + std::string(paths[k]) + " is kept");
             continue;
         }
         std::string why;
@@ -317,11 +318,13 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
 }
 
 engine::Expected<void> SaveData::CheckText(std::size_t position, std::string_view text) {
-    if (position >= paths.size()) return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
+    if (position >= paths.size())
+        return engine::Fail("no save file is restored from position " + std::to_string(position + 1));
     // The same reader and member checks as loading the text as its record, and what it holds.
     const engine::SaveTextCheck check = engine::CheckSaveText(KindAt(position), text);
     if (check.fits()) return engine::Ok();
-    if (check.outcome == engine::SaveTextCheck::Outcome::OtherKind) return engine::Fail("it is not a " + std::string(KindOf(position)) + ": " + check.reason);
+    if (check.outcome == engine::SaveTextCheck::Outcome::OtherKind)
+        return engine::Fail("it is not a " + std::string(KindOf(position)) + ": " + check.reason);
     return engine::Fail(check.reason);
 }
 
@@ -448,7 +451,8 @@ bool SaveData::LocalSavesMatchPackage() {
     for (std::size_t from = 0; !content.empty();) {
         if (k == cloud.size()) return false;
         const std::size_t at = content.find(separator[0], from);
-        cloud[k++] = std::string(content.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        cloud[k++] =
+            std::string(content.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) break;
         from = at + 1;
     }
@@ -471,7 +475,8 @@ void SaveData::PruneKeptCopies() {
     const auto current = ReadSaveFiles(state().fullPath);
     if (!current) return;
     // Newest first: the names are dated to the second, and a later "-2" sorts after its first.
-    std::sort(kept.begin(), kept.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+    std::sort(kept.begin(), kept.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
     std::vector<SaveFiles> distinct;
     std::size_t removed = 0;
     for (const fs::path& folder : kept) {
@@ -479,24 +484,31 @@ void SaveData::PruneKeptCopies() {
         // A copy that cannot be read is left for a person to look at; it counts as one kept.
         bool redundant = false;
         if (files) {
-            redundant = SameSaves(*files, *current) ||
-                        std::any_of(distinct.begin(), distinct.end(), [&](const SaveFiles& d) { return SameSaves(*files, d); });
+            redundant =
+                SameSaves(*files, *current) ||
+                std::any_of(distinct.begin(), distinct.end(), [&](const SaveFiles& d) { return SameSaves(*files, d); });
         }
         if (!redundant && distinct.size() < keptCopies) {
-            if (files) distinct.push_back(*files);
-            else distinct.emplace_back();
+            if (files)
+                distinct.push_back(*files);
+            else
+                distinct.emplace_back();
             continue;
         }
         std::error_code removeError;
         fs::remove_all(folder, removeError);
-        if (removeError) Log::Warning("Cloud save: cannot remove " + folder.string() + ": " + removeError.message());
-        else ++removed;
+        if (removeError)
+            Log::Warning("Cloud save: cannot remove " + folder.string() + ": " + removeError.message());
+        else
+            ++removed;
     }
     if (removed == 0) return;
     std::string why;
     if (!engine::FileIO::SyncDirectory(state().fullPath, &why)) Log::Warning("Cloud save: " + why);
-    Log::Info("Cloud save: removed " + std::to_string(removed) + " of the local saves kept aside earlier (the same as the "
-              "current saves or a newer copy, or more than " + std::to_string(keptCopies) + ")");
+    Log::Info("Cloud save: removed " + std::to_string(removed) +
+              " of the local saves kept aside earlier (the same as the "
+              "current saves or a newer copy, or more than " +
+              std::to_string(keptCopies) + ")");
 }
 
 std::int64_t SaveData::NowUnixMilliseconds() {

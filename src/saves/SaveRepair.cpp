@@ -24,8 +24,10 @@ namespace {
 // Only game-state records have the damage test; other record types are taken as they read.
 template <typename T>
 bool PassesDamageTest(const T& record) {
-    if constexpr (std::is_same_v<T, engine::GameStateMap>) return LoadDataSuccess(record);
-    else return true;
+    if constexpr (std::is_same_v<T, engine::GameStateMap>)
+        return LoadDataSuccess(record);
+    else
+        return true;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "saves/VellAndroidHelper.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "input/BackKey.h"
-#include "platform/bridge/LocalGameService.h"
 #include "platform/bridge/JavaBridge.h"
+#include "platform/bridge/LocalGameService.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
@@ -71,7 +70,9 @@ void VellAndroidHelper::LoginGooglePlay() { Call("loginGooglePlay"); }
 
 void VellAndroidHelper::LoadAchievementsGooglePlay() { Call("loadAchievements"); }
 
-void VellAndroidHelper::UnlockAchievement(const std::string& achievementId) { Call("unlockAchievement", {achievementId}); }
+void VellAndroidHelper::UnlockAchievement(const std::string& achievementId) {
+    Call("unlockAchievement", {achievementId});
+}
 
 void VellAndroidHelper::UnlockIncrementAchievement(const std::string& achievementId, int amount) {
     Call("unlockIncrementAchievement", {achievementId, std::to_string(amount)});
@@ -98,7 +99,8 @@ std::optional<VellAndroidHelper::Bytes> VellAndroidHelper::GetSaveDataByte() {
     Log::Debug("Orvo->获取云存档数据:" + std::to_string(bytes ? bytes->size() : 0));
     if (!bytes) {
         if (!std::holds_alternative<std::monostate>(result))
-            throw engine::JavaException(std::string("getSaveDataByte returned a ") + engine::JavaTypeName(result) + ", not a byte[]");
+            throw engine::JavaException(std::string("getSaveDataByte returned a ") + engine::JavaTypeName(result) +
+                                        ", not a byte[]");
         return std::nullopt;
     }
     return std::move(*bytes);
@@ -202,14 +204,22 @@ void VellAndroidHelper::OnAndroidBack() {
 }
 
 bool VellAndroidHelper::ReceiveMessage(const std::string& method, const std::string& argument) {
-    if (method == "GoogleLoginResult") GoogleLoginResult(argument);
-    else if (method == "LoadAchievementSuccess") LoadAchievementSuccess(argument);
-    else if (method == "LoadAchievementFail") LoadAchievementFail(argument);
-    else if (method == "SaveDataResult") SaveDataResult(argument);
-    else if (method == "LoadSaveDataResult") LoadSaveDataResult(argument);
-    else if (method == "SaveDataUiShowResult") SaveDataUiShowResult(argument);
-    else if (method == "OnAndroidBack") OnAndroidBack();
-    else return false;
+    if (method == "GoogleLoginResult")
+        GoogleLoginResult(argument);
+    else if (method == "LoadAchievementSuccess")
+        LoadAchievementSuccess(argument);
+    else if (method == "LoadAchievementFail")
+        LoadAchievementFail(argument);
+    else if (method == "SaveDataResult")
+        SaveDataResult(argument);
+    else if (method == "LoadSaveDataResult")
+        LoadSaveDataResult(argument);
+    else if (method == "SaveDataUiShowResult")
+        SaveDataUiShowResult(argument);
+    else if (method == "OnAndroidBack")
+        OnAndroidBack();
+    else
+        return false;
     return true;
 }
 

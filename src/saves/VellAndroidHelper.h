@@ -71,7 +71,8 @@ public:
     static void UnlockAchievement(const std::string& achievementId);
     static void UnlockIncrementAchievement(const std::string& achievementId, int amount);
     static void SaveData(const std::string& fileName, const Bytes& data, const std::string& desc);
-    static void SaveDataExtra(const std::string& fileName, std::int64_t gameTimes, const Bytes& data, const std::string& desc);
+    static void SaveDataExtra(const std::string& fileName, std::int64_t gameTimes, const Bytes& data,
+                              const std::string& desc);
     static void ShowSaveDataUiByGoogle();
     static void ShowGoogleSaveDataUI();
     static void LoadSaveData(const std::string& fileName);

@@ -27,7 +27,8 @@ void CustomImage::OnPopulateMesh(engine::VertexHelper& mesh) const {
     };
     for (int i = 0; static_cast<float>(i) <= n; ++i) {
         const double theta = static_cast<double>(i) * std::numbers::pi / 4.0;
-        vertex(w / 2 + w / 2 * static_cast<float>(std::cos(theta)), h / 2 + h / 2 * static_cast<float>(std::sin(theta)));
+        vertex(w / 2 + w / 2 * static_cast<float>(std::cos(theta)),
+               h / 2 + h / 2 * static_cast<float>(std::sin(theta)));
     }
     vertex(w / 2, h / 2);
     const int centre = static_cast<int>(std::floor(n)) + 1;

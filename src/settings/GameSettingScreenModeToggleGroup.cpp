@@ -63,8 +63,10 @@ void GameSettingScreenModeToggleGroup::Awake() {
     auto& prefs = world().preferences();
     const auto stored = prefs.HasKey(kPreferenceKey) ? ParseModeValue(prefs.GetString(kPreferenceKey)) : std::nullopt;
     if (!stored) {
-        if (world().screen().fullScreen()) set(false, false, true);
-        else set(true, false, false);
+        if (world().screen().fullScreen())
+            set(false, false, true);
+        else
+            set(true, false, false);
         return;
     }
     switch (*stored) {

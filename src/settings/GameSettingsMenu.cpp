@@ -65,11 +65,13 @@ void GameSettingsMenu::OnDestroy() {
 
 void GameSettingsMenu::OnEnable() {
     if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>())
-        serializeHandle_ = state->AddOnGameSerializeTask([](engine::GameStateMap& game) { game.customStates.SetState(State{true}); });
+        serializeHandle_ =
+            state->AddOnGameSerializeTask([](engine::GameStateMap& game) { game.customStates.SetState(State{true}); });
 }
 
 void GameSettingsMenu::OnDisable() {
-    if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) state->RemoveOnGameSerializeTask(serializeHandle_);
+    if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>())
+        state->RemoveOnGameSerializeTask(serializeHandle_);
     serializeHandle_ = {};
 }
 
@@ -139,7 +141,8 @@ engine::Task<> GameSettingsMenu::EnableLater(engine::Ref<engine::Button> button)
 void GameSettingsMenu::HandleVisibilityChanged(bool visible) {
     ManagedPanel::HandleVisibilityChanged(visible);
     if (visible) {
-        if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) state->SettingsState().customStates.SetState(State{true});
+        if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>())
+            state->SettingsState().customStates.SetState(State{true});
         if (auto* view = PlayerView.get()) view->SetActive(true);
     } else {
         if (auto* view = PlayerView.get()) view->SetActive(false);
@@ -164,9 +167,12 @@ void GameSettingsMenu::PlayVolumeVoice() {
     audio->StopVoice();
     const std::string& locale = audio->VoiceLocale();
     std::string voice;
-    if (locale == "zh-CN") voice = VolumeVoice_zhCN;
-    else if (locale == "ja") voice = VolumeVoice_ja;
-    else if (locale == "es") voice = VolumeVoice_es;
+    if (locale == "zh-CN")
+        voice = VolumeVoice_zhCN;
+    else if (locale == "ja")
+        voice = VolumeVoice_ja;
+    else if (locale == "es")
+        voice = VolumeVoice_es;
     if (!voice.empty()) audio->PlayVoiceAsync(voice, 1).Forget();
 }
 
@@ -189,8 +195,10 @@ engine::Task<> GameSettingsMenu::ResetDefaultAsync() {
     if (auto* speed = messageSpeedSlider.get(); speed && speed->UIComponent()) {
         const auto* localization = engine::ScriptEngine::GetService<engine::LocalizationManager>();
         const std::string locale = localization ? localization->SelectedLocale() : std::string();
-        if (locale == "zh-CN" || locale == "zh-HK" || locale == "ja") speed->UIComponent()->SetValue(0.55f);
-        else if (locale == "en") speed->UIComponent()->SetValue(0.75f);
+        if (locale == "zh-CN" || locale == "zh-HK" || locale == "ja")
+            speed->UIComponent()->SetValue(0.55f);
+        else if (locale == "en")
+            speed->UIComponent()->SetValue(0.75f);
     }
     if (auto* s = sfxVolumeSlider.get(); s && s->UIComponent()) s->UIComponent()->SetValue(1);
     if (auto* s = bgmVolumeSlider.get(); s && s->UIComponent()) s->UIComponent()->SetValue(1);
@@ -201,8 +209,10 @@ engine::Task<> GameSettingsMenu::ResetDefaultAsync() {
         if (sfxVolumeSlider) audio->SetSfxVolume(1);
         if (bgmVolumeSlider) audio->SetBgmVolume(1);
         if (auto* s = voiceVolumeSlider.get()) {
-            if (s->authorId.empty()) audio->SetVoiceVolume(1);
-            else audio->SetAuthorVolume(s->authorId, 1);
+            if (s->authorId.empty())
+                audio->SetVoiceVolume(1);
+            else
+                audio->SetAuthorVolume(s->authorId, 1);
         }
     }
     if (auto* state = engine::ScriptEngine::GetService<engine::StateManager>()) {

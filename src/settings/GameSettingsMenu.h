@@ -9,9 +9,8 @@
 // and into every game save; the title's fake settings button reads and clears it.
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "input/IAndroidEvent.h"
 #include "platform/async/CancellationTokenSource.h"

@@ -17,8 +17,7 @@ void GameSettingsVoiceLocaleToggleGroup::Awake() {
     if (!group_) group_ = &gameObject().AddComponent<engine::ToggleGroup>();
     audioManager = engine::ScriptEngine::GetService<engine::AudioManager>();
     toggles.clear();
-    for (CustomToggle* toggle : gameObject().GetComponentsInChildren<CustomToggle>())
-        toggles.push_back(toggle);
+    for (CustomToggle* toggle : gameObject().GetComponentsInChildren<CustomToggle>()) toggles.push_back(toggle);
     if (!audioManager) return;
 
     engine::Log::Info("audioManager.VoiceLocale：" + audioManager->VoiceLocale());
@@ -43,8 +42,9 @@ void GameSettingsVoiceLocaleToggleGroup::Awake() {
     // A voice language the content plays but this screen has no toggle for (Spanish, say) stays as
     // saved: the group would otherwise turn its first toggle on at Start and so change the language.
     const std::string& current = audioManager->VoiceLocale();
-    const bool offered = std::any_of(toggles.begin(), toggles.end(),
-                                     [&](const CustomToggle* toggle) { return toggle->gameObject().name() == current; });
+    const bool offered = std::any_of(toggles.begin(), toggles.end(), [&](const CustomToggle* toggle) {
+        return toggle->gameObject().name() == current;
+    });
     if (!offered && !current.empty()) {
         group_->allowSwitchOff = true;
         for (CustomToggle* toggle : toggles) toggle->SetIsOn(false);
@@ -81,9 +81,12 @@ void GameSettingsVoiceLocaleToggleGroup::PlayPreviewVoice(const std::string& loc
     if (variables && variables->GetVariableValue("G_CurrentEnd") == "G_END2") return;
     if (!audioManager) return;
     std::string voice;
-    if (locale == "zh-CN") voice = voice_zh_CN;
-    else if (locale == "ja") voice = voice_ja;
-    else if (locale == "es") voice = voice_es;
+    if (locale == "zh-CN")
+        voice = voice_zh_CN;
+    else if (locale == "ja")
+        voice = voice_ja;
+    else if (locale == "es")
+        voice = voice_es;
     audioManager->StopVoice();
     if (!voice.empty()) audioManager->PlayVoiceAsync(voice, 1).Forget();
 }

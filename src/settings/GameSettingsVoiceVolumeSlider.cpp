@@ -23,8 +23,10 @@ void GameSettingsVoiceVolumeSlider::Start() {
 
 void GameSettingsVoiceVolumeSlider::OnSliderValueChanged(float value) {
     if (!audioManager) return;
-    if (authorId.empty()) audioManager->SetVoiceVolume(value);
-    else audioManager->SetAuthorVolume(authorId, value);
+    if (authorId.empty())
+        audioManager->SetVoiceVolume(value);
+    else
+        audioManager->SetAuthorVolume(authorId, value);
 }
 
 void GameSettingsVoiceVolumeSlider::OnSliderPointerDown() {

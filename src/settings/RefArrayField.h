@@ -4,9 +4,8 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/Object.h"
 #include "platform/scene/FieldContext.h"

@@ -25,7 +25,9 @@ void SettingBtnFake::OnPointerDown(engine::PointerEventData& eventData) {
     engine::Button::OnPointerDown(eventData);
     interactable = false;
     auto* state = engine::ScriptEngine::GetService<engine::StateManager>();
-    if (!state || !state->SettingsState().customStates.Contains(engine::StateMap::DefaultKey<GameSettingsMenu::State>())) return;
+    if (!state ||
+        !state->SettingsState().customStates.Contains(engine::StateMap::DefaultKey<GameSettingsMenu::State>()))
+        return;
     state->SettingsState().customStates.SetState(GameSettingsMenu::State{false});
 }
 

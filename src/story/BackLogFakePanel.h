@@ -40,7 +40,9 @@ public:
     void Show() override;
     // Not a coroutine itself: a call through the interface adjusts `this` in a thunk, which is no
     // place for a coroutine frame to be made.
-    [[nodiscard]] engine::Task<> Open(engine::CancellationToken token = {}) override { return WaitForClose(std::move(token)); }
+    [[nodiscard]] engine::Task<> Open(engine::CancellationToken token = {}) override {
+        return WaitForClose(std::move(token));
+    }
 
 protected:
     void OnEnable() override;

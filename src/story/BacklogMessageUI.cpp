@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/GameObject.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/localization/CharacterManager.h"
 #include "platform/script/localization/LocalizationManager.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 
@@ -15,9 +15,20 @@ namespace veyra {
 
 std::string_view BacklogMessageUI::ChoiceLabelFor(std::string_view locale) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> labels{{
-        {"zh-CN", "选项"}, {"zh-HK", "選項"}, {"ja", "選択肢"}, {"en", "Choice"}, {"ko", "옵션"},
-        {"es", "Opciones"}, {"fr", "Option"}, {"it", "opzione"}, {"pt-BR", "Escolha"}, {"ru", "Выбор"},
-        {"uk", "Опції"}, {"tr", "seçenek"}, {"id", "Pilihan"}, {"vi", "lựa chọn"},
+        {"zh-CN", "选项"},
+        {"zh-HK", "選項"},
+        {"ja", "選択肢"},
+        {"en", "Choice"},
+        {"ko", "옵션"},
+        {"es", "Opciones"},
+        {"fr", "Option"},
+        {"it", "opzione"},
+        {"pt-BR", "Escolha"},
+        {"ru", "Выбор"},
+        {"uk", "Опції"},
+        {"tr", "seçenek"},
+        {"id", "Pilihan"},
+        {"vi", "lựa chọn"},
     }};
     for (const auto& [code, label] : labels)
         if (code == locale) return label;

@@ -69,8 +69,7 @@ void ControlPanel::ApplyState(engine::Button* button, int code) {
             button->gameObject().SetActive(false);
             button->interactable = true;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -19,8 +19,10 @@ namespace veyra {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -45,8 +47,10 @@ engine::ChoiceHandlerManager* CustomAddChoice::HandlerManager() { return ShowCho
 std::string CustomAddChoice::OnSelectScript() const {
     std::string script;
     if (SetExpression.HasValue()) script += "@SetCustomVariable " + Quoted(*SetExpression) + "\n";
-    if (GotoPath.HasValue()) script += "@Goto " + JumpText(*GotoPath) + "\n";
-    else if (GosubPath.HasValue()) script += "@Gosub " + JumpText(*GosubPath) + "\n";
+    if (GotoPath.HasValue())
+        script += "@Goto " + JumpText(*GotoPath) + "\n";
+    else if (GosubPath.HasValue())
+        script += "@Gosub " + JumpText(*GosubPath) + "\n";
     if (OnSelected.HasValue())
         for (const auto& item : *OnSelected) script += std::string(Trim(item)) + "\n";
     return std::string(Trim(script));
@@ -59,7 +63,8 @@ engine::Task<> CustomAddChoice::ExecuteAsync(engine::CancellationToken token) {
     choice.id = engine::ChoiceState::NewId();
     choice.summary = ChoiceSummary->sourceText;
     if (auto* texts = engine::ScriptEngine::GetService<engine::TextManager>())
-        choice.summary = texts->GetScriptText(ChoiceSummary->scriptName, ChoiceSummary->textId, ChoiceSummary->sourceText);
+        choice.summary =
+            texts->GetScriptText(ChoiceSummary->scriptName, ChoiceSummary->textId, ChoiceSummary->sourceText);
     choice.buttonPath = *ButtonPath;
     if (ButtonPosition.HasValue()) {
         const auto& xy = *ButtonPosition;
@@ -71,14 +76,17 @@ engine::Task<> CustomAddChoice::ExecuteAsync(engine::CancellationToken token) {
     // Straight to the handler: the service's own add would show a handler the script keeps hidden.
     handler.AddChoiceButton(choice);
     if (!handler.FindButton(choice.id))
-        throw std::runtime_error("the choice \"" + choice.summary + "\" got no button on the handler '" + handler.handlerId + "'");
-    if (auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>()) player->NoteChoiceAdded(*this, handler.handlerId);
+        throw std::runtime_error("the choice \"" + choice.summary + "\" got no button on the handler '" +
+                                 handler.handlerId + "'");
+    if (auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>())
+        player->NoteChoiceAdded(*this, handler.handlerId);
 
     if (Lock.HasValue() && *Lock) {
         // The handler the choice went to, which is where its button is.
         engine::ChoiceHandlerButton* button = handler.FindButton(choice.id);
         if (!button) {
-            engine::Log::Warning("Choice left unlocked: " + choice.summary + " (no button with its id on '" + handler.handlerId + "')");
+            engine::Log::Warning("Choice left unlocked: " + choice.summary + " (no button with its id on '" +
+                                 handler.handlerId + "')");
             co_return;
         }
         button->button().interactable = false;

@@ -59,12 +59,14 @@ void CustomChoiceHandlerPanel::OnClick(engine::ChoiceHandlerButton& button) {
     if (!group) group = &button.gameObject().AddComponent<engine::CanvasGroup>();
     group->alpha = 0;
     widget.interactable = false;
-    engine::Log::Info("Choice vanished: " + button.choiceState().summary + " (" + std::to_string(currentCount) + " of " +
-                      std::to_string(buttons().size()) + ")");
+    engine::Log::Info("Choice vanished: " + button.choiceState().summary + " (" + std::to_string(currentCount) +
+                      " of " + std::to_string(buttons().size()) + ")");
     OnAcceptedClick(button);
 }
 
-void AllSelectChoiceHandlePanel::OnAcceptedClick(engine::ChoiceHandlerButton& button) { InvokeChoice(button.choiceState()); }
+void AllSelectChoiceHandlePanel::OnAcceptedClick(engine::ChoiceHandlerButton& button) {
+    InvokeChoice(button.choiceState());
+}
 
 void VanishingChoiceHandlerPanel::OnAcceptedClick(engine::ChoiceHandlerButton& button) {
     const engine::ChoiceState clicked = button.choiceState();

@@ -54,12 +54,15 @@ void CustomEffectUI::FlashInOut(float inTime, float outTime) {
     const engine::Ref<CustomEffectUI> self(this);
     engine::TweenAlpha(*flashImage, 1, inTime).SetId(kFlashId).OnComplete([self, outTime] {
         if (!self || !self->flashImage) return;
-        engine::TweenAlpha(*self->flashImage, 0, outTime).SetId(kFlashId).OnComplete([] { Say("flashInOut end (alpha 0)"); });
+        engine::TweenAlpha(*self->flashImage, 0, outTime).SetId(kFlashId).OnComplete([] {
+            Say("flashInOut end (alpha 0)");
+        });
     });
 }
 
 void CustomEffectUI::FlashInOnce(float startValue, float endValue, float duration) {
-    Say("flashOnce start (from " + LogNumber(startValue) + " to " + LogNumber(endValue) + " in " + Seconds(duration) + ")");
+    Say("flashOnce start (from " + LogNumber(startValue) + " to " + LogNumber(endValue) + " in " + Seconds(duration) +
+        ")");
     if (!flashImage) return;
     flashImage->color = engine::Color{1, 1, 1, 0};
     KillFamily(kFlashId);
@@ -111,7 +114,8 @@ void CustomEffectUI::RGBShiftIn(int value, float inTime) {
     KillFamily(kRGBShiftId);
     ApplyShift(0);
     const engine::Ref<CustomEffectUI> self(this);
-    world().tweens()
+    world()
+        .tweens()
         .To([this] { return shiftValue_; }, [this](float v) { ApplyShift(v); }, static_cast<float>(value), inTime)
         .SetId(kRGBShiftId)
         .SetLink(*this)
@@ -121,13 +125,15 @@ void CustomEffectUI::RGBShiftIn(int value, float inTime) {
 }
 
 void CustomEffectUI::RGBShiftInOut(int value, float inTime, float outTime) {
-    Say("rgbShiftInOut start (value " + std::to_string(value) + ", in " + Seconds(inTime) + ", out " + Seconds(outTime) + ")");
+    Say("rgbShiftInOut start (value " + std::to_string(value) + ", in " + Seconds(inTime) + ", out " +
+        Seconds(outTime) + ")");
     RGBShiftInit();
     if (rgbShiftImage) rgbShiftImage->gameObject().SetActive(true);
     KillFamily(kRGBShiftId);
     ApplyShift(0);
     const engine::Ref<CustomEffectUI> self(this);
-    world().tweens()
+    world()
+        .tweens()
         .To([this] { return shiftValue_; }, [this](float v) { ApplyShift(v); }, static_cast<float>(value), inTime)
         .SetId(kRGBShiftId)
         .SetLink(*this)
@@ -136,7 +142,8 @@ void CustomEffectUI::RGBShiftInOut(int value, float inTime, float outTime) {
             CustomEffectUI* panel = self.get();
             panel->world()
                 .tweens()
-                .To([panel, value, first = true]() mutable {
+                .To(
+                    [panel, value, first = true]() mutable {
                         // The way back starts from the full split, whatever the first tween left.
                         if (first) {
                             first = false;
@@ -158,7 +165,8 @@ void CustomEffectUI::RGBShiftOut(float outTime) {
     KillFamily(kRGBShiftId);
     shiftValue_ = ShiftValue();
     const engine::Ref<CustomEffectUI> self(this);
-    world().tweens()
+    world()
+        .tweens()
         .To([this] { return shiftValue_; }, [this](float v) { ApplyShift(v); }, 0.0f, outTime)
         .SetId(kRGBShiftId)
         .SetLink(*this)
@@ -190,7 +198,8 @@ bool CustomEffectUI::HaveCamera() {
 }
 
 void CustomEffectUI::CameraExposure(float startValue, float endValue, float duration) {
-    Say("customExposure start (from " + LogNumber(startValue) + " to " + LogNumber(endValue) + " in " + Seconds(duration) + ")");
+    Say("customExposure start (from " + LogNumber(startValue) + " to " + LogNumber(endValue) + " in " +
+        Seconds(duration) + ")");
     if (!HaveCamera()) {
         engine::Log::Warning("Effect: customExposure has no UI camera volume to glow through");
         return;
@@ -208,7 +217,8 @@ void CustomEffectUI::CameraExposure(float startValue, float endValue, float dura
     KillFamily(kCameraExposureId);
     // The profile is shared and outlives the panel, so the tween holds it.
     std::shared_ptr<engine::PostProcessProfile> profile = exposure;
-    world().tweens()
+    world()
+        .tweens()
         .To([profile] { return profile->TryGetBloom() ? profile->TryGetBloom()->intensity : 0.0f; },
             [profile](float v) {
                 if (auto* b = profile->TryGetBloom()) b->intensity = v;

@@ -14,8 +14,8 @@ namespace veyra {
 void CustomMovieUI::Awake() {
     ManagedPanel::Awake();
     if (!movieImage || !fadeImage) {
-        engine::Log::Error("CustomMovieUI on " + gameObject().Path() + " is missing a required dependency: " +
-                           (movieImage ? "fadeImage" : "movieImage"));
+        engine::Log::Error("CustomMovieUI on " + gameObject().Path() +
+                           " is missing a required dependency: " + (movieImage ? "fadeImage" : "movieImage"));
         return;
     }
     const auto* player = engine::ScriptEngine::GetService<engine::MoviePlayer>();
@@ -27,8 +27,10 @@ void CustomMovieUI::Awake() {
         return;
     }
     std::string error;
-    if (auto texture = engine::LoadPNG(*bytes, &error)) fadeImage->texture = std::move(texture);
-    else engine::Log::Error("CustomMovieUI: the movie fade texture '" + player->FadeTexture() + "': " + error);
+    if (auto texture = engine::LoadPNG(*bytes, &error))
+        fadeImage->texture = std::move(texture);
+    else
+        engine::Log::Error("CustomMovieUI: the movie fade texture '" + player->FadeTexture() + "': " + error);
 }
 
 void CustomMovieUI::SetMovieTexture(std::shared_ptr<engine::Texture> texture) {

@@ -13,7 +13,8 @@ namespace veyra {
 namespace {
 
 bool IsConcert(const std::string& name) {
-    return name == "VocalConcert" || name == "VocalConcert_CN" || name == "VocalConcert_JA" || name == "VocalConcert_ES";
+    return name == "VocalConcert" || name == "VocalConcert_CN" || name == "VocalConcert_JA" ||
+           name == "VocalConcert_ES";
 }
 
 // The language a concert version is sung in; "" for a name that is no version.
@@ -49,14 +50,16 @@ void CustomPlayMovie::OpenSubtitle(float fadeDuration) {
     subtitles.SetBackdrop(false);
     const std::string& name = playedName();
     if (IsConcert(name)) {
-        if (languages.voice == "zh-CN") SetPlayedName("VocalConcert_CN");
-        else if (languages.voice == "ja") SetPlayedName("VocalConcert_JA");
+        if (languages.voice == "zh-CN")
+            SetPlayedName("VocalConcert_CN");
+        else if (languages.voice == "ja")
+            SetPlayedName("VocalConcert_JA");
         // A voice language without a version of its own (English, Spanish) hears one that exists
         // rather than a blank screen.
         if (!MovieExists(playedName())) {
             const std::string fallback = ConcertFallback(languages.text);
-            engine::Log::Info("Movie: no '" + playedName() + "' for the voice language '" + languages.voice + "'; playing '" +
-                              fallback + "'");
+            engine::Log::Info("Movie: no '" + playedName() + "' for the voice language '" + languages.voice +
+                              "'; playing '" + fallback + "'");
             SetPlayedName(fallback);
         }
         // Subtitles follow the language sung, which is the voice language whenever it has a version.

@@ -34,7 +34,8 @@ std::string Number(float value) {
 void CustomSkipUI::Awake() {
     ManagedPanel::Awake();
     const auto platform = world().application().platform();
-    const bool phone = platform == engine::RuntimePlatform::Android || platform == engine::RuntimePlatform::IPhonePlayer;
+    const bool phone =
+        platform == engine::RuntimePlatform::Android || platform == engine::RuntimePlatform::IPhonePlayer;
     skipCanvasGroup = phone ? skipCanvasMobile : skipCanvasPC;
     showTime = 3;
     showTimer = 0;
@@ -59,11 +60,15 @@ void CustomSkipUI::SetPromptAlpha(float alpha) {
     // A fade step past nothing leaves nothing: a prompt read as "shown" below 0 would let Escape skip
     // a movie the player can no longer see the prompt of.
     skipCanvasGroup->alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
-    if (!wasShown && alpha > 0) engine::Log::Info("Skip prompt shown");
-    else if (wasShown && alpha <= 0) engine::Log::Info("Skip prompt hidden");
+    if (!wasShown && alpha > 0)
+        engine::Log::Info("Skip prompt shown");
+    else if (wasShown && alpha <= 0)
+        engine::Log::Info("Skip prompt hidden");
 }
 
-bool CustomSkipUI::SomethingPlays() const { return (Player && Player->Playing()) || (SubtitleUI && SubtitleUI->Playing()); }
+bool CustomSkipUI::SomethingPlays() const {
+    return (Player && Player->Playing()) || (SubtitleUI && SubtitleUI->Playing());
+}
 
 void CustomSkipUI::SkipMoveOrSubtitle() {
     if (Player) Player->Stop();

@@ -14,7 +14,8 @@ engine::Task<> CustomSubtitle::ExecuteAsync(engine::CancellationToken token) {
     if (!ref) co_return;
     co_await ref->PlaySubtitleAsync(*type);
     if (!ref) co_return;
-    co_await ref->ChangeVisibilityAsync(false, outTime.HasValue() ? std::optional<float>(*outTime) : std::nullopt, token);
+    co_await ref->ChangeVisibilityAsync(false, outTime.HasValue() ? std::optional<float>(*outTime) : std::nullopt,
+                                        token);
 }
 
 std::vector<std::string> CustomSubtitle::Lint() const {

@@ -5,9 +5,9 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/script/CustomVariableManager.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/ScriptEngine.h"
-#include "platform/script/CustomVariableManager.h"
 #include "platform/script/localization/CharacterManager.h"
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/localization/TextManager.h"
@@ -64,7 +64,8 @@ std::string NameErasure::EraseMorwenInScript(std::string text) {
     return text;
 }
 
-engine::Expected<std::vector<HeroineNameForm>> NameErasure::ParseForms(std::string_view text, const std::string& label) {
+engine::Expected<std::vector<HeroineNameForm>> NameErasure::ParseForms(std::string_view text,
+                                                                       const std::string& label) {
     const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (!json.is_object() || !json.contains("forms") || !json["forms"].is_array())
         return engine::Fail(label + ": /forms must be a list of name forms");

@@ -43,7 +43,8 @@ public:
     [[nodiscard]] static std::string EraseMorwenInScript(std::string text);
 
     [[nodiscard]] static engine::Expected<std::vector<HeroineNameForm>> LoadForms(const std::string& contentPath);
-    [[nodiscard]] static engine::Expected<std::vector<HeroineNameForm>> ParseForms(std::string_view json, const std::string& label);
+    [[nodiscard]] static engine::Expected<std::vector<HeroineNameForm>> ParseForms(std::string_view json,
+                                                                                   const std::string& label);
     static void SetForms(std::vector<HeroineNameForm> forms);
     [[nodiscard]] static const std::vector<HeroineNameForm>& forms();
 

@@ -22,7 +22,8 @@ void PointUI::Disconnect() {
     connected_ = false;
 }
 
-engine::Task<> PointUI::StartGame(std::string pressText, int count, float growth, bool reset, engine::CancellationToken token) {
+engine::Task<> PointUI::StartGame(std::string pressText, int count, float growth, bool reset,
+                                  engine::CancellationToken token) {
     if (reset && buttonText) buttonText->fontSize = kResetFontSize;
     start = true;
     currentCount = 0;

@@ -63,7 +63,8 @@ void RegisterStoryCommands(engine::CommandRegistry& registry) {
 namespace {
 
 // {"name": "Exposure", "bloom": {"enabled": true, "intensity": 0}}; "bloom" may be left out.
-void ReadProfile(std::shared_ptr<engine::PostProcessProfile>& out, const nlohmann::json& value, engine::FieldContext& ctx) {
+void ReadProfile(std::shared_ptr<engine::PostProcessProfile>& out, const nlohmann::json& value,
+                 engine::FieldContext& ctx) {
     if (value.is_null()) {
         out = nullptr;
         return;
@@ -73,14 +74,16 @@ void ReadProfile(std::shared_ptr<engine::PostProcessProfile>& out, const nlohman
         return;
     }
     auto profile = std::make_shared<engine::PostProcessProfile>();
-    if (const auto name = value.find("name"); name != value.end() && name->is_string()) profile->name = name->get<std::string>();
+    if (const auto name = value.find("name"); name != value.end() && name->is_string())
+        profile->name = name->get<std::string>();
     if (const auto bloom = value.find("bloom"); bloom != value.end()) {
         if (!bloom->is_object()) {
             ctx.Fail("bloom: expected {\"enabled\": true, \"intensity\": 0}");
             return;
         }
         engine::BloomSettings settings;
-        if (const auto e = bloom->find("enabled"); e != bloom->end() && e->is_boolean()) settings.enabled = e->get<bool>();
+        if (const auto e = bloom->find("enabled"); e != bloom->end() && e->is_boolean())
+            settings.enabled = e->get<bool>();
         if (const auto i = bloom->find("intensity"); i != bloom->end()) {
             if (!i->is_number() || !std::isfinite(i->get<double>())) {
                 ctx.Fail("bloom: intensity must be a number");
@@ -100,8 +103,10 @@ void RegisterStoryComponents(engine::ComponentRegistry& registry) {
         .Inherit<engine::ManagedPanel>()
         .Reference("flashImage", &CustomEffectUI::flashImage)
         .Reference("rgbShiftImage", &CustomEffectUI::rgbShiftImage)
-        .Custom("exposure", [](CustomEffectUI& p, const nlohmann::json& v, engine::FieldContext& c) { ReadProfile(p.exposure, v, c); })
-        .Custom("masking", [](CustomEffectUI& p, const nlohmann::json& v, engine::FieldContext& c) { ReadProfile(p.masking, v, c); })
+        .Custom("exposure", [](CustomEffectUI& p, const nlohmann::json& v,
+                               engine::FieldContext& c) { ReadProfile(p.exposure, v, c); })
+        .Custom("masking", [](CustomEffectUI& p, const nlohmann::json& v,
+                              engine::FieldContext& c) { ReadProfile(p.masking, v, c); })
         .Reference("cameraExposureImage", &CustomEffectUI::cameraExposureImage);
     registry.Register<SubtitleUI>("SubtitleUI")
         .Inherit<engine::ManagedPanel>()
@@ -146,6 +151,8 @@ void RegisterStory() {
     RegisterStoryComponents(engine::ComponentRegistry::Shared());
 }
 
-void JoinStoryListeners() { engine::ScriptEngine::AddInitializationFinishedListener([] { NameErasure::Install(); }); }
+void JoinStoryListeners() {
+    engine::ScriptEngine::AddInitializationFinishedListener([] { NameErasure::Install(); });
+}
 
 }  // namespace veyra

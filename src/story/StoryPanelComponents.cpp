@@ -1,15 +1,15 @@
 #include "story/StoryPanelComponents.h"
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/script/localization/ManagedTextProvider.h"
 #include "platform/script/ui/ManagedPanel.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "story/BackLogFakePanel.h"
 #include "story/BacklogMessageUI.h"
 #include "story/BacklogScreen.h"
-#include "platform/script/localization/ManagedTextProvider.h"
-#include "platform/ui/Text.h"
 #include "story/ControlPanel.h"
 #include "story/TransitionController.h"
 
@@ -41,7 +41,8 @@ void RegisterStoryPanelComponents(engine::ComponentRegistry& registry) {
         .Field("authorKey", &CustomMessage::authorKey)
         .Reference("messageProvider", &CustomMessage::messageProvider)
         .Field("messageKey", &CustomMessage::messageKey);
-    registry.Register<TransitionController>("TransitionController").Reference("_animator", &TransitionController::_animator);
+    registry.Register<TransitionController>("TransitionController")
+        .Reference("_animator", &TransitionController::_animator);
 }
 
 }  // namespace veyra

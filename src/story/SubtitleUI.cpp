@@ -4,10 +4,10 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/script/gallery/ICGGalleryUI.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/commands/CommandParameter.h"
+#include "platform/script/gallery/ICGGalleryUI.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
@@ -53,8 +53,10 @@ void SubtitleUI::SetBackdrop(bool on) {
 }
 
 void SubtitleUI::PlaySubtitle(SubtitleType type) {
-    if (type == SubtitleType::ED) PlayED();
-    else if (type == SubtitleType::VocalConcert) PlayVocalConcert();
+    if (type == SubtitleType::ED)
+        PlayED();
+    else if (type == SubtitleType::VocalConcert)
+        PlayVocalConcert();
 }
 
 void SubtitleUI::PlayVocalConcert() {

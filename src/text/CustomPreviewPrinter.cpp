@@ -24,7 +24,8 @@ void CustomPreviewPrinter::Awake() {
     revealer_ = std::make_unique<engine::TextRevealer>(*revealable_);
     panel_ = GetComponentInParent<engine::ManagedPanel>(true);
     if (engine::ManagedPanel* panel = panel_.get())
-        visibilityHandle_ = panel->onVisibilityChanged.AddListener([this](bool visible) { HandleRootVisibilityChanged(visible); });
+        visibilityHandle_ =
+            panel->onVisibilityChanged.AddListener([this](bool visible) { HandleRootVisibilityChanged(visible); });
 }
 
 void CustomPreviewPrinter::OnDestroy() {
@@ -40,8 +41,10 @@ void CustomPreviewPrinter::CancelLoop() {
 }
 
 void CustomPreviewPrinter::HandleRootVisibilityChanged(bool visible) {
-    if (visible) StartPrinting();
-    else CancelLoop();
+    if (visible)
+        StartPrinting();
+    else
+        CancelLoop();
 }
 
 void CustomPreviewPrinter::StartPrint(bool repeatPrint) {
@@ -56,7 +59,8 @@ void CustomPreviewPrinter::StartPrinting() {
     text->SetRevealProgress(0);
     text->Rebuild();
     const auto* printers = engine::ScriptEngine::GetService<engine::TextPrinterManager>();
-    const float maxDelay = printers ? printers->settings().maxRevealDelay : engine::TextPrinterManager::Settings{}.maxRevealDelay;
+    const float maxDelay =
+        printers ? printers->settings().maxRevealDelay : engine::TextPrinterManager::Settings{}.maxRevealDelay;
     const float speed = printers ? printers->BaseRevealSpeed() : engine::TextPrinterManager::kDefaultRevealSpeed;
     const float revealDelay = maxDelay * (1 - std::clamp(speed, 0.0f, 1.0f));
     if (revealDelay <= 0) {
@@ -88,7 +92,8 @@ engine::Task<> CustomPreviewPrinter::RevealTextOverTimeAsync(float revealDelay, 
 float CustomPreviewPrinter::GetDelayForText(const std::string& text) const {
     const auto* printers = engine::ScriptEngine::GetService<engine::TextPrinterManager>();
     const auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
-    const float maxWait = printers ? printers->settings().maxAutoWaitDelay : engine::TextPrinterManager::Settings{}.maxAutoWaitDelay;
+    const float maxWait =
+        printers ? printers->settings().maxAutoWaitDelay : engine::TextPrinterManager::Settings{}.maxAutoWaitDelay;
     const float autoDelay = printers ? printers->BaseAutoDelay() : engine::TextPrinterManager::kDefaultAutoDelay;
     const float minimum = player ? player->MinAutoPlayDelay() : engine::ScriptPlayer::kDefaultMinAutoPlayDelay;
     const float printDelay = maxWait * std::clamp(autoDelay, 0.0f, 1.0f) *

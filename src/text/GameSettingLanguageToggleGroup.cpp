@@ -60,7 +60,8 @@ void GameSettingLanguageToggleGroup::Awake() {
     NewInit(locale);
     if (_localizationManager) {
         localeEvent_ = _localizationManager->LocaleChangedEventRef();
-        localeHandle_ = _localizationManager->OnLocaleChanged().AddListener([this](const std::string& selected) { FollowLocale(selected); });
+        localeHandle_ = _localizationManager->OnLocaleChanged().AddListener(
+            [this](const std::string& selected) { FollowLocale(selected); });
     }
 }
 
@@ -83,7 +84,8 @@ void GameSettingLanguageToggleGroup::Start() {
     for (std::size_t k = 0; k < 4; ++k)
         if (engine::Toggle* toggle = toggles[k].get()) {
             const auto language = static_cast<Language>(k);
-            toggleHandles_[k] = toggle->onValueChanged.AddListener([this, language](bool isOn) { OnValueChange(isOn, language); });
+            toggleHandles_[k] =
+                toggle->onValueChanged.AddListener([this, language](bool isOn) { OnValueChange(isOn, language); });
         }
 }
 

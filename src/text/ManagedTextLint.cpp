@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ResourceLoader.h"
@@ -43,10 +42,12 @@ public:
     // nullptr when the locale has no file for the category.
     [[nodiscard]] const engine::ManagedTextDocument* Document(const std::string& locale, const std::string& category) {
         const auto key = std::make_pair(locale, category);
-        if (auto found = documents_.find(key); found != documents_.end()) return found->second ? &*found->second : nullptr;
+        if (auto found = documents_.find(key); found != documents_.end())
+            return found->second ? &*found->second : nullptr;
         std::optional<engine::ManagedTextDocument> document;
         const std::string path = locale + "/" + category;
-        if (texts_.Exists(path)) document = engine::ManagedTextDocument::Parse(TextOf(texts_.LoadBytes(path)), FileName(locale, category));
+        if (texts_.Exists(path))
+            document = engine::ManagedTextDocument::Parse(TextOf(texts_.LoadBytes(path)), FileName(locale, category));
         auto& slot = documents_[key] = std::move(document);
         return slot ? &*slot : nullptr;
     }
@@ -118,14 +119,15 @@ void Walk(const nlohmann::json& object, const std::string& path, const std::stri
         }
 }
 
-void LintScene(const std::string& file, const nlohmann::json& scene, TextFolders& texts, std::vector<SceneDiagnostic>& out) {
+void LintScene(const std::string& file, const nlohmann::json& scene, TextFolders& texts,
+               std::vector<SceneDiagnostic>& out) {
     std::vector<Label> labels;
     std::vector<Provider> providers;
     if (const auto objects = scene.find("objects"); objects != scene.end() && objects->is_array())
         for (std::size_t i = 0; i < objects->size(); ++i) {
             const auto& object = (*objects)[i];
-            Walk(object, object.is_object() ? StringField(object, "name") : std::string(), "/objects/" + std::to_string(i), labels,
-                 providers);
+            Walk(object, object.is_object() ? StringField(object, "name") : std::string(),
+                 "/objects/" + std::to_string(i), labels, providers);
         }
 
     std::set<std::string> provided;
@@ -134,24 +136,27 @@ void LintScene(const std::string& file, const nlohmann::json& scene, TextFolders
     for (const auto& label : labels) shown.insert(label.objectPath);
     for (const auto& label : labels)
         if (NeedsManagedText(label.text) && !provided.contains(label.objectPath))
-            out.push_back({file, label.pointer,
-                           "'" + label.text + "' on " + label.objectPath +
-                               " is shown in every language as written: give it a ManagedTextProvider (or leave it empty "
-                               "when the game fills it)"});
+            out.push_back(
+                {file, label.pointer,
+                 "'" + label.text + "' on " + label.objectPath +
+                     " is shown in every language as written: give it a ManagedTextProvider (or leave it empty "
+                     "when the game fills it)"});
 
     // A provider without a label is a lookup the game makes itself, which may fall back (the
     // preview's samples fall back to an ending's default).
     for (const auto& provider : providers) {
         if (!shown.contains(provider.target)) continue;
         if (provider.category.empty() || provider.key.empty()) {
-            out.push_back({file, provider.pointer, "ManagedTextProvider on " + provider.objectPath + " names no category and key"});
+            out.push_back({file, provider.pointer,
+                           "ManagedTextProvider on " + provider.objectPath + " names no category and key"});
             continue;
         }
         for (const auto& locale : texts.locales()) {
             const auto* document = texts.Document(locale, provider.category);
             if (!document || !document->Find(provider.key))
-                out.push_back({file, provider.pointer,
-                               "no managed text '" + provider.key + "' in " + TextFolders::FileName(locale, provider.category)});
+                out.push_back(
+                    {file, provider.pointer,
+                     "no managed text '" + provider.key + "' in " + TextFolders::FileName(locale, provider.category)});
         }
     }
 }
@@ -194,7 +199,8 @@ std::vector<SceneDiagnostic> LintManagedTexts(const std::string& contentPath) {
             for (const auto& record : source->records())
                 if (!translated || !translated->Find(record.key))
                     out.push_back({TextFolders::FileName(locale, category), record.key,
-                                   "no translation of '" + record.key + "' (" + TextFolders::FileName(sourceLocale, category) + ")"});
+                                   "no translation of '" + record.key + "' (" +
+                                       TextFolders::FileName(sourceLocale, category) + ")"});
         }
     }
     return out;

@@ -16,7 +16,9 @@ namespace veyra {
 
 class CustomPreviewPrinter;
 
-class PreviewTextTrigger : public engine::Component, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+class PreviewTextTrigger : public engine::Component,
+                           public engine::IPointerEnterHandler,
+                           public engine::IPointerExitHandler {
 public:
     engine::Ref<CustomPreviewPrinter> previewPrinter;
     engine::Ref<engine::ManagedTextProvider> textProvider;

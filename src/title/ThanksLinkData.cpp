@@ -16,7 +16,8 @@ std::vector<std::string> ThanksLinkData::ParseNames(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find("\r\n", start);
-        const std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view piece =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!piece.empty() && seen.insert(piece).second) names.emplace_back(piece);
         if (end == std::string_view::npos) break;
         start = end + 2;
@@ -25,7 +26,7 @@ std::vector<std::string> ThanksLinkData::ParseNames(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> ThanksLinkData::LoadListByCate(int cateId, const std::string& contentPath,
-                                                                     const std::string& locale) {
+                                                                       const std::string& locale) {
     if (cateId < 1) return std::nullopt;
     engine::ResourceLoader loader(contentPath, "Data", {".txt"});
     loader.SetLocale(locale);

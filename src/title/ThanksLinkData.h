@@ -21,8 +21,9 @@ public:
     // engine's content and selected locale.
     [[nodiscard]] static std::optional<std::vector<std::string>> LoadListByCate(int cateId);
     // The same from a given content folder and locale (empty: the source texts only).
-    [[nodiscard]] static std::optional<std::vector<std::string>> LoadListByCate(int cateId, const std::string& contentPath,
-                                                                              const std::string& locale);
+    [[nodiscard]] static std::optional<std::vector<std::string>> LoadListByCate(int cateId,
+                                                                                const std::string& contentPath,
+                                                                                const std::string& locale);
     // The names of one resource's bytes.
     [[nodiscard]] static std::vector<std::string> ParseNames(std::string_view text);
 };

@@ -35,7 +35,8 @@ int ThanksList::PageSizeFor(int tab) {
 
 std::string ThanksList::CutName(const std::string& name, std::size_t maxCharacters) {
     std::size_t i = 0;
-    for (std::size_t count = 0; i < name.size() && count < maxCharacters; ++count) (void)engine::Utf8::DecodeOne(name, i);
+    for (std::size_t count = 0; i < name.size() && count < maxCharacters; ++count)
+        (void)engine::Utf8::DecodeOne(name, i);
     return name.substr(0, i);
 }
 
@@ -48,7 +49,8 @@ void ThanksList::Awake() {
     ManagedPanel::Awake();
     if (engine::GameObject* tabs = tabRoot.get())
         for (std::size_t k = 0; k < tabs->childCount(); ++k)
-            displayList[static_cast<int>(k)] = ThanksLinkData::LoadListByCate(static_cast<int>(k) + 1).value_or(std::vector<std::string>{});
+            displayList[static_cast<int>(k)] =
+                ThanksLinkData::LoadListByCate(static_cast<int>(k) + 1).value_or(std::vector<std::string>{});
     tabIndex = 0;
     pageIndex = 0;
     SelectLayout();
@@ -81,7 +83,9 @@ void ThanksList::OnDisable() {
 
 void ThanksList::SelectLayout() {
     const int size = PageSizeFor(tabIndex);
-    engine::GameObject* chosen = size == 10 ? displayPanel_3.get() : size == 24 ? displayPanel_5.get() : displayPanel_7.get();
+    engine::GameObject* chosen = size == 10   ? displayPanel_3.get()
+                                 : size == 24 ? displayPanel_5.get()
+                                              : displayPanel_7.get();
     slotCount = size;
     displaySlots.clear();
     if (chosen)
@@ -101,8 +105,9 @@ void ThanksList::RefreshPage() {
     const std::string pages = std::to_string(pageIndex + 1) + "/" + std::to_string(pageMax + 1);
     if (engine::Text* label = text_Pages.get()) label->text = pages;
     Log::Debug("ThanksList: tab " + std::to_string(tabIndex + 1) + ", page " + pages);
-    const float fontSize =
-        static_cast<std::size_t>(tabIndex) < fontSizeSettings.size() ? fontSizeSettings[static_cast<std::size_t>(tabIndex)] : 0.0f;
+    const float fontSize = static_cast<std::size_t>(tabIndex) < fontSizeSettings.size()
+                               ? fontSizeSettings[static_cast<std::size_t>(tabIndex)]
+                               : 0.0f;
     // A layout with fewer slots than its page size shows what fits.
     const std::size_t slots = std::min(displaySlots.size(), static_cast<std::size_t>(size));
     for (std::size_t i = 0; i < slots; ++i) {

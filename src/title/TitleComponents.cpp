@@ -1,5 +1,6 @@
 #include "title/TitleComponents.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/ui/ManagedPanel.h"
 #include "platform/ui/Animator.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "platform/core/GameObject.h"
 #include "title/ThanksList.h"
 #include "title/TitleCustomEnterGameButton.h"
 #include "title/TitleExitButton.h"

@@ -99,8 +99,8 @@ engine::Task<> TitleCustomEnterGameButton::LoadOrStart(std::vector<std::string> 
         if (!loaded || !LoadDataSuccess(*loaded)) {
             Log::Info("有存档,存档损坏");
             // The state service's own store: the same folder and format it loads from.
-            const GameSaveRepair repair(engine::SaveSlotManager<engine::GameStateMap>(
-                state->SaveFolder(), state->Configuration().Format()));
+            const GameSaveRepair repair(
+                engine::SaveSlotManager<engine::GameStateMap>(state->SaveFolder(), state->Configuration().Format()));
             bool repaired = co_await repair.TryFixSaveData(kSlotId);
             if (repaired) {
                 loaded = co_await Load(*state);
@@ -112,7 +112,8 @@ engine::Task<> TitleCustomEnterGameButton::LoadOrStart(std::vector<std::string> 
                 // again; kept beside the folder's saves rather than deleted, so it can still be
                 // recovered by hand.
                 if (const auto kept = state->GameSlotManager().MoveSlotAside(kSlotId))
-                    Log::Warning("TitleMenu: the damaged save '1' could not be repaired; it is kept as " + kept->string());
+                    Log::Warning("TitleMenu: the damaged save '1' could not be repaired; it is kept as " +
+                                 kept->string());
                 CloudSync::DeleteSave();
                 startNew = true;
             }

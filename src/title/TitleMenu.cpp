@@ -59,9 +59,15 @@ void UnlockAll(engine::UnlockableManager& unlockables, const std::vector<std::st
 }  // namespace
 
 const std::vector<std::string>& TitleMenu::CommonPictures() {
-    static const std::vector<std::string> items =
-        Join({{"CG/cg01_1", "CG/cg01_2", "CG/cg03_1"}, Range("cg02", 1, 5), Range("cg04", 1, 9), Range("cg05", 1, 2),
-              Range("cg06", 1, 2), Range("cg07", 1, 4), {"CG/cg08_1"}, Range("cg09", 1, 7), Range("cg10", 1, 3)});
+    static const std::vector<std::string> items = Join({{"CG/cg01_1", "CG/cg01_2", "CG/cg03_1"},
+                                                        Range("cg02", 1, 5),
+                                                        Range("cg04", 1, 9),
+                                                        Range("cg05", 1, 2),
+                                                        Range("cg06", 1, 2),
+                                                        Range("cg07", 1, 4),
+                                                        {"CG/cg08_1"},
+                                                        Range("cg09", 1, 7),
+                                                        Range("cg10", 1, 3)});
     return items;
 }
 
@@ -87,7 +93,8 @@ void TitleMenu::Awake() {
     for (engine::Image* image : {bg.get(), eye.get()})
         if (image && !image->sprite) image->SetEnabled(false);
     player = ScriptEngine::GetService<engine::ScriptPlayer>();
-    if (const auto* scripts = ScriptEngine::GetService<engine::ScriptManager>()) titleScriptName = scripts->titleScriptName();
+    if (const auto* scripts = ScriptEngine::GetService<engine::ScriptManager>())
+        titleScriptName = scripts->titleScriptName();
     customVariableManager = ScriptEngine::GetService<engine::CustomVariableManager>();
     Log::Debug("Orvo注册Android返回键委托");
     backJoined_ = VellAndroidHelper::OnBackPressed.AddListener([this] { OnBack(); });
@@ -138,7 +145,8 @@ void TitleMenu::GalleryCatchUp() {
     Log::Info("VeyraGalleryUpdate!!!");
 }
 
-engine::Task<> TitleMenu::ChangeTitleVisibility(bool visible, std::optional<float> duration, engine::CancellationToken token) {
+engine::Task<> TitleMenu::ChangeTitleVisibility(bool visible, std::optional<float> duration,
+                                                engine::CancellationToken token) {
     const engine::Ref<TitleMenu> self(this);
     const unsigned generation = ++visibilityGeneration_;
     const auto overtaken = [self, generation] { return !self || self->visibilityGeneration_ != generation; };
@@ -212,7 +220,8 @@ void TitleMenu::HandleInputSequence() {
         Log::Info("超过间隔时间，清空输入序列！！！");
     }
     const engine::Input& input = world().input();
-    for (const KeyCode key : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::B, KeyCode::A})
+    for (const KeyCode key :
+         {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::B, KeyCode::A})
         if (input.GetKeyDown(key)) RegisterInput(key);
 }
 
@@ -239,7 +248,8 @@ bool TitleMenu::IsKonamiCodeCorrect() const {
 
 void TitleMenu::OnKonamiCodeEntered() {
     Log::Info("Konami Code输入正确！执行自定义命令！");
-    if (GameEndManager::GetCurrentEnd() != GameEnd::G_END3) AchievementManager::UnlockAchievement(Achievement::G_Achievement_1);
+    if (GameEndManager::GetCurrentEnd() != GameEnd::G_END3)
+        AchievementManager::UnlockAchievement(Achievement::G_Achievement_1);
 }
 
 void TitleMenu::OnBack() {

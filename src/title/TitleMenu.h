@@ -53,10 +53,11 @@ public:
     engine::Ref<engine::Image> eye;
 
     bool canCommand = false;
-    const std::array<engine::KeyCode, 10> konamiSequence{
-        engine::KeyCode::UpArrow,   engine::KeyCode::UpArrow,    engine::KeyCode::DownArrow,  engine::KeyCode::DownArrow,
-        engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow, engine::KeyCode::LeftArrow,  engine::KeyCode::RightArrow,
-        engine::KeyCode::B,         engine::KeyCode::A};
+    const std::array<engine::KeyCode, 10> konamiSequence{engine::KeyCode::UpArrow,   engine::KeyCode::UpArrow,
+                                                         engine::KeyCode::DownArrow, engine::KeyCode::DownArrow,
+                                                         engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow,
+                                                         engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow,
+                                                         engine::KeyCode::B,         engine::KeyCode::A};
     std::vector<engine::KeyCode> inputSequence;
     float lastInputTime = 0;
     const float inputDelay = 1.0f;

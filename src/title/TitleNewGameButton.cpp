@@ -82,7 +82,8 @@ engine::Task<> TitleNewGameButton::PlayTitleLabel(const std::string& label) {
 namespace {
 
 engine::Task<> PlayStartScript(std::string name) {
-    if (auto* player = ScriptEngine::GetService<engine::ScriptPlayer>()) co_await player->PreloadAndPlayAsync(std::move(name));
+    if (auto* player = ScriptEngine::GetService<engine::ScriptPlayer>())
+        co_await player->PreloadAndPlayAsync(std::move(name));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 
 namespace engine {
 // Test names show the platform by name, not as a raw byte.
-[[maybe_unused]] static void PrintTo(RuntimePlatform platform, std::ostream* os) { *os << RuntimePlatformName(platform); }
+[[maybe_unused]] static void PrintTo(RuntimePlatform platform, std::ostream* os) {
+    *os << RuntimePlatformName(platform);
+}
 }  // namespace engine
 
 namespace veyra {
@@ -30,7 +32,8 @@ std::string DemoContent() {
     return (std::filesystem::path(source ? source : ".") / "content").string();
 }
 
-class GameBootTest : public engine::testing::WorldFixture, public ::testing::WithParamInterface<engine::RuntimePlatform> {
+class GameBootTest : public engine::testing::WorldFixture,
+                     public ::testing::WithParamInterface<engine::RuntimePlatform> {
 protected:
     GameBootTest() {
         ResetProcessState();

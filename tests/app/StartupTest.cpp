@@ -101,7 +101,8 @@ TEST_F(StartupTest, AndroidRestoresTheCloudSavesBeforeTheEngineReadsThem) {
     ASSERT_TRUE(LaunchUntilInitialised());
     EXPECT_EQ(Locale(), "ja");
     EXPECT_EQ(engine::FileIO::ReadText(saves() / "Settings.json"), settings);
-    EXPECT_LT(IndexOf("Orvo调用Google Play存档，读取存档-有数据"), IndexOf("Orvo->InitEngine: initialising the script engine"));
+    EXPECT_LT(IndexOf("Orvo调用Google Play存档，读取存档-有数据"),
+              IndexOf("Orvo->InitEngine: initialising the script engine"));
     EXPECT_EQ(service_->CallCount("loadGameData"), 1);
 }
 
@@ -115,8 +116,9 @@ TEST_F(StartupTest, AFirstLaunchChoosesTheLanguageFromTheDeviceAndSavesIt) {
     const auto settings = engine::FileIO::ReadText(saves() / "Settings.json");
     ASSERT_TRUE(settings);
     EXPECT_NE(settings->find("pt-BR"), std::string::npos);
-    for (const char* line : {"Orvo-> FirstPlayveyra True", "Orvo->First EnterGame SetDefaultLanguage  FirstPlayveyra: False",
-                             "Orvo->System Language:Portuguese"})
+    for (const char* line :
+         {"Orvo-> FirstPlayveyra True", "Orvo->First EnterGame SetDefaultLanguage  FirstPlayveyra: False",
+          "Orvo->System Language:Portuguese"})
         EXPECT_TRUE(log().ContainsExact(line)) << line;
     EXPECT_EQ(achievementLoads, 1);
 }
@@ -149,15 +151,23 @@ struct LanguageCase {
 
 TEST(StartupLanguageTable, DeviceLanguagesMapToLocaleAndRevealSpeed) {
     const std::vector<LanguageCase> cases = {
-        {SystemLanguage::French, "fr", 0.55f},       {SystemLanguage::Indonesian, "id", 0.55f},
-        {SystemLanguage::Italian, "it", 0.55f},      {SystemLanguage::Japanese, "ja", 0.55f},
-        {SystemLanguage::Korean, "ko", 0.55f},       {SystemLanguage::Portuguese, "pt-BR", 0.55f},
-        {SystemLanguage::Russian, "ru", 0.55f},      {SystemLanguage::Spanish, "es", 0.55f},
-        {SystemLanguage::Turkish, "tr", 0.55f},      {SystemLanguage::Ukrainian, "uk", 0.55f},
-        {SystemLanguage::Vietnamese, "vi", 0.55f},   {SystemLanguage::ChineseSimplified, "zh-CN", 0.55f},
+        {SystemLanguage::French, "fr", 0.55f},
+        {SystemLanguage::Indonesian, "id", 0.55f},
+        {SystemLanguage::Italian, "it", 0.55f},
+        {SystemLanguage::Japanese, "ja", 0.55f},
+        {SystemLanguage::Korean, "ko", 0.55f},
+        {SystemLanguage::Portuguese, "pt-BR", 0.55f},
+        {SystemLanguage::Russian, "ru", 0.55f},
+        {SystemLanguage::Spanish, "es", 0.55f},
+        {SystemLanguage::Turkish, "tr", 0.55f},
+        {SystemLanguage::Ukrainian, "uk", 0.55f},
+        {SystemLanguage::Vietnamese, "vi", 0.55f},
+        {SystemLanguage::ChineseSimplified, "zh-CN", 0.55f},
         {SystemLanguage::ChineseTraditional, "zh-HK", 0.55f},
-        {SystemLanguage::English, "en", 0.75f},      {SystemLanguage::German, "en", 0.75f},
-        {SystemLanguage::Chinese, "en", 0.75f},      {SystemLanguage::Unknown, "en", 0.75f},
+        {SystemLanguage::English, "en", 0.75f},
+        {SystemLanguage::German, "en", 0.75f},
+        {SystemLanguage::Chinese, "en", 0.75f},
+        {SystemLanguage::Unknown, "en", 0.75f},
         {SystemLanguage::Thai, "en", 0.75f},
     };
     for (const LanguageCase& c : cases) {
@@ -219,7 +229,6 @@ struct PlatformCase {
 };
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
-
 
 class StartupPlatformTest : public StartupTest, public ::testing::WithParamInterface<PlatformCase> {};
 

@@ -1,6 +1,6 @@
-#include <ostream>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,7 +35,8 @@ protected:
     void SetRect(float w, float h) { rect->rectTransform().sizeDelta = {w, h}; }
     void RecordChanges() {
         world().screen().SetChangeHandler([this](int w, int h, FullScreenMode mode) {
-            changes.push_back(std::to_string(w) + "x" + std::to_string(h) + (mode == FullScreenMode::Windowed ? " windowed" : " full"));
+            changes.push_back(std::to_string(w) + "x" + std::to_string(h) +
+                              (mode == FullScreenMode::Windowed ? " windowed" : " full"));
         });
     }
 
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"WiderFitsByWidth", {2560, 1440}, false, 1500, 720, 1500, 843, "放大witdh"},
         FitCase{"TallerFitsByHeight", {2560, 1440}, false, 1280, 800, 1422, 800, "放大height"},
         FitCase{"BelowTheMinimum", {2560, 1440}, false, 400, 720, 512, 288, "windowed 低于屏幕最大分辨率"},
-        FitCase{"AboveTheDisplayRefitsToIt", {2560, 1440}, false, 3000, 1700, 2560, 1440, "windowed 高于屏幕最大分辨率"},
+        FitCase{
+            "AboveTheDisplayRefitsToIt", {2560, 1440}, false, 3000, 1700, 2560, 1440, "windowed 高于屏幕最大分辨率"},
         FitCase{"BothShrankNarrowFitsByHeight", {2560, 1440}, false, 1000, 700, 1244, 700, "同时缩小witdh 和 height"},
         FitCase{"NarrowerFitsByWidth", {2560, 1440}, false, 1000, 720, 1000, 562, "缩小width"},
         FitCase{"UnchangedStays", {2560, 1440}, false, 1280, 720, 1280, 720, "分辨率未缩小或放大"},

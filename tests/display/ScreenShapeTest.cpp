@@ -50,8 +50,9 @@ TEST_F(ScreenShapeTest, EveryPanelStaysInsideTheStagesPictureAndBackdropsKeepThe
                 const auto r = engine::ScreenRect(button->gameObject());
                 ASSERT_TRUE(r) << button->gameObject().name();
                 ++widgets;
-                EXPECT_TRUE(Inside(*r, picture)) << panel->gameObject().name() << "/" << button->gameObject().name() << " at "
-                                                 << r->x << "," << r->y << " " << r->width << "x" << r->height;
+                EXPECT_TRUE(Inside(*r, picture))
+                    << panel->gameObject().name() << "/" << button->gameObject().name() << " at " << r->x << "," << r->y
+                    << " " << r->width << "x" << r->height;
             }
         }
         EXPECT_GT(widgets, 50);

@@ -2,9 +2,8 @@
 // of distinct colours, so a test can tell a screenshot is a real picture other tools read.
 //   veyra_png_check FILE
 
-#include <png.h>
-
 #include <cstdio>
+#include <png.h>
 #include <set>
 #include <vector>
 

@@ -6,9 +6,14 @@ namespace veyra::frontend {
 namespace {
 
 TEST(CommandLineTest, GoodArgumentsAreRead) {
-    const auto r = ParseCommandLine({"--content", "c", "--data=d", "--platform", "ios", "--window", "--input", "in.txt",
-                                     "--log", "l.log", "--seed", "42", "--fixed-dt", "0.02", "--max-seconds", "3.5",
-                                     "--cloud", "offline", "--cloud-delay", "2.5", "--device-language", "zh-Hans"});
+    const auto r = ParseCommandLine({"--content",     "c",       "--data=d",
+                                     "--platform",    "ios",     "--window",
+                                     "--input",       "in.txt",  "--log",
+                                     "l.log",         "--seed",  "42",
+                                     "--fixed-dt",    "0.02",    "--max-seconds",
+                                     "3.5",           "--cloud", "offline",
+                                     "--cloud-delay", "2.5",     "--device-language",
+                                     "zh-Hans"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.contentPath, "c");
@@ -27,10 +32,23 @@ TEST(CommandLineTest, GoodArgumentsAreRead) {
 
 TEST(CommandLineTest, BadArgumentsGiveOneLineErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},           {"--platform", "windows"}, {"--seed", "-1"},     {"--seed", "1x"},
-        {"--fixed-dt", "0"},   {"--fixed-dt", "abc"},     {"--max-seconds", "-2"}, {"--cloud", "maybe"}, {"--cloud-delay", "-1"}, {"--cloud-delay", "soon"},
-        {"--device-language", "Klingon"}, {"--content"},  {"lint", "--window"},
-        {"lint", "--audit"},   {"--language", "ja"},      {"explore", "--seed", "2"}, {"explore", "--window"},
+        {"--bogus"},
+        {"--platform", "windows"},
+        {"--seed", "-1"},
+        {"--seed", "1x"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "abc"},
+        {"--max-seconds", "-2"},
+        {"--cloud", "maybe"},
+        {"--cloud-delay", "-1"},
+        {"--cloud-delay", "soon"},
+        {"--device-language", "Klingon"},
+        {"--content"},
+        {"lint", "--window"},
+        {"lint", "--audit"},
+        {"--language", "ja"},
+        {"explore", "--seed", "2"},
+        {"explore", "--window"},
         {"explore", "--language", ""},
     };
     for (const auto& args : cases) {

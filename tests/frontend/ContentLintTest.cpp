@@ -29,7 +29,8 @@ TEST(ContentLintTest, ScriptAndSceneProblemsAreEachOneLine) {
     fs::create_directories(dir / "scenes");
     std::ofstream(dir / "game.json") << R"({"title": "Broken"})";
     std::ofstream(dir / "scripts" / "Story.txt") << "Kai: Hello.\n@Wiat 2\n@Goto .Nowhere\n@Wait 1\n";
-    std::ofstream(dir / "scenes" / "Menu.json") << R"({"objects": [{"name": "Menu", "components": [{"type": "NoSuchWidget"}]}]})";
+    std::ofstream(dir / "scenes" / "Menu.json")
+        << R"({"objects": [{"name": "Menu", "components": [{"type": "NoSuchWidget"}]}]})";
 
     const auto report = LintContent(dir.path().string());
     EXPECT_EQ(report.exitCode, 1);
@@ -63,16 +64,20 @@ TEST(ContentLintTest, AVisibleTextWithoutAManagedTextIsReported) {
     EXPECT_EQ(report.exitCode, 1);
     ASSERT_EQ(report.problems.size(), 3u) << ::testing::PrintToString(report.problems);
     EXPECT_EQ(report.problems[0],
-              "scenes/Menu.json: /objects/0/children/2/components/0/text: '日本語' on Menu/Title is shown in every language as "
+              "scenes/Menu.json: /objects/0/children/2/components/0/text: '日本語' on Menu/Title is shown in every "
+              "language as "
               "written: give it a ManagedTextProvider (or leave it empty when the game fills it)");
-    EXPECT_EQ(report.problems[1], "scenes/Menu.json: /objects/0/children/1/components/1: no managed text 'Quit' in text/ja/UI.txt");
+    EXPECT_EQ(report.problems[1],
+              "scenes/Menu.json: /objects/0/children/1/components/1: no managed text 'Quit' in text/ja/UI.txt");
     EXPECT_EQ(report.problems[2], "text/ja/UI.txt: Quit: no translation of 'Quit' (text/en/UI.txt)");
 }
 
 TEST(ContentLintTest, GameJsonIsReadAsTheGameReadsIt) {
     const std::pair<std::string, std::string> cases[] = {
-        {R"({"title": "T", "audio": {"musicVolume": 1e999}})", "game.json: not valid JSON: number overflow parsing '1e999'"},
-        {std::string(100000, '[') + std::string(100000, ']'), "game.json: not valid JSON: nested more than 512 levels deep"},
+        {R"({"title": "T", "audio": {"musicVolume": 1e999}})",
+         "game.json: not valid JSON: number overflow parsing '1e999'"},
+        {std::string(100000, '[') + std::string(100000, ']'),
+         "game.json: not valid JSON: nested more than 512 levels deep"},
         {"{\"title\": ", "game.json: not valid JSON: parse error at line 1, column 11"},
         {"[]", "game.json: the top level must be an object"},
     };

@@ -82,8 +82,9 @@ TEST(EngineBridgeDescribeTest, LinesAndChoicesReadAsThePlayerSeesThem) {
     EXPECT_EQ(EngineBridge::Describe(spoken), "Kai: Come inside.");
     spoken.authorName = "カイ";
     EXPECT_EQ(EngineBridge::Describe(spoken), "カイ: Come inside.");
-    EXPECT_EQ(EngineBridge::Describe(std::vector<VisibleChoice>{{"Wait with her", nullptr}, {"Go back inside", nullptr}}),
-              "1) Wait with her | 2) Go back inside");
+    EXPECT_EQ(
+        EngineBridge::Describe(std::vector<VisibleChoice>{{"Wait with her", nullptr}, {"Go back inside", nullptr}}),
+        "1) Wait with her | 2) Go back inside");
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
-#include <thread>
-
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "frontend/common/CommandLine.h"
 #include "frontend/headless/HeadlessRunner.h"
@@ -25,7 +23,8 @@ class HeadlessRunnerTest : public ::testing::Test {
 protected:
     HeadlessRunnerTest() {
         fs::create_directories(dir / "content" / "scripts");
-        Write("content/game.json", R"({"title": "Test", "scripts": {"titleScript": "Start", "startGameScript": "Start"}})");
+        Write("content/game.json",
+              R"({"title": "Test", "scripts": {"titleScript": "Start", "startGameScript": "Start"}})");
         Write("content/scripts/Start.txt", "Hello there.\n");
         options.contentPath = (dir / "content").string();
         options.dataPath = (dir / "data" / "nested").string();
@@ -73,7 +72,8 @@ TEST_F(HeadlessRunnerTest, TheInputScriptDecidesTheStatus) {
     EXPECT_EQ(RunInput("wait 0.5\nexpect \"Script engine initialised\"\n"), 0);
     EXPECT_EQ(RunInput("wait 0.5\nquit\nexpect \"never\"\n"), 0);
     EXPECT_EQ(RunInput("expect \"never logged\"\n"), 3);
-    EXPECT_NE(Log().find("in.txt:1: expect \"never logged\": no log line so far contains \"never logged\""), std::string::npos)
+    EXPECT_NE(Log().find("in.txt:1: expect \"never logged\": no log line so far contains \"never logged\""),
+              std::string::npos)
         << Log();
 }
 
@@ -87,7 +87,8 @@ TEST_F(HeadlessRunnerTest, SameSeedSameRun) {
     ASSERT_EQ(RunHeadless(options), 0);
     std::string second = Log();
     const auto dropDataFolder = [](std::string& log, const std::string& folder) {
-        for (auto at = log.find(folder); at != std::string::npos; at = log.find(folder)) log.replace(at, folder.size(), "DATA");
+        for (auto at = log.find(folder); at != std::string::npos; at = log.find(folder))
+            log.replace(at, folder.size(), "DATA");
     };
     dropDataFolder(first, firstData);
     dropDataFolder(second, options.dataPath);
@@ -109,9 +110,12 @@ TEST_F(HeadlessRunnerTest, OutputFilesThatWouldReplaceTheGamesOwnOrBlockAreStatu
              Case{(dir / "content" / "game.json").string(), "wait 0.1\n", "is one of the game's content files"},
              Case{(dir / "fifo").string(), "wait 0.1\n", "is a FIFO"},
              Case{"/dev/null", "wait 0.1\n", "is a device"},
-             Case{(dir / "no" / "such" / "run.log").string(), "wait 0.1\n", "the folder '" + (dir / "no" / "such").string() + "' does not exist"},
-             Case{(dir / "run.log").string(), "wait 0.1\nscreenshot " + slot.string() + "\n", "in.txt:2: screenshot " + slot.string() + ": '"},
-             Case{(dir / "run.log").string(), "screenshot /dev/null\n", "in.txt:1: screenshot /dev/null: '/dev/null' is a device"},
+             Case{(dir / "no" / "such" / "run.log").string(), "wait 0.1\n",
+                  "the folder '" + (dir / "no" / "such").string() + "' does not exist"},
+             Case{(dir / "run.log").string(), "wait 0.1\nscreenshot " + slot.string() + "\n",
+                  "in.txt:2: screenshot " + slot.string() + ": '"},
+             Case{(dir / "run.log").string(), "screenshot /dev/null\n",
+                  "in.txt:1: screenshot /dev/null: '/dev/null' is a device"},
          }) {
         options.logPath = c.log;
         ::testing::internal::CaptureStderr();
@@ -150,8 +154,10 @@ TEST_F(HeadlessRunnerTest, AUsualLogThatCannotBeOpenedSendsTheLogToStderrAndTheP
     // the log cannot be written; the game is still worth playing.
     for (const bool fifo : {true, false}) {
         const engine::testing::TempDir data;
-        if (fifo) ASSERT_EQ(::mkfifo((data / "veyra.log").c_str(), 0644), 0);
-        else fs::create_directories(data / "veyra.log");
+        if (fifo)
+            ASSERT_EQ(::mkfifo((data / "veyra.log").c_str(), 0644), 0);
+        else
+            fs::create_directories(data / "veyra.log");
         options.dataPath = data.path().string();
         options.logPath.clear();
         options.maxSeconds = 0.5;

@@ -74,9 +74,13 @@ protected:
     InputDriverResult Run(const std::string& script) {
         const auto parsed = InputScript::Parse(script, "in.txt");
         EXPECT_TRUE(parsed.ok()) << (parsed.errors.empty() ? "" : parsed.errors.front());
-        InputDriver driver(world(), controls,
-                           {.fixedDt = frameTime, .label = "in.txt", .stepFrame = [this] { Step(); },
-                            .stopRequested = [this] { return stopAt >= 0 && static_cast<std::int64_t>(world().time().frameCount()) >= stopAt; }});
+        InputDriver driver(
+            world(), controls,
+            {.fixedDt = frameTime,
+             .label = "in.txt",
+             .stepFrame = [this] { Step(); },
+             .stopRequested =
+                 [this] { return stopAt >= 0 && static_cast<std::int64_t>(world().time().frameCount()) >= stopAt; }});
         return driver.Run(parsed.steps);
     }
 
@@ -99,7 +103,8 @@ TEST_F(InputDriverTest, UntilStopsAtTheFrameTheLineAppearsAndConsumesIt) {
     // The line was used up: a second wait for the same text needs a second line, which never comes.
     const auto again = Run("until \"tick 5\" 0.1\n");
     ASSERT_TRUE(again.failed);
-    EXPECT_EQ(again.message, "in.txt:1: until \"tick 5\" 0.1: no log line contained \"tick 5\" within 0.1 s of game time");
+    EXPECT_EQ(again.message,
+              "in.txt:1: until \"tick 5\" 0.1: no log line contained \"tick 5\" within 0.1 s of game time");
     EXPECT_EQ(Frames(), 11u);
 }
 
@@ -119,7 +124,10 @@ TEST_F(InputDriverTest, ClickPressesButtonsAndTogglesAndStepsAFrame) {
     auto& button = MakeWidget<engine::Button>("Start", {0, 0, 100, 100});
     auto& toggle = MakeWidget<engine::Toggle>("Mute", {200, 0, 100, 100});
     int clicks = 0;
-    button.onClick.AddListener([&] { engine::Log::Info("clicked at " + std::to_string(Frames())); ++clicks; });
+    button.onClick.AddListener([&] {
+        engine::Log::Info("clicked at " + std::to_string(Frames()));
+        ++clicks;
+    });
     ASSERT_FALSE(Run("frames 1\nclick /UI/Start\nclick UI/Mute\nuntil \"clicked at 1\" 0.1\n").failed);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(toggle.isOn());
@@ -173,7 +181,9 @@ TEST_F(InputDriverTest, ChoosePicksTheNthVisibleChoice) {
 
 TEST_F(InputDriverTest, TapGoesThroughTheEventSystemAtTheObjectsCentre) {
     auto& button = MakeWidget<engine::Button>("Small", {300, 200, 40, 20});
-    MakeWidget<engine::Button>("Beside", {340, 200, 40, 20}).onClick.AddListener([] { ADD_FAILURE() << "wrong button"; });
+    MakeWidget<engine::Button>("Beside", {340, 200, 40, 20}).onClick.AddListener([] {
+        ADD_FAILURE() << "wrong button";
+    });
     int clicks = 0;
     button.onClick.AddListener([&] { ++clicks; });
     ASSERT_FALSE(Run("tap /UI/Small\n").failed);
@@ -182,7 +192,8 @@ TEST_F(InputDriverTest, TapGoesThroughTheEventSystemAtTheObjectsCentre) {
 
     GameObject& loose = world().CreateObject("Loose");
     (void)loose;
-    EXPECT_EQ(Run("tap /Loose\n").message, "in.txt:1: tap /Loose: the object /Loose is under no canvas, so it is nowhere on screen");
+    EXPECT_EQ(Run("tap /Loose\n").message,
+              "in.txt:1: tap /Loose: the object /Loose is under no canvas, so it is nowhere on screen");
 }
 
 TEST_F(InputDriverTest, DragMovesTheSliderAlongItsTrack) {
@@ -205,8 +216,9 @@ TEST_F(InputDriverTest, DragMovesTheSliderAlongItsTrack) {
               "in.txt:1: drag /UI/Volume 0 11 0: the slider on /UI/Volume goes from 0 to 10, not to 11");
     // Something on top takes the press: the drag cannot reach the slider, and the run says so.
     MakeWidget<engine::Image>("Cover", {0, 0, 1000, 1000});
-    EXPECT_EQ(Run("drag /UI/Volume 10 0 0\n").message,
-              "in.txt:1: drag /UI/Volume 10 0 0: the slider on /UI/Volume ended at 10, not 0 (is something covering it?)");
+    EXPECT_EQ(
+        Run("drag /UI/Volume 10 0 0\n").message,
+        "in.txt:1: drag /UI/Volume 10 0 0: the slider on /UI/Volume ended at 10, not 0 (is something covering it?)");
 }
 
 TEST_F(InputDriverTest, KeyIsPressedAndReleasedWithinOneFrame) {

@@ -19,9 +19,17 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
         std::function<void(const InputStep&)> check;
     };
     const std::vector<Case> cases = {
-        {"wait 1.5", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Wait); EXPECT_DOUBLE_EQ(s.seconds, 1.5); }},
+        {"wait 1.5",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Wait);
+             EXPECT_DOUBLE_EQ(s.seconds, 1.5);
+         }},
         {"wait 0", [](const InputStep& s) { EXPECT_DOUBLE_EQ(s.seconds, 0); }},
-        {"frames 12", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Frames); EXPECT_EQ(s.count, 12); }},
+        {"frames 12",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Frames);
+             EXPECT_EQ(s.count, 12);
+         }},
         {"until \"Kai: What lantern?\"",
          [](const InputStep& s) {
              EXPECT_EQ(s.kind, K::Until);
@@ -31,11 +39,27 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
         {"until \"x\" 2.5", [](const InputStep& s) { EXPECT_DOUBLE_EQ(s.seconds, 2.5); }},
         {"until \"say \\\"hi\\\" # not a comment \\\\\"",
          [](const InputStep& s) { EXPECT_EQ(s.text, "say \"hi\" # not a comment \\"); }},
-        {"expect \"Printed:\"", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Expect); EXPECT_EQ(s.text, "Printed:"); }},
-        {"click /UI/Title/Start", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Click); EXPECT_EQ(s.path, "/UI/Title/Start"); }},
+        {"expect \"Printed:\"",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Expect);
+             EXPECT_EQ(s.text, "Printed:");
+         }},
+        {"click /UI/Title/Start",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Click);
+             EXPECT_EQ(s.path, "/UI/Title/Start");
+         }},
         {"click \"/UI/Main Menu/Start\"", [](const InputStep& s) { EXPECT_EQ(s.path, "/UI/Main Menu/Start"); }},
-        {"choose 2", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Choose); EXPECT_EQ(s.count, 2); }},
-        {"key Return", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Key); EXPECT_EQ(s.key, engine::KeyCode::Return); }},
+        {"choose 2",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Choose);
+             EXPECT_EQ(s.count, 2);
+         }},
+        {"key Return",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Key);
+             EXPECT_EQ(s.key, engine::KeyCode::Return);
+         }},
         {"key p", [](const InputStep& s) { EXPECT_EQ(s.key, engine::KeyCode::P); }},
         {"key Up", [](const InputStep& s) { EXPECT_EQ(s.key, engine::KeyCode::UpArrow); }},
         {"pointer 960 -5.5",
@@ -51,9 +75,16 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
          }},
         {"down", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Down); }},
         {"up", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Up); }},
-        {"tap /UI/Dialogue", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Tap); EXPECT_EQ(s.path, "/UI/Dialogue"); }},
+        {"tap /UI/Dialogue",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Tap);
+             EXPECT_EQ(s.path, "/UI/Dialogue");
+         }},
         {"hover /UI/ModalUI/Settings/MusicVolume",
-         [](const InputStep& s) { EXPECT_EQ(s.kind, K::Hover); EXPECT_EQ(s.path, "/UI/ModalUI/Settings/MusicVolume"); }},
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Hover);
+             EXPECT_EQ(s.path, "/UI/ModalUI/Settings/MusicVolume");
+         }},
         {"drag /UI/Settings/Volume 0 0.75 0.5",
          [](const InputStep& s) {
              EXPECT_EQ(s.kind, K::Drag);
@@ -69,8 +100,16 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
              EXPECT_EQ(s.width, 1500);
              EXPECT_EQ(s.height, 843);
          }},
-        {"display 2560 1440", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Display); EXPECT_EQ(s.width, 2560); }},
-        {"  quit   # done", [](const InputStep& s) { EXPECT_EQ(s.kind, K::Quit); EXPECT_EQ(s.source, "quit"); }},
+        {"display 2560 1440",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Display);
+             EXPECT_EQ(s.width, 2560);
+         }},
+        {"  quit   # done",
+         [](const InputStep& s) {
+             EXPECT_EQ(s.kind, K::Quit);
+             EXPECT_EQ(s.source, "quit");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -79,7 +118,8 @@ TEST(InputScriptTest, EveryLineKindIsRead) {
 }
 
 TEST(InputScriptTest, CommentsAndBlankLinesAreSkippedAndLinesAreNumbered) {
-    const auto parsed = InputScript::Parse("# boot\n\n   \nwait 1\r\n  # indented comment\nchoose 1 # the first\n", "in.txt");
+    const auto parsed =
+        InputScript::Parse("# boot\n\n   \nwait 1\r\n  # indented comment\nchoose 1 # the first\n", "in.txt");
     ASSERT_TRUE(parsed.ok());
     ASSERT_EQ(parsed.steps.size(), 2u);
     EXPECT_EQ(parsed.steps[0].line, 4);

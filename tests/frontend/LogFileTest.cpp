@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "frontend/common/LogFile.h"
 #include "support/TempDir.h"

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "frontend/common/OutputTarget.h"
 #include "platform/core/FileIO.h"
@@ -20,8 +19,8 @@ protected:
         fs::create_directories(dir / "data" / "Saves");
         fs::create_directories(dir / "data" / "cloud");
         fs::create_directories(dir / "elsewhere");
-        for (const char* file : {"content/game.json", "content/scripts/Start.txt", "data/Saves/1.json", "data/prefs.json",
-                                 "elsewhere/old.log"})
+        for (const char* file : {"content/game.json", "content/scripts/Start.txt", "data/Saves/1.json",
+                                 "data/prefs.json", "elsewhere/old.log"})
             EXPECT_TRUE(engine::FileIO::WriteAtomic(dir / file, std::string("{}")));
         EXPECT_EQ(::mkfifo((dir / "elsewhere" / "fifo").c_str(), 0644), 0);
         fs::create_symlink(dir / "data" / "Saves" / "1.json", dir / "elsewhere" / "link.log");
@@ -62,9 +61,11 @@ TEST_F(OutputTargetTest, RefusesWhatIsNotAPlainFileAndTheGamesOwnFiles) {
 }
 
 TEST_F(OutputTargetTest, AcceptsPlainFilesAndMakesFoldersOnlyInsideTheDataFolder) {
-    for (const fs::path& target : {dir / "elsewhere" / "old.log", dir / "elsewhere" / "new.png", dir / "content" / "Merged.txt",
-                                   dir / "content" / "Fonts" / "CharacterSet.txt", dir / "data" / "veyra.log"})
-        EXPECT_EQ(PrepareOutputTarget(target, {.content = dir / "content", .data = dir / "data",
+    for (const fs::path& target :
+         {dir / "elsewhere" / "old.log", dir / "elsewhere" / "new.png", dir / "content" / "Merged.txt",
+          dir / "content" / "Fonts" / "CharacterSet.txt", dir / "data" / "veyra.log"})
+        EXPECT_EQ(PrepareOutputTarget(target, {.content = dir / "content",
+                                               .data = dir / "data",
                                                .foldersMayBeMadeIn = {dir / "data", dir / "content"}}),
                   "")
             << target;

@@ -54,9 +54,15 @@ TEST_F(PanelControlsTest, CommandLinesAreCollectedBetweenAColonAndEnter) {
     std::vector<std::string> lines;
     EXPECT_EQ(line.Feed("s:3 0.", lines), "s");
     EXPECT_TRUE(line.Collecting());
-    EXPECT_EQ(line.Feed("5\rq:9\x7f" "2\n", lines), "q");
+    EXPECT_EQ(line.Feed("5\rq:9\x7f"
+                        "2\n",
+                        lines),
+              "q");
     EXPECT_EQ(lines, (std::vector<std::string>{"3 0.5", "2"}));
-    EXPECT_EQ(line.Feed(":oops\x1b" "a", lines), "a");  // Escape drops the line
+    EXPECT_EQ(line.Feed(":oops\x1b"
+                        "a",
+                        lines),
+              "a");  // Escape drops the line
     EXPECT_EQ(lines.size(), 2u);
 }
 

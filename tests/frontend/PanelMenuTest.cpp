@@ -23,7 +23,11 @@ protected:
     }
     void ShowAndWait(engine::ManagedPanel& panel) {
         panel.Show();
-        ASSERT_TRUE(StepUntil([&] { return panel.Visible() && !engine::ScriptEngine::GetService<engine::UIManager>()->InteractionBlocked(); }, 5));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return panel.Visible() && !engine::ScriptEngine::GetService<engine::UIManager>()->InteractionBlocked();
+            },
+            5));
         StepSeconds(0.4);
     }
 };

@@ -20,16 +20,18 @@ TEST(TerminalPlayTest, KeysBecomeTheGamesInputs) {
         {"sSa", {Do(TerminalAction::ToggleSkip), Do(TerminalAction::ToggleSkip), Do(TerminalAction::ToggleAuto)}},
         // capital A and B are the letter keys, for the title's hidden sequence
         {"BA", {Key(KeyCode::B), Key(KeyCode::A)}},
-        {"bqh?", {Do(TerminalAction::Back), Do(TerminalAction::Quit), Do(TerminalAction::Help), Do(TerminalAction::Help)}},
-        {"\x1b[A\x1b[B\x1b[C\x1b[D", {Key(KeyCode::UpArrow), Key(KeyCode::DownArrow), Key(KeyCode::RightArrow),
-                                      Key(KeyCode::LeftArrow)}},
+        {"bqh?",
+         {Do(TerminalAction::Back), Do(TerminalAction::Quit), Do(TerminalAction::Help), Do(TerminalAction::Help)}},
+        {"\x1b[A\x1b[B\x1b[C\x1b[D",
+         {Key(KeyCode::UpArrow), Key(KeyCode::DownArrow), Key(KeyCode::RightArrow), Key(KeyCode::LeftArrow)}},
         {"\x1bOA", {Key(KeyCode::UpArrow)}},
         // Page Up and the like are skipped whole, not read as their letters.
         {"\x1b[5~q", {Do(TerminalAction::Quit)}},
         {"\x1b", {Key(KeyCode::Escape)}},
         {"\x1b[", {}},
     };
-    for (const auto& [bytes, expected] : cases) EXPECT_EQ(DecodeTerminalInput(bytes), expected) << ::testing::PrintToString(bytes);
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(DecodeTerminalInput(bytes), expected) << ::testing::PrintToString(bytes);
 }
 
 }  // namespace
@@ -52,7 +54,8 @@ TEST(TerminalPlayTest, APipedLineIsOneMove) {
         {"1a", {{TerminalAction::Choose, KeyCode::None, 1}, {TerminalAction::ToggleAuto, KeyCode::None, 0}}},
         {"s", {{TerminalAction::ToggleSkip, KeyCode::None, 0}}},
     };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(DecodeInputLine(line), expected) << ::testing::PrintToString(line);
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(DecodeInputLine(line), expected) << ::testing::PrintToString(line);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-
 #include <unistd.h>
 
 #include "frontend/common/EngineBridge.h"
@@ -13,8 +12,8 @@
 #include "gallery/CustomCGGalleryPanel.h"
 #include "platform/script/unlockables/UnlockableManager.h"
 #include "story/ControlPanel.h"
-#include "title/TitleMenu.h"
 #include "support/GameFixture.h"
+#include "title/TitleMenu.h"
 
 namespace veyra::frontend {
 namespace {
@@ -22,7 +21,9 @@ namespace {
 // Piped terminal play over the game's own panels: what a player reads on the screen.
 class TerminalSessionTest : public veyra::testing::GameFixture {
 protected:
-    TerminalSessionTest() { world().SetPresenter([this](engine::World&) { bridge.Observe(); }); }
+    TerminalSessionTest() {
+        world().SetPresenter([this](engine::World&) { bridge.Observe(); });
+    }
     ~TerminalSessionTest() override { world().SetPresenter({}); }
 
     std::string Play(const std::string& lines) {
@@ -48,7 +49,9 @@ protected:
         std::free(buffer);
         return screen;
     }
-    static bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+    static bool Has(const std::string& screen, const std::string& text) {
+        return screen.find(text) != std::string::npos;
+    }
     static std::size_t Count(const std::string& screen, const std::string& text) {
         std::size_t n = 0;
         for (auto at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) ++n;
@@ -74,7 +77,9 @@ TEST(TerminalTextTest, StylingGoesAndAStruckOutNameReadsAsTheBar) {
 }
 
 TEST_F(TerminalSessionTest, TheHistoryShowsOnceWhenOpenedAsTextAndClosesAgain) {
-    WriteScript("Start", "Kai: The <color=#FF0000>first</color> line.\nKai: Her name was <sprite=0>.\nKai: The third line.\n@Stop\n");
+    WriteScript(
+        "Start",
+        "Kai: The <color=#FF0000>first</color> line.\nKai: Her name was <sprite=0>.\nKai: The third line.\n@Stop\n");
     StartEngine();
     Panel<ControlPanel>().SetState(ControlPanel::kShown, ControlPanel::kShown);
     play = Player().PreloadAndPlayAsync("Start");
@@ -88,12 +93,15 @@ TEST_F(TerminalSessionTest, TheHistoryShowsOnceWhenOpenedAsTextAndClosesAgain) {
     EXPECT_EQ(Count(screen, "  | Kai: The first line."), 1u) << "printed once, when it opens\n" << screen;
     EXPECT_TRUE(Has(screen, "(the history is open: Enter, Esc or b closes it)")) << screen;
     EXPECT_TRUE(Has(screen, "[Backlog hidden]")) << screen;
-    EXPECT_FALSE(Has(screen, "Kai: The third line.")) << "the key that closed the history did not also read on\n" << screen;
+    EXPECT_FALSE(Has(screen, "Kai: The third line.")) << "the key that closed the history did not also read on\n"
+                                                      << screen;
 }
 
 TEST_F(TerminalSessionTest, ALockedChoiceIsMarkedAndPickingItSaysSo) {
-    WriteScript("Start", "Kai: Which?\n@CustomChoice \"Open\" goto:.Open\n@CustomChoice \"Shut\" lock:true\n@showChoices\n@Stop\n"
-                         "# Open\nKai: Opened.\n@Stop\n");
+    WriteScript(
+        "Start",
+        "Kai: Which?\n@CustomChoice \"Open\" goto:.Open\n@CustomChoice \"Shut\" lock:true\n@showChoices\n@Stop\n"
+        "# Open\nKai: Opened.\n@Stop\n");
     StartEngine();
     play = Player().PreloadAndPlayAsync("Start");
     const std::string screen = Play("\n2\n1\n");
@@ -125,9 +133,11 @@ TEST_F(TerminalSessionTest, TheTapGameTellsEachTargetOnceAndItsLeftoverNumbersPi
     testing::fs::copy(testing::DemoContentPath() / "images" / "MiniGames", content_ / "images" / "MiniGames",
                       testing::fs::copy_options::recursive);
     game_["ui"]["panels"].push_back("Panels/QTE");
-    WriteScript("Start", "Kai: Catch them.\n@startQTE MaxCount:3 ShowTime:0.2 RemainingTime:0.6 MissingTime:0.2 Interval:0.5,0.5 Scale:1,1\n"
-                         "@CustomChoice \"Again\" goto:.Again\n@CustomChoice \"Home\" goto:.Home\n@showChoices\n@Stop\n"
-                         "# Again\nKai: Again.\n@Stop\n# Home\nKai: Home.\n@Stop\n");
+    WriteScript("Start",
+                "Kai: Catch them.\n@startQTE MaxCount:3 ShowTime:0.2 RemainingTime:0.6 MissingTime:0.2 "
+                "Interval:0.5,0.5 Scale:1,1\n"
+                "@CustomChoice \"Again\" goto:.Again\n@CustomChoice \"Home\" goto:.Home\n@showChoices\n@Stop\n"
+                "# Again\nKai: Again.\n@Stop\n# Home\nKai: Home.\n@Stop\n");
     StartEngine();
     play = Player().PreloadAndPlayAsync("Start");
     // The game waits for numbers, so each line waits for it: "1" is typed for the last target and
@@ -146,8 +156,10 @@ TEST_F(TerminalSessionTest, MoviesSubtitlesAndScreenEffectsLeaveATrace) {
     for (const char* folder : {"movies", "subtitles", "text"})
         testing::fs::copy(demo / folder, content_ / folder,
                           testing::fs::copy_options::recursive | testing::fs::copy_options::overwrite_existing);
-    for (const char* panel : {"Panels/Effects", "Panels/Movie", "Panels/Subtitles", "Panels/CGGallery"}) game_["ui"]["panels"].push_back(panel);
-    WriteScript("Start", "Kai: Look.\n@flashInOut inTime:0.1 outTime:0.1\n@customPlayMovie ED time:0\nKai: Over.\n@Stop\n");
+    for (const char* panel : {"Panels/Effects", "Panels/Movie", "Panels/Subtitles", "Panels/CGGallery"})
+        game_["ui"]["panels"].push_back(panel);
+    WriteScript("Start",
+                "Kai: Look.\n@flashInOut inTime:0.1 outTime:0.1\n@customPlayMovie ED time:0\nKai: Over.\n@Stop\n");
     StartEngine();
     Panel<ControlPanel>().SetState(ControlPanel::kShown, ControlPanel::kShown);
     play = Player().PreloadAndPlayAsync("Start");
@@ -175,8 +187,10 @@ TEST_F(TerminalSessionTest, TheGalleryMarksLockedCellsAndNamesTheMovies) {
     };
     const std::string screen = Play("\n");
     EXPECT_TRUE(Has(screen, "1) Cell0 (unlocked) | 2) Cell1 (locked)")) << screen;
-    EXPECT_TRUE(Has(screen, "2) Sunrise over the lake | ")) << "an unlocked movie can be pressed, under its title\n" << screen;
-    EXPECT_TRUE(Has(screen, "  | locked: Embers in the rain, Lake concert (Chinese), Lake concert (Japanese)\n")) << screen;
+    EXPECT_TRUE(Has(screen, "2) Sunrise over the lake | ")) << "an unlocked movie can be pressed, under its title\n"
+                                                            << screen;
+    EXPECT_TRUE(Has(screen, "  | locked: Embers in the rain, Lake concert (Chinese), Lake concert (Japanese)\n"))
+        << screen;
 }
 
 }  // namespace

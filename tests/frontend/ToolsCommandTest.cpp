@@ -89,7 +89,8 @@ TEST_F(ToolsCommandTest, EachToolExplainsItselfWithHelp) {
 }
 
 TEST_F(ToolsCommandTest, PathsAreRelativeToTheContentFolderAndBadInputWritesNothing) {
-    const ToolRun merged = Tools({"merge-texts", "--content", Content(), "--source", "text", "--target", "out/all.txt"});
+    const ToolRun merged =
+        Tools({"merge-texts", "--content", Content(), "--source", "text", "--target", "out/all.txt"});
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(engine::FileIO::ReadText(content / "out" / "all.txt").value_or(""), "x\n\n--- End of a.txt ---\n\n");
 
@@ -110,9 +111,10 @@ TEST_F(ToolsCommandTest, PathsAreRelativeToTheContentFolderAndBadInputWritesNoth
 
 TEST_F(ToolsCommandTest, ABrokenOrDeeplyNestedJsonFileIsNamedWithItsReason) {
     const std::string c = Content();
-    for (const auto& [text, reason] : {std::pair<std::string, std::string>{std::string(100000, '[') + std::string(100000, ']'),
-                                                                          "not valid JSON: nested more than 512 levels deep"},
-                                       {R"({"a": 1e999})", "not valid JSON: number overflow parsing '1e999'"}}) {
+    for (const auto& [text, reason] :
+         {std::pair<std::string, std::string>{std::string(100000, '[') + std::string(100000, ']'),
+                                              "not valid JSON: nested more than 512 levels deep"},
+          {R"({"a": 1e999})", "not valid JSON: number overflow parsing '1e999'"}}) {
         ASSERT_TRUE(engine::FileIO::WriteAtomic(content / "scenes" / "Deep.json", text));
         const ToolRun chars = Tools({"charset", "--content", c, "--out", "set.txt"});
         EXPECT_EQ(chars.status, 1);
@@ -131,11 +133,14 @@ TEST_F(ToolsCommandTest, OutputsNeverReplaceTheGamesFilesOrWhatIsNotAFile) {
         std::string message;
     };
     for (const Case& k : {
-             Case{{"charset", "--content", c, "--out", "game.json"}, "--out: '" + c + "/game.json' is one of the game's content files"},
+             Case{{"charset", "--content", c, "--out", "game.json"},
+                  "--out: '" + c + "/game.json' is one of the game's content files"},
              Case{{"charset", "--content", c, "--out", "/dev/null"}, "--out: '/dev/null' is a device"},
              Case{{"charset", "--content", c, "--out", "scenes"}, "is a folder"},
-             Case{{"merge-texts", "--content", c, "--source", "text", "--target", "text/a.txt"}, "one of the game's content files"},
-             Case{{"merge-texts", "--content", c, "--source", "text", "--target", (content / ".." / "nowhere-made" / "m.txt").string()},
+             Case{{"merge-texts", "--content", c, "--source", "text", "--target", "text/a.txt"},
+                  "one of the game's content files"},
+             Case{{"merge-texts", "--content", c, "--source", "text", "--target",
+                   (content / ".." / "nowhere-made" / "m.txt").string()},
                   "does not exist"},
          }) {
         const ToolRun run = Tools(k.args);

@@ -33,10 +33,18 @@ using nlohmann::json;
 
 TEST(CGPathToSlotIdTest, GroupsNumberedVariantsAndKeepsTheRest) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"cg01_1", "cg01"},        {"cg04_10", "cg04"},      {"title_a", "title_a"},  {"cg_a", "cg_a"},
+        {"cg01_1", "cg01"},
+        {"cg04_10", "cg04"},
+        {"title_a", "title_a"},
+        {"cg_a", "cg_a"},
         {"Unlockables/CG/cg02_3", "cg02"},
-        {"a/CG/b/CG/c_2", "b/CG/c"}, {"nounderscore", "nounderscore"}, {"cg05_", "cg05_"}, {"cg06_-1", "cg06"},
-        {"cg07_ 2", "cg07"},       {"cg08_1.5", "cg08_1.5"}, {"cg09_99999999999", "cg09_99999999999"},
+        {"a/CG/b/CG/c_2", "b/CG/c"},
+        {"nounderscore", "nounderscore"},
+        {"cg05_", "cg05_"},
+        {"cg06_-1", "cg06"},
+        {"cg07_ 2", "cg07"},
+        {"cg08_1.5", "cg08_1.5"},
+        {"cg09_99999999999", "cg09_99999999999"},
     };
     for (const auto& [path, id] : cases) EXPECT_EQ(CGPathToSlotId(path), id) << path;
 }
@@ -68,33 +76,51 @@ protected:
         WritePicture("UI/Loading", {2, 2, 2, 255});
         WritePicture("UI/MovieIcon", {3, 3, 3, 255});
         WritePicture("UI/MovieLock", {4, 4, 4, 255});
-        for (const char* p : {"cg01_1", "cg01_2", "cg02_1", "cg03_1", "cg04_1"}) WritePicture(std::string("Unlockables/CG/") + p);
+        for (const char* p : {"cg01_1", "cg01_2", "cg02_1", "cg03_1", "cg04_1"})
+            WritePicture(std::string("Unlockables/CG/") + p);
         WritePicture("Backgrounds/MainBackground/CG/cg05_1", {9, 9, 9, 255});
         WritePicture("Backgrounds/MainBackground/CG/cg01_1", {8, 8, 8, 255});  // a duplicate: the first folder wins
-        WriteScene("Cell", {{"name", "Cell"},
-                            {"components", json::array({{{"type", "CustomCGGalleryGridSlot"}, {"thumbnailImage", "Cell/Thumb"},
-                                                         {"lockedTexture", "UI/Locked"}, {"loadingTexture", "UI/Loading"}}})},
-                            {"children", json::array({{{"name", "Thumb"}, {"components", json::array({{{"type", "RawImage"}}})}}})}});
-        WriteScene("Gallery",
-                   {{"name", "CGGallery"},
-                    {"components", json::array({{{"type", "CustomCGGalleryPanel"}, {"modal", true}, {"grid", "CGGallery"},
-                                                 {"viewerPanel", "CGGallery/Viewer"}, {"moviePanel", "CGGallery/Movies"}},
-                                                {{"type", "CGGalleryGrid"}, {"itemsPerPage", 2}, {"slotTemplate", "Cell"},
-                                                 {"nextPageButton", "CGGallery/NextPage"}, {"previousPageButton", "CGGallery/PreviousPage"}}})},
+        WriteScene(
+            "Cell",
+            {{"name", "Cell"},
+             {"components", json::array({{{"type", "CustomCGGalleryGridSlot"},
+                                          {"thumbnailImage", "Cell/Thumb"},
+                                          {"lockedTexture", "UI/Locked"},
+                                          {"loadingTexture", "UI/Loading"}}})},
+             {"children", json::array({{{"name", "Thumb"}, {"components", json::array({{{"type", "RawImage"}}})}}})}});
+        WriteScene(
+            "Gallery",
+            {{"name", "CGGallery"},
+             {"components", json::array({{{"type", "CustomCGGalleryPanel"},
+                                          {"modal", true},
+                                          {"grid", "CGGallery"},
+                                          {"viewerPanel", "CGGallery/Viewer"},
+                                          {"moviePanel", "CGGallery/Movies"}},
+                                         {{"type", "CGGalleryGrid"},
+                                          {"itemsPerPage", 2},
+                                          {"slotTemplate", "Cell"},
+                                          {"nextPageButton", "CGGallery/NextPage"},
+                                          {"previousPageButton", "CGGallery/PreviousPage"}}})},
+             {"children",
+              json::array(
+                  {{{"name", "NextPage"}, {"components", json::array({{{"type", "Button"}}})}},
+                   {{"name", "PreviousPage"}, {"components", json::array({{{"type", "Button"}}})}},
+                   {{"name", "Movies"},
+                    {"components", json::array({{{"type", "MoviePanel"}}})},
+                    {"children", json::array({{{"name", "ED"},
+                                               {"components", json::array({{{"type", "RawImage"}},
+                                                                           {{"type", "Button"}},
+                                                                           {{"type", "MovieGallerySlot"},
+                                                                            {"ID", "Movie/ED"},
+                                                                            {"rawImage", "CGGallery/Movies/ED"},
+                                                                            {"button", "CGGallery/Movies/ED"},
+                                                                            {"icon", "UI/MovieIcon"},
+                                                                            {"lockIcon", "UI/MovieLock"},
+                                                                            {"movie", "ED"}}})}}})}},
+                   {{"name", "Viewer"},
+                    {"components", json::array({{{"type", "CGViewerPanel"}, {"image", "CGGallery/Viewer/Picture"}}})},
                     {"children",
-                     json::array({{{"name", "NextPage"}, {"components", json::array({{{"type", "Button"}}})}},
-                                  {{"name", "PreviousPage"}, {"components", json::array({{{"type", "Button"}}})}},
-                                  {{"name", "Movies"},
-                                   {"components", json::array({{{"type", "MoviePanel"}}})},
-                                   {"children", json::array({{{"name", "ED"},
-                                                              {"components", json::array({{{"type", "RawImage"}}, {{"type", "Button"}},
-                                                                                          {{"type", "MovieGallerySlot"}, {"ID", "Movie/ED"},
-                                                                                           {"rawImage", "CGGallery/Movies/ED"},
-                                                                                           {"button", "CGGallery/Movies/ED"},
-                                                                                           {"icon", "UI/MovieIcon"}, {"lockIcon", "UI/MovieLock"}, {"movie", "ED"}}})}}})}},
-                                  {{"name", "Viewer"},
-                                   {"components", json::array({{{"type", "CGViewerPanel"}, {"image", "CGGallery/Viewer/Picture"}}})},
-                                   {"children", json::array({{{"name", "Picture"}, {"components", json::array({{{"type", "RawImage"}}})}}})}}})}});
+                     json::array({{{"name", "Picture"}, {"components", json::array({{{"type", "RawImage"}}})}}})}}})}});
         WriteScene("Subtitles", json::parse(R"({"name": "Subtitles",
             "components": [ { "type": "SubtitleUI", "fadeImage": "Subtitles/Fade", "VocalConcertSubtitle": "Subtitles/Concert",
                               "FakeEDSubtitle": "Subtitles/Credits", "EDSubtitle": "Subtitles/Ending" } ],
@@ -110,10 +136,14 @@ protected:
         StartEngine();
     }
 
-    static CustomCGGalleryPanel& Gallery() { return *ScriptEngine::GetService<engine::UIManager>()->GetUI<CustomCGGalleryPanel>(); }
+    static CustomCGGalleryPanel& Gallery() {
+        return *ScriptEngine::GetService<engine::UIManager>()->GetUI<CustomCGGalleryPanel>();
+    }
     static engine::CGGalleryGrid& Grid() { return *Gallery().grid; }
     static engine::UnlockableManager& Unlockables() { return *ScriptEngine::GetService<engine::UnlockableManager>(); }
-    static CustomCGGalleryGridSlot& Cell(std::size_t i) { return *dynamic_cast<CustomCGGalleryGridSlot*>(Grid().Slots().at(i)); }
+    static CustomCGGalleryGridSlot& Cell(std::size_t i) {
+        return *dynamic_cast<CustomCGGalleryGridSlot*>(Grid().Slots().at(i));
+    }
     static engine::Texture* Thumb(std::size_t i) { return Cell(i).thumbnailImage->texture.get(); }
     void OpenGallery() {
         Gallery().Show();
@@ -252,7 +282,11 @@ TEST_F(CGGalleryTest, TheMoviePageFollowsUnlocksAndItsCancelStopsTheMovieOnlyWhi
     auto* movies = ScriptEngine::GetService<engine::MoviePlayer>();
     auto play = slot->PlayMovieAsync();  // through the story's "galleryMovie"
     StepUntil([&] { return movies->Playing(); }, 2);
-    ASSERT_TRUE(movies->Playing()) << [&] { std::string all; for (const auto& l : log().Lines()) all += l.message + "\n"; return all; }();
+    ASSERT_TRUE(movies->Playing()) << [&] {
+        std::string all;
+        for (const auto& l : log().Lines()) all += l.message + "\n";
+        return all;
+    }();
     Gallery().ShowMoviePage(false);
     ScriptEngine::GetService<engine::InputManager>()->PressBackKey();  // the cancel input is bound to back
     Step(3);

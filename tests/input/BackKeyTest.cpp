@@ -37,9 +37,9 @@ public:
         if (journal) journal->push_back(name() + (BackKey::IsForMe(gameObject()) ? ":mine" : ":ignored"));
         if (!BackKey::IsForMe(gameObject())) return;
         switch (action) {
-        case Action::Hide: Hide(); break;
-        case Action::Quit: world().application().Quit(); break;
-        case Action::Throw: throw std::runtime_error("broken panel");
+            case Action::Hide: Hide(); break;
+            case Action::Quit: world().application().Quit(); break;
+            case Action::Throw: throw std::runtime_error("broken panel");
         }
     }
 

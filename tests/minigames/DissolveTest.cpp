@@ -20,11 +20,10 @@ using engine::GameObject;
 TEST(DissolveMapping, ValuesAndGlideSpeeds) {
     const struct {
         float v, dissolve;
-    } dissolve[] = {{0, 0.15f}, {0.1f, 0.285f}, {1.0f / 3, 0.6f}, {0.5f, 0.6f}, {0.6f, 0.6f}, {1.0f, 0.84f}, {1.3f, 1.0f}};
+    } dissolve[] = {{0, 0.15f},   {0.1f, 0.285f}, {1.0f / 3, 0.6f}, {0.5f, 0.6f},
+                    {0.6f, 0.6f}, {1.0f, 0.84f},  {1.3f, 1.0f}};
     for (const auto& c : dissolve) EXPECT_NEAR(DissolveController::DissolveFor(c.v), c.dissolve, 1e-5f) << c.v;
-    const struct {
-        float d, speed;
-    } speeds[] = {{0, 8}, {0.1f, 6.25f}, {0.2f, 4.5f}, {0.4f, 1}, {0.9f, 1}};
+    const struct { float d, speed; } speeds[] = {{0, 8}, {0.1f, 6.25f}, {0.2f, 4.5f}, {0.4f, 1}, {0.9f, 1}};
     for (const auto& c : speeds) EXPECT_NEAR(DissolveController::GlideSpeed(c.d), c.speed, 1e-5f) << c.d;
 }
 

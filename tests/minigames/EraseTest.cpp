@@ -54,8 +54,8 @@ protected:
 
     void SetMask(std::shared_ptr<engine::Texture> texture) {
         source = texture;
-        panel->maskSprite = engine::Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()),
-                                                             static_cast<float>(texture->height())});
+        panel->maskSprite = engine::Sprite::Create(
+            texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
     }
 
     engine::Task<> Start() {
@@ -205,7 +205,13 @@ TEST_F(EraseTest, AMaskThatCannotBeScratchedEndsTheLineAtOnceWithThePanelHidden)
         const char* error;
     } cases[] = {
         {"render target", std::make_shared<engine::RenderTexture>(kW, kH), "遮罩图片的纹理不是 Texture2D 类型"},
-        {"display only", [] { auto t = Mask(); t->Apply(true); return t; }(), "is not readable"},
+        {"display only",
+         [] {
+             auto t = Mask();
+             t->Apply(true);
+             return t;
+         }(),
+         "is not readable"},
     };
     for (const auto& c : cases) {
         SetMask(c.texture);

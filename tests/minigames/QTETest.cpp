@@ -1,13 +1,13 @@
-#include <ostream>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "MiniGameFixture.h"
+#include "minigames/IQTEUI.h"
 #include "minigames/QTEScoreComponent.h"
 #include "minigames/QTEUI.h"
-#include "minigames/IQTEUI.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -171,7 +171,8 @@ TEST_F(QTETest, TheTextsComeFromEveryLabelBelowTheTextNodeInactiveOnesIncluded) 
     std::vector<std::string> seen;
     for (int i = 0; i < 400 && !game.IsCompleted(); ++i) {
         Step();
-        for (const auto& t : panel->buttonList) seen.push_back(t->Button->GetComponentInChildren<engine::Text>(true)->text);
+        for (const auto& t : panel->buttonList)
+            seen.push_back(t->Button->GetComponentInChildren<engine::Text>(true)->text);
     }
     EXPECT_EQ(panel->showText, (std::vector<std::string>{"Knead", "Fold"}));
     EXPECT_NE(std::find(seen.begin(), seen.end(), "Fold"), seen.end());
@@ -202,7 +203,8 @@ TEST_F(QTETest, PhasesWithoutLengthGiveFullOrNoOpacity) {
         float duration;
         QTEUI::QteButtonStatus status;
         float alpha;
-    } cases[] = {{0, QTEUI::QteButtonStatus::Showing, 1}, {0.5f, QTEUI::QteButtonStatus::Idling, 1},
+    } cases[] = {{0, QTEUI::QteButtonStatus::Showing, 1},
+                 {0.5f, QTEUI::QteButtonStatus::Idling, 1},
                  {1, QTEUI::QteButtonStatus::Missing, 0}};
     for (const auto& c : cases) {
         b.Duration = c.duration;
@@ -248,7 +250,8 @@ TEST_F(QTETest, BadValuesFailTheLineBeforeThePanelShowsAndTheLinterSeesThemToo) 
         {"@startQTE MaxCount:-1 ShowTime:1 RemainingTime:1 MissingTime:1 Interval:1,1 Scale:1,1", "MaxCount"},
         {"@startQTE MaxCount:3 ShowTime:-1 RemainingTime:1 MissingTime:1 Interval:1,1 Scale:1,1", "ShowTime"},
         {"@startQTE MaxCount:3 ShowTime:1 RemainingTime:1 MissingTime:1 Interval:1 Scale:1,1", "Interval needs two"},
-        {"@startQTE MaxCount:3 ShowTime:1 RemainingTime:1 MissingTime:1 Interval:2,1 Scale:1,1", "smallest value first"},
+        {"@startQTE MaxCount:3 ShowTime:1 RemainingTime:1 MissingTime:1 Interval:2,1 Scale:1,1",
+         "smallest value first"},
         {"@startQTE MaxCount:3 ShowTime:1 RemainingTime:1 MissingTime:1 Interval:1,1 Scale:0,1", "Scale values"},
     };
     for (const auto& c : cases) {
@@ -271,7 +274,8 @@ TEST_F(QTETest, TheCommandShowsThePanelItPlaysOn) {
     Ui().RemoveUI(*panel);
     Ui().AddUI(decoy);
     Ui().AddUI(*panel);
-    auto task = StartCommand("@startQTE MaxCount:1 ShowTime:0.1 RemainingTime:0.1 MissingTime:0.1 Interval:0,0 Scale:1,1");
+    auto task =
+        StartCommand("@startQTE MaxCount:1 ShowTime:0.1 RemainingTime:0.1 MissingTime:0.1 Interval:0,0 Scale:1,1");
     Step();
     EXPECT_TRUE(panel->Visible());
     EXPECT_FALSE(decoy.Visible());

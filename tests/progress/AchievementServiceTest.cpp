@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AndroidManager.h"
 #include "platform/bridge/JavaBridge.h"
@@ -82,7 +81,9 @@ protected:
         SaveData::Reset();
     }
 
-    static engine::CustomVariableManager& Variables() { return *ScriptEngine::GetService<engine::CustomVariableManager>(); }
+    static engine::CustomVariableManager& Variables() {
+        return *ScriptEngine::GetService<engine::CustomVariableManager>();
+    }
     [[nodiscard]] std::optional<std::string> GlobalSaveOnDisk() const {
         return engine::FileIO::ReadText(dataPath() / "Saves" / "GlobalSave.json");
     }
@@ -126,14 +127,13 @@ TEST(AchievementNames, NamesAreTheNumberOneAboveTheValueAndParseExactly) {
 
 struct NumberCase {
     int id;
-    const char* before;        // value of the variable before; nullptr: leave as declared
-    const char* variable;      // variable looked at afterwards
-    const char* after;         // its value afterwards; nullptr: must not exist
-    const char* logged;        // the one line logged; nullptr: nothing
+    const char* before;    // value of the variable before; nullptr: leave as declared
+    const char* variable;  // variable looked at afterwards
+    const char* after;     // its value afterwards; nullptr: must not exist
+    const char* logged;    // the one line logged; nullptr: nothing
 };
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const NumberCase& c, std::ostream* os) { *os << "id " << c.id; }
-
 
 class UnlockByNumberTest : public AchievementServiceTest, public ::testing::WithParamInterface<NumberCase> {};
 
@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AchievementServiceTest, TwoUnlocksInOneFrameWriteOnceAndLogTheSecond) {
     AchievementManager::UnlockAchievement(7);
     AchievementManager::UnlockAchievement(7);
-    EXPECT_EQ(log().Messages(), (std::vector<std::string>{"解锁成就：G_Achievement_7", "已解锁过此成就：G_Achievement_7"}));
+    EXPECT_EQ(log().Messages(),
+              (std::vector<std::string>{"解锁成就：G_Achievement_7", "已解锁过此成就：G_Achievement_7"}));
 }
 
 TEST_F(AchievementServiceTest, TheEnumerationOverloadRecordsAndSavesWithoutTheCallerWaiting) {

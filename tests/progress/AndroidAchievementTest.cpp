@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AndroidManager.h"
 #include "platform/bridge/JavaBridge.h"
@@ -49,7 +48,8 @@ protected:
         content_ = dataPath() / "content";
         std::filesystem::create_directories(content_);
         nlohmann::json variables = nlohmann::json::array();
-        for (int n = 1; n <= 31; ++n) variables.push_back({{"name", "G_Achievement_" + std::to_string(n)}, {"value", "False"}});
+        for (int n = 1; n <= 31; ++n)
+            variables.push_back({{"name", "G_Achievement_" + std::to_string(n)}, {"value", "False"}});
         const nlohmann::json game = {
             {"title", "Test"},
             {"scripts", {{"titleScript", "Title"}, {"startGameScript", "Start"}}},
@@ -86,11 +86,10 @@ protected:
     }
 
     engine::LocalGameService& service() { return *service_; }
-    AndroidAchievement& AddComponent() {
-        return world().CreateObject("Android").AddComponent<AndroidAchievement>();
-    }
+    AndroidAchievement& AddComponent() { return world().CreateObject("Android").AddComponent<AndroidAchievement>(); }
     static void Set(int number, const char* value = "True") {
-        ScriptEngine::GetService<engine::CustomVariableManager>()->SetVariableValue("G_Achievement_" + std::to_string(number), value);
+        ScriptEngine::GetService<engine::CustomVariableManager>()->SetVariableValue(
+            "G_Achievement_" + std::to_string(number), value);
     }
     [[nodiscard]] int Reports() const { return service_->CallCount("unlockAchievement"); }
     // Ids the service holds as unlocked.

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AndroidManager.h"
 #include "platform/bridge/JavaBridge.h"
@@ -46,8 +45,10 @@ std::shared_ptr<engine::Texture2D> Pattern(int width = 6, int height = 4) {
     auto texture = std::make_shared<engine::Texture2D>(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            texture->SetPixel(x, y, engine::ToColor(engine::Color32{static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(60 * y),
-                                                                    static_cast<std::uint8_t>(7 + x + y), 255}));
+            texture->SetPixel(
+                x, y,
+                engine::ToColor(engine::Color32{static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(60 * y),
+                                                static_cast<std::uint8_t>(7 + x + y), 255}));
     texture->Apply();
     return texture;
 }
@@ -63,11 +64,10 @@ protected:
             {"title", "Test"},
             {"scripts", {{"titleScript", "Title"}, {"startGameScript", "Start"}}},
             {"state", {{"savesFolder", "Saves"}}},
-            {"variables",
-             nlohmann::json::array({{{"name", "G_END1"}, {"value", "False"}},
-                                    {{"name", "G_END2"}, {"value", "False"}},
-                                    {{"name", "G_END3"}, {"value", "False"}},
-                                    {{"name", "G_CurrentEnd"}, {"value", "\"\""}}})},
+            {"variables", nlohmann::json::array({{{"name", "G_END1"}, {"value", "False"}},
+                                                 {{"name", "G_END2"}, {"value", "False"}},
+                                                 {{"name", "G_END3"}, {"value", "False"}},
+                                                 {{"name", "G_CurrentEnd"}, {"value", "\"\""}}})},
             {"localization", {{"sourceLocale", "zh-CN"}, {"locales", {"zh-HK", "en", "ja", "es"}}}},
             {"gameService", {{"javaBridgeClass", kJavaClass}}},
         };
@@ -120,7 +120,9 @@ protected:
         StartEngine();
     }
 
-    static engine::CustomVariableManager& Variables() { return *ScriptEngine::GetService<engine::CustomVariableManager>(); }
+    static engine::CustomVariableManager& Variables() {
+        return *ScriptEngine::GetService<engine::CustomVariableManager>();
+    }
     void SelectLocale(const std::string& locale) {
         auto task = ScriptEngine::GetService<engine::LocalizationManager>()->SelectLocaleAsync(locale);
         ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 2));
@@ -152,7 +154,8 @@ protected:
         const fs::path folder = dataPath() / "install";
         fs::create_directories(folder);
         world().application().SetInstallPath(folder.string());
-        SteamHelper::SetInstallPathSource([this] { return std::optional<std::string>(world().application().installPath()); });
+        SteamHelper::SetInstallPathSource(
+            [this] { return std::optional<std::string>(world().application().installPath()); });
         return folder;
     }
 
@@ -175,7 +178,6 @@ struct FlagCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const FlagCase& c, std::ostream* os) { *os << (c.value ? c.value : "(none)"); }
 
-
 class EndingFlagTest : public EndingTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(EndingFlagTest, OnlyExactTrueCountsAsPassed) {
@@ -196,7 +198,6 @@ struct CurrentCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const CurrentCase& c, std::ostream* os) { *os << (c.value ? c.value : "(none)"); }
 
-
 class CurrentEndTest : public EndingTest, public ::testing::WithParamInterface<CurrentCase> {};
 
 TEST_P(CurrentEndTest, CurrentEndingParsesCaseSensitivelyAndFallsBackToTheFirst) {
@@ -205,7 +206,8 @@ TEST_P(CurrentEndTest, CurrentEndingParsesCaseSensitivelyAndFallsBackToTheFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CurrentEndTest,
-                         ::testing::Values(CurrentCase{"G_END2", GameEnd::G_END2}, CurrentCase{"G_END3", GameEnd::G_END3},
+                         ::testing::Values(CurrentCase{"G_END2", GameEnd::G_END2},
+                                           CurrentCase{"G_END3", GameEnd::G_END3},
                                            CurrentCase{"g_end3", GameEnd::G_END1}, CurrentCase{"1", GameEnd::G_END1},
                                            CurrentCase{"", GameEnd::G_END1}));
 
@@ -280,7 +282,6 @@ struct LocaleCase {
 };
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
-
 
 class DiaryPathTest : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -361,7 +362,8 @@ TEST_F(EndingTest, OnlyTheSpritesRectangleIsExportedWithItsCoordinatesTruncated)
     ASSERT_EQ(read->height(), 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(engine::ToColor32(read->GetPixel(x, y)), engine::ToColor32(texture->GetPixel(1 + x, 1 + y))) << x << "," << y;
+            EXPECT_EQ(engine::ToColor32(read->GetPixel(x, y)), engine::ToColor32(texture->GetPixel(1 + x, 1 + y)))
+                << x << "," << y;
 }
 
 TEST_F(EndingTest, AnExistingDiaryFileIsReplaced) {

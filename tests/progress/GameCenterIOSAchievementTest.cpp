@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/bridge/LocalGameCenter.h"
 #include "platform/bridge/SocialPlatform.h"
@@ -29,9 +28,12 @@ protected:
         const auto content = dataPath() / "content";
         std::filesystem::create_directories(content);
         nlohmann::json variables = nlohmann::json::array();
-        for (int n = 1; n <= 31; ++n) variables.push_back({{"name", "G_Achievement_" + std::to_string(n)}, {"value", "False"}});
+        for (int n = 1; n <= 31; ++n)
+            variables.push_back({{"name", "G_Achievement_" + std::to_string(n)}, {"value", "False"}});
         std::ofstream(content / "game.json") << nlohmann::json{
-            {"title", "Test"}, {"scripts", {{"titleScript", "Title"}, {"startGameScript", "Start"}}}, {"variables", variables}}.dump();
+            {"title", "Test"},
+            {"scripts", {{"titleScript", "Title"}, {"startGameScript", "Start"}}},
+            {"variables", variables}}.dump();
         world().application().SetPlatform(engine::RuntimePlatform::IPhonePlayer);
         center_ = std::make_shared<engine::LocalGameCenter>(dataPath());
         engine::SocialPlatform::Install(center_);
@@ -52,14 +54,17 @@ protected:
         return world().CreateObject("iOS").AddComponent<GameCenterIOSAchievement>();
     }
     static void Set(int number) {
-        ScriptEngine::GetService<engine::CustomVariableManager>()->SetVariableValue("G_Achievement_" + std::to_string(number), "True");
+        ScriptEngine::GetService<engine::CustomVariableManager>()->SetVariableValue(
+            "G_Achievement_" + std::to_string(number), "True");
     }
     // Ids Game Center holds, with their progress.
     [[nodiscard]] nlohmann::json Store() const {
         const auto text = engine::FileIO::ReadText(center_->storePath());
         return text ? nlohmann::json::parse(*text) : nlohmann::json::object();
     }
-    void WriteStore(const nlohmann::json& store) { ASSERT_TRUE(engine::FileIO::WriteAtomic(center_->storePath(), store.dump())); }
+    void WriteStore(const nlohmann::json& store) {
+        ASSERT_TRUE(engine::FileIO::WriteAtomic(center_->storePath(), store.dump()));
+    }
     bool StepUntilValid(GameCenterIOSAchievement& component) {
         return StepUntil([&] { return component.statsValid(); }, 1);
     }
@@ -105,7 +110,8 @@ TEST_F(GameCenterIOSAchievementTest, AFailedSignInNeverReports) {
 
 TEST_F(GameCenterIOSAchievementTest, ReportsEveryPendingEntryInOneFrameAndOnlyOnce) {
     // ACHIEVEMENT_4 is complete on Game Center; an id Game Center knows but the table does not is ignored.
-    WriteStore({{"ACHIEVEMENT_4", {{"percentCompleted", 100}}}, {"OTHER", {{"percentCompleted", 100}}},
+    WriteStore({{"ACHIEVEMENT_4", {{"percentCompleted", 100}}},
+                {"OTHER", {{"percentCompleted", 100}}},
                 {"ACHIEVEMENT_5", {{"percentCompleted", 40}}}});
     Set(1);
     Set(3);

@@ -10,8 +10,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
-#include "platform/script/state/SaveKind.h"
 #include "platform/script/state/SaveJsonReader.h"
+#include "platform/script/state/SaveKind.h"
 #include "platform/script/state/StateManager.h"
 #include "saves/CloudFixture.h"
 #include "saves/SaveData.h"
@@ -56,7 +56,8 @@ protected:
 TEST_F(CloudRestoreKindsTest, EveryServiceRecordIsKnownForTheKindsItIsWrittenInto) {
     SaveAllThree();
     std::map<std::string, unsigned> written;
-    for (const auto& [kind, text] : {std::pair{SaveKind::Settings, settings_}, {SaveKind::Global, global_}, {SaveKind::Game, slot_}}) {
+    for (const auto& [kind, text] :
+         {std::pair{SaveKind::Settings, settings_}, {SaveKind::Global, global_}, {SaveKind::Game, slot_}}) {
         const auto json = engine::ReadSaveJson(text);
         ASSERT_TRUE(json && json->contains("serviceStates")) << text;
         for (const auto& [key, value] : (*json)["serviceStates"].items()) written[key] |= static_cast<unsigned>(kind);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/AndroidManager.h"
 #include "platform/core/Preferences.h"
@@ -23,7 +22,8 @@ constexpr std::size_t kRecord = SaveData::arrLen;
 
 const std::string kSettings = R"({"selectedLocale":"ja","speed":0.55})";
 const std::string kGlobal = R"({"G_END1":"True","unlocked":["CG/Forest"]})";
-const std::string kSlot = R"({"playbackSpot":{"scriptName":"Prologue","lineIndex":12},"customStates":{"QTEScore":"3"}})";
+const std::string kSlot =
+    R"({"playbackSpot":{"scriptName":"Prologue","lineIndex":12},"customStates":{"QTEScore":"3"}})";
 
 class CloudSyncTest : public CloudFixture {
 protected:
@@ -67,7 +67,6 @@ struct SizeCase {
 };
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.packageSize << " bytes"; }
-
 
 class CloudPackageSizeTest : public CloudSyncTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -240,7 +239,6 @@ struct UploadCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const UploadCase& c, std::ostream* os) { *os << c.name; }
 
-
 class UploadCaseTest : public CloudSyncTest, public ::testing::WithParamInterface<UploadCase> {};
 
 TEST_P(UploadCaseTest, PacksOnlyWhatTheReaderAcceptsAndKeepsThePositions) {
@@ -260,17 +258,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UploadCase{"EmptySettings", {{"Settings.json", ""}, {"GlobalSave.json", "{}"}}, std::nullopt},
         UploadCase{"GlobalNotARecord", {{"Settings.json", "{}"}, {"GlobalSave.json", "0"}}, std::nullopt},
-        UploadCase{"GlobalServiceStatesNotAnObject", {{"Settings.json", "{}"}, {"GlobalSave.json", R"({"serviceStates":[]})"}},
+        UploadCase{"GlobalServiceStatesNotAnObject",
+                   {{"Settings.json", "{}"}, {"GlobalSave.json", R"({"serviceStates":[]})"}},
                    std::nullopt},
         // A damaged slot is left out, as DeleteSave leaves it out.
-        UploadCase{"EmptySlot", {{"Settings.json", "{}"}, {"GlobalSave.json", kGlobal}, {"1.json", ""}}, "{}&" + kGlobal + "$"},
-        UploadCase{"TruncatedSlot", {{"Settings.json", "{}"}, {"GlobalSave.json", kGlobal}, {"1.json", kSlot.substr(0, 30)}},
+        UploadCase{"EmptySlot",
+                   {{"Settings.json", "{}"}, {"GlobalSave.json", kGlobal}, {"1.json", ""}},
+                   "{}&" + kGlobal + "$"},
+        UploadCase{"TruncatedSlot",
+                   {{"Settings.json", "{}"}, {"GlobalSave.json", kGlobal}, {"1.json", kSlot.substr(0, 30)}},
                    "{}&" + kGlobal + "$"},
         // A missing settings or global file keeps its place as an empty record.
-        UploadCase{"SettingsMissing", {{"GlobalSave.json", kGlobal}, {"1.json", kSlot}}, "{}&" + kGlobal + "&" + kSlot + "$"},
-        UploadCase{"GlobalMissing", {{"Settings.json", kSettings}, {"1.json", kSlot}}, kSettings + "&{}&" + kSlot + "$"},
-        UploadCase{"OnlyTheSlot", {{"1.json", kSlot}}, "{}&{}&" + kSlot + "$"},
-        UploadCase{"Nothing", {}, "$"}),
+        UploadCase{
+            "SettingsMissing", {{"GlobalSave.json", kGlobal}, {"1.json", kSlot}}, "{}&" + kGlobal + "&" + kSlot + "$"},
+        UploadCase{
+            "GlobalMissing", {{"Settings.json", kSettings}, {"1.json", kSlot}}, kSettings + "&{}&" + kSlot + "$"},
+        UploadCase{"OnlyTheSlot", {{"1.json", kSlot}}, "{}&{}&" + kSlot + "$"}, UploadCase{"Nothing", {}, "$"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CloudSyncTest, AMissingFileIsToldOnceAProcess) {
@@ -312,7 +315,6 @@ struct PieceCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PieceByPieceTest : public CloudSyncTest, public ::testing::WithParamInterface<PieceCase> {};
 
 TEST_P(PieceByPieceTest, GoodPiecesReplaceTheirFilesAndDamagedOnesLeaveTheirsAlone) {
@@ -322,7 +324,8 @@ TEST_P(PieceByPieceTest, GoodPiecesReplaceTheirFilesAndDamagedOnesLeaveTheirsAlo
     ASSERT_TRUE(RunStartup());
     const std::array<const char*, 3> local = {"{\"local\":1}", "{\"local\":2}", "{\"local\":3}"};
     for (std::size_t k = 0; k < 3; ++k)
-        EXPECT_EQ(ReadSave(std::string(SaveData::paths[k])), std::string(c.files[k] ? c.files[k] : local[k])) << SaveData::paths[k];
+        EXPECT_EQ(ReadSave(std::string(SaveData::paths[k])), std::string(c.files[k] ? c.files[k] : local[k]))
+            << SaveData::paths[k];
     EXPECT_EQ(log().Messages(engine::LogLevel::Error).size(), c.errors);
     for (const auto& entry : std::filesystem::directory_iterator(savesPath()))
         EXPECT_EQ(entry.path().extension(), ".json") << "left behind: " << entry.path();
@@ -395,7 +398,6 @@ struct FailingCall {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.method; }
 
-
 class FailingCallTest : public CloudSyncTest, public ::testing::WithParamInterface<FailingCall> {};
 
 TEST_P(FailingCallTest, StartsTheEngineWithTheLocalFilesAtOnce) {
@@ -408,7 +410,8 @@ TEST_P(FailingCallTest, StartsTheEngineWithTheLocalFilesAtOnce) {
     EXPECT_TRUE(log().Contains("; starting with the local saves"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, FailingCallTest, ::testing::Values(FailingCall{"getSaveDataByte"}, FailingCall{"loadGameData"}),
+INSTANTIATE_TEST_SUITE_P(Calls, FailingCallTest,
+                         ::testing::Values(FailingCall{"getSaveDataByte"}, FailingCall{"loadGameData"}),
                          [](const auto& p) { return std::string(p.param.method); });
 
 // A first launch (nothing synced yet) waits longer: a cloud copy is worth more then.
@@ -422,8 +425,10 @@ TEST_F(CloudSyncTest, TheTimeOutsAreSettingsOfTheGameService) {
         SCOPED_TRACE(c.name);
         WriteGameJson(5, 8);
         AndroidManager::ResetProcessState();
-        if (c.synced) world().preferences().SetString("VeyraCloudSync", "none");
-        else world().preferences().DeleteKey("VeyraCloudSync");
+        if (c.synced)
+            world().preferences().SetString("VeyraCloudSync", "none");
+        else
+            world().preferences().DeleteKey("VeyraCloudSync");
         service().SetNeverAnswer("loadGameData");
         auto& manager = world().CreateObject("Startup").AddComponent<AndroidManager>();
         EXPECT_EQ(manager.cloudLoadTimeoutSeconds(), c.expected);

@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -18,6 +13,10 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/AndroidManager.h"
 #include "platform/core/FileIO.h"
@@ -64,8 +63,10 @@ protected:
     }
     void Write(const Texts& texts) {
         for (const auto& [f, text] : texts) {
-            if (text) ASSERT_TRUE(engine::FileIO::WriteAtomic(dataPath() / f, *text));
-            else fs::remove(dataPath() / f);
+            if (text)
+                ASSERT_TRUE(engine::FileIO::WriteAtomic(dataPath() / f, *text));
+            else
+                fs::remove(dataPath() / f);
         }
     }
     engine::StateManager& StartEngine() {
@@ -103,9 +104,9 @@ protected:
             const bool failed = InjectedFailureHappened();
             FailNthOperation(0, 0);
             for (const auto& [file, text] : Read(step.files))
-                EXPECT_TRUE(text == old.at(file) || text == fresh.at(file) || (text && step.isNew && step.isNew(file, *text)))
-                    << "operation " << n << ": " << file
-                                                                           << " holds neither its old nor its new text";
+                EXPECT_TRUE(text == old.at(file) || text == fresh.at(file) ||
+                            (text && step.isNew && step.isNew(file, *text)))
+                    << "operation " << n << ": " << file << " holds neither its old nor its new text";
             if (!failed) {
                 EXPECT_TRUE(ok) << "operation " << n;
                 EXPECT_GT(n, 1);
@@ -124,7 +125,8 @@ const std::string kOldRecord = R"({"serviceStates":{},"customStates":{"old":true
 
 TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
     engine::StateManager& state = StartEngine();
-    const Texts saves = {{"Saves/Settings.json", kOldRecord}, {"Saves/GlobalSave.json", kOldRecord}, {"Saves/1.json", kOldSlot}};
+    const Texts saves = {
+        {"Saves/Settings.json", kOldRecord}, {"Saves/GlobalSave.json", kOldRecord}, {"Saves/1.json", kOldSlot}};
     state.GlobalState().customStates.SetRaw("new", true);
     state.SettingsState().customStates.SetRaw("new", true);
 
@@ -133,12 +135,15 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
         const auto record = engine::GameStateMap::FromJsonText(text);
         return record && record->HasServiceStates() && !record->saveDateTime.empty();
     };
-    FailEachOperationInTurn({"game save", {"Saves/1.json"}, {}, [&] { return Await(state.SaveGameAsync("1")); }, wholeNewSlot},
-                            saves);
-    FailEachOperationInTurn({"settings save", {"Saves/Settings.json"}, {}, [&] { return Await(state.SaveSettingsAsync()); }}, saves);
-    FailEachOperationInTurn({"global save", {"Saves/GlobalSave.json"}, {}, [&] { return Await(state.SaveGlobalStateAsync()); }}, saves);
+    FailEachOperationInTurn(
+        {"game save", {"Saves/1.json"}, {}, [&] { return Await(state.SaveGameAsync("1")); }, wholeNewSlot}, saves);
+    FailEachOperationInTurn(
+        {"settings save", {"Saves/Settings.json"}, {}, [&] { return Await(state.SaveSettingsAsync()); }}, saves);
+    FailEachOperationInTurn(
+        {"global save", {"Saves/GlobalSave.json"}, {}, [&] { return Await(state.SaveGlobalStateAsync()); }}, saves);
 
-    const std::string package = R"({"customStates":{"c":1}}&{"customStates":{"c":2}}&{"playbackSpot":{"scriptName":"Cloud"}}$)";
+    const std::string package =
+        R"({"customStates":{"c":1}}&{"customStates":{"c":2}}&{"playbackSpot":{"scriptName":"Cloud"}}$)";
     FailEachOperationInTurn({"cloud restore",
                              {"Saves/Settings.json", "Saves/GlobalSave.json", "Saves/1.json"},
                              [&] { SaveData::bytes().assign(package.begin(), package.end()); },
@@ -155,11 +160,15 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
                             {{"prefs.json", R"({"FirstPlayveyra": "True"})"}});
 
     // A damaged slot (no service states) whose text is cut at the picture and written back.
-    const std::string damaged = R"({"serviceStates":{"engine::VariableStore":{"a":"1"}},"customStates":{},"thumbnailBase64":"QUJD)";
+    const std::string damaged =
+        R"({"serviceStates":{"engine::VariableStore":{"a":"1"}},"customStates":{},"thumbnailBase64":"QUJD)";
     const Texts broken = {{"Saves/1.json", damaged + "\x01garbage"}};
     const GameSaveRepair repair(engine::SaveSlotManager<engine::GameStateMap>(savesPath(), engine::SaveFormat::Text));
     // A slot that cannot be read throws out of the repair; its caller (the title's continue) says so.
-    FailEachOperationInTurn({"save repair", {"Saves/1.json"}, {}, [&] {
+    FailEachOperationInTurn({"save repair",
+                             {"Saves/1.json"},
+                             {},
+                             [&] {
                                  try {
                                      return Await(repair.TryFixSaveData("1"));
                                  } catch (const std::runtime_error& e) {
@@ -181,25 +190,26 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
     // Saves over what earlier runs and a hostile hand left at the temporary names: a FIFO, a link
     // to a file outside the folder, a temporary of a process that is gone.
     const fs::path outside = dataPath() / "outside.txt";
-    FailEachOperationInTurn({"saves over planted temporaries",
-                             {"Saves/1.json", "Saves/GlobalSave.json", "outside.txt"},
-                             [&] {
-                                 for (const char* name : {"1.json.tmp", "GlobalSave.json.tmp", "1.json.999999999-1.tmp"})
-                                     fs::remove(savesPath() / name);
-                                 ASSERT_EQ(::mkfifo((savesPath() / "1.json.tmp").c_str(), 0600), 0);
-                                 fs::create_symlink(outside, savesPath() / "GlobalSave.json.tmp");
-                                 std::ofstream(savesPath() / "1.json.999999999-1.tmp") << "stale";
-                             },
-                             [&] {
-                                 const bool game = Await(state.SaveGameAsync("1"));
-                                 return Await(state.SaveGlobalStateAsync()) && game;
-                             },
-                             wholeNewSlot},
-                            [&] {
-                                Texts old = saves;
-                                old["outside.txt"] = std::string("outside");
-                                return old;
-                            }());
+    FailEachOperationInTurn(
+        {"saves over planted temporaries",
+         {"Saves/1.json", "Saves/GlobalSave.json", "outside.txt"},
+         [&] {
+             for (const char* name : {"1.json.tmp", "GlobalSave.json.tmp", "1.json.999999999-1.tmp"})
+                 fs::remove(savesPath() / name);
+             ASSERT_EQ(::mkfifo((savesPath() / "1.json.tmp").c_str(), 0600), 0);
+             fs::create_symlink(outside, savesPath() / "GlobalSave.json.tmp");
+             std::ofstream(savesPath() / "1.json.999999999-1.tmp") << "stale";
+         },
+         [&] {
+             const bool game = Await(state.SaveGameAsync("1"));
+             return Await(state.SaveGlobalStateAsync()) && game;
+         },
+         wholeNewSlot},
+        [&] {
+            Texts old = saves;
+            old["outside.txt"] = std::string("outside");
+            return old;
+        }());
     EXPECT_EQ(engine::FileIO::ReadText(outside), "outside");
 
     // An upload: the local game service stores the record and its description, each whole.
@@ -257,8 +267,8 @@ TEST(KillTest, EverySaveFileIsOldOrNewAfterASigkillAtAnyMoment) {
     const fs::path data = dir.path();
     std::mt19937 random(20261225);
     std::uniform_int_distribution<int> pause(0, 4000);  // microseconds into the saving
-    long newest = 0;                    // the highest version any file held after a round
-    std::map<std::string, long> before;  // what each file held after the last round
+    long newest = 0;                                    // the highest version any file held after a round
+    std::map<std::string, long> before;                 // what each file held after the last round
     int killed = 0;
     for (int kill = 0; kill < 200; ++kill) {
         const pid_t child = fork();
@@ -331,18 +341,20 @@ private:
 
 TEST_F(FailureInjectionTest, AFullDiskIsReportedAndLosesNothing) {
     MountedFolder disk(dataPath() / "Saves", "size=64k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.why() << "); the full-disk case is not run";
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.why() << "); the full-disk case is not run";
     WriteSave("Settings.json", kOldRecord);
     WriteSave("GlobalSave.json", kOldRecord);
     WriteSave("1.json", kOldSlot);
     // Fill what is left.
-    for (int i = 0; engine::FileIO::WriteAtomic(savesPath() / ("filler" + std::to_string(i)), std::string(4096, 'x')); ++i) {
-    }
+    for (int i = 0; engine::FileIO::WriteAtomic(savesPath() / ("filler" + std::to_string(i)), std::string(4096, 'x'));
+         ++i) {}
     log().Clear();
 
     const std::string big = R"({"customStates":{"a":")" + std::string(32 * 1024, 'a') + R"("}})";
     SaveData::bytes().clear();
-    const std::string package = big + "&" + big + "&" + R"({"playbackSpot":{"scriptName":")" + std::string(32 * 1024, 'b') + R"("}})" + "$";
+    const std::string package =
+        big + "&" + big + "&" + R"({"playbackSpot":{"scriptName":")" + std::string(32 * 1024, 'b') + R"("}})" + "$";
     SaveData::bytes().assign(package.begin(), package.end());
     EXPECT_EQ(SaveData::RestoreFiles(), SaveData::RestoreOutcome::WriteFailed);
     const engine::SaveSlotManager<engine::GameStateMap> slots(savesPath(), engine::SaveFormat::Text);
@@ -359,7 +371,8 @@ TEST_F(FailureInjectionTest, AFullDiskIsReportedAndLosesNothing) {
 
 TEST_F(FailureInjectionTest, AReadOnlyDataFolderIsReportedAndLosesNothing) {
     MountedFolder disk(dataPath() / "Saves", "size=1m");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << "); the read-only case is not run";
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.why() << "); the read-only case is not run";
     WriteSave("GlobalSave.json", kOldRecord);
     WriteSave("1.json", kOldSlot);
     ASSERT_TRUE(disk.MakeReadOnly());

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/bridge/JavaBridge.h"
-#include "platform/core/FileIO.h"
 #include "platform/bridge/LocalGameService.h"
+#include "platform/core/FileIO.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/ui/Button.h"

@@ -48,7 +48,8 @@ TEST(CutAtThumbnailTest, CutsRightAfterThePicturesName) {
     const auto cut = CutAtThumbnail(R"({"a":1,"thumbnailBase64":"xyz","rest":[]})");
     ASSERT_TRUE(cut);
     EXPECT_EQ(*cut, R"({"a":1,"thumbnailBase64":""})");
-    for (const char* text : {"", "{}", "thumbnailBase6", R"({"serviceStates":{}})"}) EXPECT_FALSE(CutAtThumbnail(text)) << text;
+    for (const char* text : {"", "{}", "thumbnailBase6", R"({"serviceStates":{}})"})
+        EXPECT_FALSE(CutAtThumbnail(text)) << text;
 }
 
 class SaveRepairTest : public engine::testing::WorldFixture, public ::testing::WithParamInterface<SaveFormat> {

@@ -47,7 +47,8 @@ protected:
     std::vector<std::filesystem::path> KeptFolders() {
         std::vector<std::filesystem::path> out;
         for (const auto& entry : std::filesystem::directory_iterator(savesPath()))
-            if (entry.is_directory() && entry.path().filename().string().starts_with("Kept-")) out.push_back(entry.path());
+            if (entry.is_directory() && entry.path().filename().string().starts_with("Kept-"))
+                out.push_back(entry.path());
         return out;
     }
     // A new process on the same device: the static state of the last one is gone.
@@ -130,7 +131,8 @@ TEST_F(SyncRuleTest, AnIncompletePackageIsAWarningAndHoldsUploadsBack) {
     WriteLocal();
     ASSERT_TRUE(RunStartup());
     EXPECT_EQ(ReadSave("Settings.json"), kLocalSettings);
-    EXPECT_TRUE(log().Contains("the cloud package is incomplete: 1 record(s) without the closing \"$\", and Save_1 is missing"));
+    EXPECT_TRUE(log().Contains(
+        "the cloud package is incomplete: 1 record(s) without the closing \"$\", and Save_1 is missing"));
     EXPECT_FALSE(log().HasErrors());
     EXPECT_TRUE(AndroidManager::UploadsHeldBack());
 }
@@ -182,7 +184,6 @@ struct StartCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
-
 class StartRuleTest : public SyncRuleTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartRuleTest, NeitherSideIsLost) {
@@ -210,14 +211,13 @@ TEST_P(StartRuleTest, NeitherSideIsLost) {
     EXPECT_FALSE(log().HasErrors());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, StartRuleTest,
-    ::testing::Values(StartCase{"NoMarkNothingKnown", false, StartCase::Nothing, true, false},
-                      StartCase{"NoMarkCloudChanged", false, StartCase::Changed, true, false},
-                      StartCase{"MarkCloudUnchanged", true, StartCase::Same, false, false},
-                      StartCase{"MarkCloudChanged", true, StartCase::Changed, true, true},
-                      StartCase{"MarkNothingKnown", true, StartCase::Nothing, true, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rule, StartRuleTest,
+                         ::testing::Values(StartCase{"NoMarkNothingKnown", false, StartCase::Nothing, true, false},
+                                           StartCase{"NoMarkCloudChanged", false, StartCase::Changed, true, false},
+                                           StartCase{"MarkCloudUnchanged", true, StartCase::Same, false, false},
+                                           StartCase{"MarkCloudChanged", true, StartCase::Changed, true, true},
+                                           StartCase{"MarkNothingKnown", true, StartCase::Nothing, true, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A kill right after an upload: the next start finds the cloud changed (its own upload, never
 // answered) and the mark set. The cloud holds what the device has, so nothing is kept aside.
@@ -282,7 +282,8 @@ TEST_F(SyncRuleTest, OnlyTheNewestFewCopiesThatDifferFromTheCurrentSavesAreKept)
         ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / name / "GlobalSave.json", global));
     };
     for (int day = 1; day <= 7; ++day)
-        keep("Kept-2026010" + std::to_string(day) + "-120000", R"({"customStates":{"day":)" + std::to_string(day) + "}}");
+        keep("Kept-2026010" + std::to_string(day) + "-120000",
+             R"({"customStates":{"day":)" + std::to_string(day) + "}}");
     ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / "Kept-20260108-120000" / "Settings.json", kCloudSettings));
     ASSERT_TRUE(engine::FileIO::WriteAtomic(savesPath() / "Kept-20260108-120000" / "GlobalSave.json", kCloudGlobal));
     keep("Kept-20260106-110000", R"({"customStates": {"day": 7}})");
@@ -297,7 +298,8 @@ TEST_F(SyncRuleTest, OnlyTheNewestFewCopiesThatDifferFromTheCurrentSavesAreKept)
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.end() - 1),
               (std::vector<std::string>{"Kept-20260104-120000", "Kept-20260105-120000", "Kept-20260106-120000",
                                         "Kept-20260107-120000"}));
-    EXPECT_EQ(engine::FileIO::ReadText(savesPath() / names.back() / "GlobalSave.json"), kLocalGlobal) << "this start's copy";
+    EXPECT_EQ(engine::FileIO::ReadText(savesPath() / names.back() / "GlobalSave.json"), kLocalGlobal)
+        << "this start's copy";
     EXPECT_TRUE(log().Contains("removed 5 of the local saves kept aside earlier"));
 }
 

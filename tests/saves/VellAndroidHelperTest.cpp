@@ -24,7 +24,8 @@ public:
         std::string method;
         std::string signature;
     };
-    JavaValue CallStatic(const std::string& className, const std::string& method, const std::vector<JavaValue>& args) override {
+    JavaValue CallStatic(const std::string& className, const std::string& method,
+                         const std::vector<JavaValue>& args) override {
         calls.push_back({className, method, engine::JavaSignature(args)});
         if (method == "getSaveDataByte") return std::vector<std::uint8_t>{'{', '}', '$'};
         return {};
@@ -40,7 +41,6 @@ struct WrapperCase {
 };
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const WrapperCase& c, std::ostream* os) { *os << c.name; }
-
 
 class VellAndroidHelperWrapperTest : public CloudFixture, public ::testing::WithParamInterface<WrapperCase> {};
 
@@ -60,10 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
     Wrappers, VellAndroidHelperWrapperTest,
     ::testing::Values(
         WrapperCase{"Login", [] { VellAndroidHelper::LoginGooglePlay(); }, "loginGooglePlay", "()"},
-        WrapperCase{"LoadAchievements", [] { VellAndroidHelper::LoadAchievementsGooglePlay(); }, "loadAchievements", "()"},
+        WrapperCase{"LoadAchievements", [] { VellAndroidHelper::LoadAchievementsGooglePlay(); }, "loadAchievements",
+                    "()"},
         WrapperCase{"Unlock", [] { VellAndroidHelper::UnlockAchievement("CgkI"); }, "unlockAchievement", "(String)"},
-        WrapperCase{"Increment", [] { VellAndroidHelper::UnlockIncrementAchievement("CgkI", 3); }, "unlockIncrementAchievement",
-                    "(String, String)"},
+        WrapperCase{"Increment", [] { VellAndroidHelper::UnlockIncrementAchievement("CgkI", 3); },
+                    "unlockIncrementAchievement", "(String, String)"},
         WrapperCase{"SaveData", [] { VellAndroidHelper::SaveData("Save_0", kData, "d"); }, "saveGameData",
                     "(String, byte[], String)"},
         WrapperCase{"SaveDataExtra", [] { VellAndroidHelper::SaveDataExtra("Save_0", 5, kData, "d"); }, "saveGameData",
@@ -86,9 +87,12 @@ TEST_F(VellAndroidHelperTest, AFailingJavaCallReachesTheCaller) {
 
 TEST_F(VellAndroidHelperTest, SignInResultsAreRaisedInOrderAndNonNumbersRaiseNothing) {
     std::vector<std::string> seen;
-    const auto a = VellAndroidHelper::loginAction.AddListener([&](bool s) { seen.push_back(std::string("action ") + (s ? "1" : "0")); });
-    const auto b = VellAndroidHelper::OnLoginStatus.AddListener([&](bool s) { seen.push_back(std::string("status ") + (s ? "1" : "0")); });
-    for (const char* code : {"1", "0", "7", "yes", ""}) engine::JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", code);
+    const auto a = VellAndroidHelper::loginAction.AddListener(
+        [&](bool s) { seen.push_back(std::string("action ") + (s ? "1" : "0")); });
+    const auto b = VellAndroidHelper::OnLoginStatus.AddListener(
+        [&](bool s) { seen.push_back(std::string("status ") + (s ? "1" : "0")); });
+    for (const char* code : {"1", "0", "7", "yes", ""})
+        engine::JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", code);
     VellAndroidHelper::loginAction.RemoveListener(a);
     VellAndroidHelper::OnLoginStatus.RemoveListener(b);
     EXPECT_EQ(seen, (std::vector<std::string>{"action 1", "status 1", "action 0", "status 0", "action 1", "status 1"}));
@@ -99,11 +103,14 @@ TEST_F(VellAndroidHelperTest, AchievementListsKeepTheirOrderAndAFailureGivesNull
     std::vector<std::vector<VellAchievementEntity>> lists;
     int failures = 0;
     VellAndroidHelper::loadAchievementAction = [&](const std::vector<VellAchievementEntity>* list) {
-        if (list) lists.push_back(*list);
-        else ++failures;
+        if (list)
+            lists.push_back(*list);
+        else
+            ++failures;
     };
-    engine::JavaBridge::SendMessage("VellAndroidHelper", "LoadAchievementSuccess",
-                                    R"({"achievementId":"B","achievementState":0};{"achievementId":"A","achievementState":1};)");
+    engine::JavaBridge::SendMessage(
+        "VellAndroidHelper", "LoadAchievementSuccess",
+        R"({"achievementId":"B","achievementState":0};{"achievementId":"A","achievementState":1};)");
     engine::JavaBridge::SendMessage("VellAndroidHelper", "LoadAchievementSuccess", R"({"achievementId":"C"};not json)");
     engine::JavaBridge::SendMessage("VellAndroidHelper", "LoadAchievementFail", "anything");
     VellAndroidHelper::loadAchievementAction = nullptr;
@@ -130,8 +137,8 @@ TEST_F(VellAndroidHelperTest, CloudAnswersBecomeRecordsOrNull) {
     StepUntil([&] { return seen.size() == 2; }, 1);
     VellAndroidHelper::OnLoaded.RemoveListener(h);
     EXPECT_EQ(seen, (std::vector<std::string>{"{}$", "null"}));
-    for (const char* line : {"Orvo调用Google Play存档，读取存档-有数据", "Orvo->获取云存档数据:3", "Orvo调用 Google Play 存档，数据转换：",
-                             "Orvo调用Google Play存档，读取存档-无数据"})
+    for (const char* line : {"Orvo调用Google Play存档，读取存档-有数据", "Orvo->获取云存档数据:3",
+                             "Orvo调用 Google Play 存档，数据转换：", "Orvo调用Google Play存档，读取存档-无数据"})
         EXPECT_TRUE(log().ContainsExact(line)) << line;
 }
 

@@ -46,7 +46,8 @@ TEST_F(CustomImageTest, TheFillShowsInWholeEighths) {
         const auto& centre = mesh.vertices().back().position;
         EXPECT_FLOAT_EQ(centre.x, 40);
         EXPECT_FLOAT_EQ(centre.y, 20);
-        for (int t = 0; t < mesh.currentIndexCount(); t += 3) EXPECT_EQ(mesh.indices()[static_cast<std::size_t>(t + 2)], c.rim) << c.fill;
+        for (int t = 0; t < mesh.currentIndexCount(); t += 3)
+            EXPECT_EQ(mesh.indices()[static_cast<std::size_t>(t + 2)], c.rim) << c.fill;
         for (const auto& v : mesh.vertices()) EXPECT_EQ(v.color, (engine::Color32{255, 0, 0, 255}));
     }
     // The full fill: an octagon in the rectangle's ellipse, closing on its first vertex.
@@ -66,7 +67,7 @@ TEST_F(CustomImageTest, TheFillShowsInWholeEighths) {
 
 TEST_F(CustomImageTest, OtherImagesAreDrawnAsThePlainImage) {
     for (const auto& [type, method] : {std::pair{engine::ImageType::Simple, engine::FillMethod::Radial360},
-                                      std::pair{engine::ImageType::Filled, engine::FillMethod::Horizontal}}) {
+                                       std::pair{engine::ImageType::Filled, engine::FillMethod::Horizontal}}) {
         image->type = type;
         image->fillMethod = method;
         const auto mesh = Mesh();

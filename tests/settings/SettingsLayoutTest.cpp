@@ -6,10 +6,10 @@
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/printers/TextPrinterManager.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "settings/GameSettingsMenu.h"
 #include "story/DemoEngineFixture.h"
@@ -43,7 +43,8 @@ TEST_F(SettingsLayoutTest, TheCharactersPageCoversThePlayersControlsAndTheirsCom
     auto& menu = Open();
     const engine::GameObject& characterView = *menu.CharacterView;
     std::vector<engine::Toggle*> screenModes;
-    for (auto* toggle : menu.gameObject().Find("ScreenMode")->GetComponentsInChildren<engine::Toggle>()) screenModes.push_back(toggle);
+    for (auto* toggle : menu.gameObject().Find("ScreenMode")->GetComponentsInChildren<engine::Toggle>())
+        screenModes.push_back(toggle);
     ASSERT_EQ(screenModes.size(), 3u);
     for (const bool characterPage : {true, false}) {
         SCOPED_TRACE(characterPage ? "the character's page" : "the player's page");
@@ -53,9 +54,11 @@ TEST_F(SettingsLayoutTest, TheCharactersPageCoversThePlayersControlsAndTheirsCom
         for (engine::Toggle* toggle : screenModes) {
             engine::GameObject* top = TopmostAt(toggle->gameObject());
             ASSERT_NE(top, nullptr) << toggle->gameObject().name();
-            EXPECT_EQ(top == &characterView || top->IsChildOf(characterView), characterPage) << toggle->gameObject().name();
+            EXPECT_EQ(top == &characterView || top->IsChildOf(characterView), characterPage)
+                << toggle->gameObject().name();
             if (!characterPage) {
-                EXPECT_TRUE(top == &toggle->gameObject() || top->IsChildOf(toggle->gameObject())) << toggle->gameObject().name();
+                EXPECT_TRUE(top == &toggle->gameObject() || top->IsChildOf(toggle->gameObject()))
+                    << toggle->gameObject().name();
             }
         }
         // The buttons that switch pages and close the menu stay in reach on either page.
@@ -78,7 +81,8 @@ TEST_F(SettingsLayoutTest, TheSlidersShowTheValuesInForceWhenChangedBehindThem) 
     Service<engine::AudioManager>().SetBgmVolume(0.25f);
     Step(2);
     EXPECT_FLOAT_EQ(speed.value(), 0.75f);
-    EXPECT_FLOAT_EQ(menu.gameObject().Find("SpeedDial")->GetComponent<engine::Image>()->fillAmount(), speed.normalizedValue())
+    EXPECT_FLOAT_EQ(menu.gameObject().Find("SpeedDial")->GetComponent<engine::Image>()->fillAmount(),
+                    speed.normalizedValue())
         << "the dial beside it too";
     EXPECT_FLOAT_EQ(music.value(), 0.25f);
     EXPECT_FLOAT_EQ(Service<engine::TextPrinterManager>().BaseRevealSpeed(), 0.75f) << "following is not a change";

@@ -27,8 +27,8 @@
 #include "settings/GameSettingsVoiceLocaleToggleGroup.h"
 #include "settings/GameSettingsVoiceVolumeSlider.h"
 #include "settings/SettingBtnFake.h"
-#include "story/UITransition.h"
 #include "settings/TitleSettingsButton.h"
+#include "story/UITransition.h"
 #include "support/game/GameEngineFixture.h"
 
 namespace veyra {
@@ -74,11 +74,13 @@ constexpr const char* kSettingsScene = R"({
 class SettingsMenuTest : public testing::GameEngineFixture {
 protected:
     SettingsMenuTest() {
-        for (const char* clip : {"Voice/zh", "Voice/ja", "Voice/es", "Sfx/Preview"}) WriteText(std::string("audio/") + clip + ".json", R"({"seconds": 1})");
+        for (const char* clip : {"Voice/zh", "Voice/ja", "Voice/es", "Sfx/Preview"})
+            WriteText(std::string("audio/") + clip + ".json", R"({"seconds": 1})");
         auto scene = json::parse(kSettingsScene);
         // The character view's mirror toggles.
-        scene["children"][1]["children"] = json::array({{{"name", "zh-CN"}, {"components", json::array({{{"type", "Toggle"}}})}},
-                                                        {{"name", "en"}, {"components", json::array({{{"type", "Toggle"}}})}}});
+        scene["children"][1]["children"] =
+            json::array({{{"name", "zh-CN"}, {"components", json::array({{{"type", "Toggle"}}})}},
+                         {{"name", "en"}, {"components", json::array({{{"type", "Toggle"}}})}}});
         WriteScene("Settings", scene);
         WriteScene("Title", json::parse(R"({"name": "TitleButtons", "children": [
             { "name": "Settings", "components": [ { "type": "TitleSettingsButton" } ] },
@@ -88,7 +90,9 @@ protected:
     }
     void SetUp() override { StartEngine(); }
 
-    static GameSettingsMenu& Menu() { return *ScriptEngine::GetService<engine::UIManager>()->GetUI<GameSettingsMenu>(); }
+    static GameSettingsMenu& Menu() {
+        return *ScriptEngine::GetService<engine::UIManager>()->GetUI<GameSettingsMenu>();
+    }
     static engine::AudioManager& Audio() { return *ScriptEngine::GetService<engine::AudioManager>(); }
     template <typename T = engine::Button>
     T& At(const std::string& path) {
@@ -114,8 +118,9 @@ TEST_F(SettingsMenuTest, TheRouteChoosesTheViewAndWhetherTheViewButtonsWork) {
         bool playerView;
         bool buttons;
     };
-    for (const Case c : {Case{"", "False", true, true}, Case{"G_END1", "False", true, true}, Case{"G_END2", "False", true, false},
-                         Case{"G_END3", "False", false, false}, Case{"G_END3", "True", true, true}}) {
+    for (const Case c :
+         {Case{"", "False", true, true}, Case{"G_END1", "False", true, true}, Case{"G_END2", "False", true, false},
+          Case{"G_END3", "False", false, false}, Case{"G_END3", "True", true, true}}) {
         SetVariable("G_CurrentEnd", c.end);
         SetVariable("G_END3_Continue", c.continued);
         OpenMenu();
@@ -170,8 +175,8 @@ TEST_F(SettingsMenuTest, VoicePreviewsFollowTheVoiceLanguageAndStaySilentOnTheSe
         const char* locale;
         const char* voice;
     };
-    for (const Case c : {Case{"G_END1", "zh-CN", "Voice/zh"}, Case{"G_END1", "ja", "Voice/ja"}, Case{"G_END1", "es", "Voice/es"},
-                         Case{"G_END1", "en", ""}, Case{"G_END2", "ja", ""}}) {
+    for (const Case c : {Case{"G_END1", "zh-CN", "Voice/zh"}, Case{"G_END1", "ja", "Voice/ja"},
+                         Case{"G_END1", "es", "Voice/es"}, Case{"G_END1", "en", ""}, Case{"G_END2", "ja", ""}}) {
         Audio().StopVoice();
         SetVariable("G_CurrentEnd", c.end);
         ASSERT_TRUE(Audio().SetVoiceLocale(c.locale));
@@ -250,7 +255,8 @@ TEST_F(SettingsMenuTest, MuteButtonsSilenceTheirChannelOnly) {
 
 TEST_F(SettingsMenuTest, TheTitleButtonRaisesTheTransitionFirstAndANonInteractableOneDoesNothing) {
     std::vector<std::string> order;
-    const auto handle = UITransition::OnTransition.AddListener([&] { order.push_back(Menu().Visible() ? "visible" : "transition"); });
+    const auto handle =
+        UITransition::OnTransition.AddListener([&] { order.push_back(Menu().Visible() ? "visible" : "transition"); });
     auto& button = At("TitleButtons/Settings");
     button.interactable = false;
     button.Click();
@@ -279,7 +285,10 @@ TEST_F(SettingsMenuTest, TheFakeButtonWorksOnceAfterTheMenuWasShown) {
     engine::PointerEventData press;
     fake.OnPointerDown(press);
     EXPECT_FALSE(fake.interactable);
-    EXPECT_FALSE(ScriptEngine::GetService<engine::StateManager>()->SettingsState().customStates.GetState<GameSettingsMenu::State>()->Show);
+    EXPECT_FALSE(ScriptEngine::GetService<engine::StateManager>()
+                     ->SettingsState()
+                     .customStates.GetState<GameSettingsMenu::State>()
+                     ->Show);
     fake.gameObject().SetActive(false);
     fake.gameObject().SetActive(true);
     EXPECT_FALSE(fake.interactable);
@@ -293,7 +302,8 @@ TEST_F(SettingsMenuTest, ASavedVoiceLanguageWithoutAToggleIsKeptAtTheNextLaunch)
     Step(3);
     EXPECT_EQ(Audio().VoiceLocale(), "es");
     EXPECT_TRUE(log().ContainsExact("Voice language 'es' kept: the settings have no toggle for it"));
-    for (const char* name : {"zh-CN", "ja", "en"}) EXPECT_FALSE(At<CustomToggle>(std::string("Settings/VoiceLanguage/") + name).isOn()) << name;
+    for (const char* name : {"zh-CN", "ja", "en"})
+        EXPECT_FALSE(At<CustomToggle>(std::string("Settings/VoiceLanguage/") + name).isOn()) << name;
     OpenMenu();
     At<CustomToggle>("Settings/VoiceLanguage/ja").Click();
     Step();
@@ -352,17 +362,21 @@ TEST_F(ScreenModeTest, TheStoredModeOrTheDisplaySetsTheTogglesAtCreation) {
         int expected;  // toggle on, -1 none
     };
     bool first = true;
-    for (const Case c : {Case{"Window", true, 0}, Case{"ExclusiveFullScreen", false, 1}, Case{"2", false, 2}, Case{"7", true, -1},
-                         Case{"garbage", true, 2}, Case{nullptr, false, 0}, Case{nullptr, true, 2}}) {
+    for (const Case c :
+         {Case{"Window", true, 0}, Case{"ExclusiveFullScreen", false, 1}, Case{"2", false, 2}, Case{"7", true, -1},
+          Case{"garbage", true, 2}, Case{nullptr, false, 0}, Case{nullptr, true, 2}}) {
         if (!first) {
             StopEngine();
             RestartWorld();
             world().application().SetContentPath(content().string());
         }
         first = false;
-        if (c.stored) world().preferences().SetString("VeyraScreenMode", c.stored);
-        else world().preferences().DeleteKey("VeyraScreenMode");
-        world().screen().SetResolution(1920, 1080, c.fullScreen ? engine::FullScreenMode::ExclusiveFullScreen : engine::FullScreenMode::Windowed);
+        if (c.stored)
+            world().preferences().SetString("VeyraScreenMode", c.stored);
+        else
+            world().preferences().DeleteKey("VeyraScreenMode");
+        world().screen().SetResolution(
+            1920, 1080, c.fullScreen ? engine::FullScreenMode::ExclusiveFullScreen : engine::FullScreenMode::Windowed);
         StartEngine();
         const char* names[] = {"Window", "Exclusive", "Borderless"};
         for (int i = 0; i < 3; ++i)

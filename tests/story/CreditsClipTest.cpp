@@ -39,7 +39,8 @@ TEST_F(CreditsClip, LinesShowOnlyStrictlyInsideTheBand) {
     Step(2);
     const auto children = lines.children();
     ASSERT_EQ(children.size(), std::size(cases));
-    for (std::size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i]->activeSelf(), cases[i].shown) << cases[i].y;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(children[i]->activeSelf(), cases[i].shown) << cases[i].y;
 }
 
 }  // namespace

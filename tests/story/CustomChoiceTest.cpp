@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/script/backlog/BacklogPanel.h"
 #include "platform/script/choices/ChoiceHandlerButton.h"
 #include "platform/script/choices/ChoiceHandlerManager.h"
 #include "platform/script/input/InputManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
 #include "story/CustomAddChoice.h"
 #include "story/CustomChoiceHandlerPanel.h"
 #include "story/DemoEngineFixture.h"
 #include "story/PointUI.h"
 #include "story/ShowChoiceHandler.h"
-#include "platform/async/CancellationTokenSource.h"
-#include "platform/ui/RectTransformUtility.h"
-#include "platform/ui/Text.h"
 
 namespace veyra::testing {
 namespace {
@@ -100,7 +100,9 @@ TEST_F(CustomChoiceTest, EveryHandlersButtonsStandInAColumnWithoutOverlapping) {
         SCOPED_TRACE(id);
         const std::string h = std::string(" handler:") + id;
         Add("@CustomChoice \"Down the stairs\"" + h + "\n@CustomChoice \"Up onto the roof\"" + h +
-            "\n@CustomChoice \"Out along the long road that winds through the hills, past the river and far away from here\"" + h);
+            "\n@CustomChoice \"Out along the long road that winds through the hills, past the river and far away from "
+            "here\"" +
+            h);
         const auto buttons = Handler(id).buttons();
         ASSERT_EQ(buttons.size(), 3u);
         for (std::size_t i = 1; i < buttons.size(); ++i) {
@@ -122,7 +124,8 @@ TEST_F(CustomChoiceTest, ALockedChoiceIsShownButCannotBePicked) {
     EXPECT_TRUE(handler.buttons()[0]->gameObject().activeSelf());
     EXPECT_TRUE(handler.buttons()[1]->button().IsInteractable());
     EXPECT_TRUE(log().Contains("Choice locked: The sealed door"));
-    EXPECT_FALSE(Service<engine::ChoiceHandlerManager>().SelectChoice("ButtonList", handler.buttons()[0]->choiceState().id));
+    EXPECT_FALSE(
+        Service<engine::ChoiceHandlerManager>().SelectChoice("ButtonList", handler.buttons()[0]->choiceState().id));
 }
 
 TEST_F(CustomChoiceTest, ShowFalseLeavesTheHandlerHiddenUntilShowChoices) {
@@ -136,7 +139,8 @@ TEST_F(CustomChoiceTest, ShowFalseLeavesTheHandlerHiddenUntilShowChoices) {
 
 TEST_F(CustomChoiceTest, AnyOptionOfTheAllSelectPanelLeadsToTheFirst) {
     ListenForPicks();
-    Add("@CustomChoice \"Left\" handler:AllSelect\n@CustomChoice \"Right\" handler:AllSelect\n@CustomChoice \"Back\" handler:AllSelect");
+    Add("@CustomChoice \"Left\" handler:AllSelect\n@CustomChoice \"Right\" handler:AllSelect\n@CustomChoice \"Back\" "
+        "handler:AllSelect");
     auto buttons = Handler("AllSelect").buttons();
     ASSERT_EQ(buttons.size(), 3u);
     buttons[2]->button().Click();
@@ -150,7 +154,8 @@ TEST_F(CustomChoiceTest, TheVanishingPanelGoesOnOnlyOnceEveryOptionHasVanishedOn
     ListenForPicks();
     auto& backlog = Panel<engine::BacklogPanel>();
     const auto before = backlog.messages().size();
-    Add("@CustomChoice \"Rain\" handler:Vanishing\n@CustomChoice \"Lantern\" handler:Vanishing\n@CustomChoice \"Forest\" handler:Vanishing");
+    Add("@CustomChoice \"Rain\" handler:Vanishing\n@CustomChoice \"Lantern\" handler:Vanishing\n@CustomChoice "
+        "\"Forest\" handler:Vanishing");
     auto buttons = Handler("Vanishing").buttons();
     ASSERT_EQ(buttons.size(), 3u);
     buttons[1]->button().Click();

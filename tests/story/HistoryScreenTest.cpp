@@ -25,7 +25,8 @@ protected:
     engine::BacklogPanel& History() { return Panel<engine::BacklogPanel>(); }
     void Print(int count, const std::string& text = "A line of the story") {
         for (int i = 0; i < count; ++i)
-            History().AddMessage({i % 2 ? "Kai" : "", i % 2 ? "Kai" : "", text + " " + std::to_string(i), {}, "Test", i});
+            History().AddMessage(
+                {i % 2 ? "Kai" : "", i % 2 ? "Kai" : "", text + " " + std::to_string(i), {}, "Test", i});
     }
     void Open() {
         History().ChangeVisibilityAsync(true, 0.0f).Forget();
@@ -42,7 +43,8 @@ protected:
 
 TEST_F(HistoryScreenTest, EntriesAreWideEnoughToReadStackedNewestLowestAndDoNotOverlap) {
     const std::string longLine =
-        "Morwen: For a light to come through the trees. It comes every year, on the last night before the festival, and "
+        "Morwen: For a light to come through the trees. It comes every year, on the last night before the festival, "
+        "and "
         "it has never once been late";
     Print(3);
     History().AddMessage({"Morwen", "Morwen", longLine, {}, "Test", 9});
@@ -55,7 +57,8 @@ TEST_F(HistoryScreenTest, EntriesAreWideEnoughToReadStackedNewestLowestAndDoNotO
         const engine::Rect text = Screen(*view->messageText);
         EXPECT_GT(text.width, window.width * 0.6f) << view->messageText->text;
         // As tall as its wrapped text: nothing piled on the next entry.
-        EXPECT_GE(engine::LocalRect(view->messageText->gameObject()).height + 0.5f, view->messageText->preferredHeight());
+        EXPECT_GE(engine::LocalRect(view->messageText->gameObject()).height + 0.5f,
+                  view->messageText->preferredHeight());
         const engine::Rect entry = Screen(*view);
         EXPECT_LE(entry.y + entry.height, above) << "each entry below the one before it";
         above = entry.y;

@@ -3,6 +3,7 @@
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/core/KeyCode.h"
 #include "platform/script/audio/AudioManager.h"
+#include "platform/script/gallery/ICGGalleryUI.h"
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/movie/MoviePlayer.h"
 #include "platform/script/player/ScriptPlayer.h"
@@ -13,7 +14,6 @@
 #include "story/CustomSkipUI.h"
 #include "story/DemoEngineFixture.h"
 #include "story/GalleryMovie.h"
-#include "platform/script/gallery/ICGGalleryUI.h"
 #include "story/SubtitleUI.h"
 
 namespace veyra::testing {
@@ -55,8 +55,10 @@ TEST_F(MovieCommandsTest, TheConcertPlaysInTheVoicesVersionWithSubtitlesUnlessTh
         log().Clear();
         auto run = Run(c.line);
         ASSERT_TRUE(StepUntil([&] { return run.IsCompleted(); }, 10)) << c.line;
-        EXPECT_TRUE(log().Contains(std::string("Movie: play '") + c.played + "'")) << c.line << " (" << c.voice << ", " << c.text << ")";
-        EXPECT_EQ(log().Contains("VocalConcert Subtitle Play Suc!!!"), c.subtitles) << c.line << " (" << c.voice << ", " << c.text << ")";
+        EXPECT_TRUE(log().Contains(std::string("Movie: play '") + c.played + "'"))
+            << c.line << " (" << c.voice << ", " << c.text << ")";
+        EXPECT_EQ(log().Contains("VocalConcert Subtitle Play Suc!!!"), c.subtitles)
+            << c.line << " (" << c.voice << ", " << c.text << ")";
         EXPECT_TRUE(BackdropOn()) << c.line;
         EXPECT_FALSE(Panel<CustomMovieUI>().Visible()) << c.line;
     }

@@ -25,7 +25,9 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return select.IsCompleted(); }, 2));
     }
     std::string Label(const std::string& id) { return Service<engine::CharacterManager>().GetDisplayName(id); }
-    std::string Line(const std::string& text) { return Service<engine::TextManager>().GetScriptText("Test", "~none", text); }
+    std::string Line(const std::string& text) {
+        return Service<engine::TextManager>().GetScriptText("Test", "~none", text);
+    }
 };
 
 TEST_F(NameErasureTest, OnlyTheExactSwitchStrikesHerNameOut) {

@@ -40,10 +40,12 @@ TEST_F(PanelLayoutTest, EveryButtonsOwnLabelIsCentredInIt) {
                 const engine::Text* label = button.GetChild(i).GetComponent<engine::Text>();
                 if (!label) continue;
                 const auto& rect = button.GetChild(i).rectTransform();
-                const bool fillsButton = rect.anchorMin.x == 0 && rect.anchorMax.x == 1 && rect.anchorMin.y == 0 && rect.anchorMax.y == 1;
+                const bool fillsButton =
+                    rect.anchorMin.x == 0 && rect.anchorMax.x == 1 && rect.anchorMin.y == 0 && rect.anchorMax.y == 1;
                 if (!fillsButton) continue;
                 ++labels;
-                EXPECT_EQ(label->alignment, engine::TextAlignment::MiddleCenter) << panel->gameObject().name() << ": " << button.name();
+                EXPECT_EQ(label->alignment, engine::TextAlignment::MiddleCenter)
+                    << panel->gameObject().name() << ": " << button.name();
             }
         }
     }

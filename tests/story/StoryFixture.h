@@ -12,7 +12,6 @@ namespace veyra::testing {
 
 class StoryFixture : public engine::testing::WorldFixture {
 protected:
-
     engine::GameObject& Canvas() {
         if (!canvas_) {
             canvas_ = &world().CreateObject("UI");

@@ -20,22 +20,23 @@ TEST(StoryLintTest, BadStoryLinesAreReportedWithTheirLines) {
     std::filesystem::create_directories(content / "scripts");
     std::ofstream(content / "game.json") << R"({"title": "Lint", "scripts": {"startGameScript": "Story"}})";
     std::ofstream(content / "scripts" / "Story.txt") << "@flashInOut inTime:0.5 outTime:0.3\n"
-                                                         "@flashInOut inTime:fast\n"
-                                                         "@startPoint Text:\"Call\"\n"
-                                                         "@customSubtitle subtitle:fakeed\n"
-                                                         "@CustomChoice \"Door\" pos:1,2,3\n"
-                                                         "@customPlayMovie Nowhere\n"
-                                                         "@rgbShiftIn value:1.5\n"
-                                                         "@CustomChoice \"Door\" button:Panels/NoSuchButton\n";
+                                                        "@flashInOut inTime:fast\n"
+                                                        "@startPoint Text:\"Call\"\n"
+                                                        "@customSubtitle subtitle:fakeed\n"
+                                                        "@CustomChoice \"Door\" pos:1,2,3\n"
+                                                        "@customPlayMovie Nowhere\n"
+                                                        "@rgbShiftIn value:1.5\n"
+                                                        "@CustomChoice \"Door\" button:Panels/NoSuchButton\n";
     RegisterGame();
     engine::CommandRegistry commands;
     engine::ScriptPlayer::RegisterAllCommands(commands);
     std::vector<std::string> problems;
-    for (const auto& d : engine::ScriptLinter::Lint(content.path().string(), commands)) problems.push_back(d.ToString());
+    for (const auto& d : engine::ScriptLinter::Lint(content.path().string(), commands))
+        problems.push_back(d.ToString());
     for (const char* line : {"Story:2:", "Story:3:", "Story:4:", "Story:5:", "Story:6:", "Story:7:", "Story:8:"})
-        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
-                                [&](const std::string& p) { return p.rfind(line, 0) == 0; }))
-            << line;
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.rfind(line, 0) == 0;
+        })) << line;
     EXPECT_FALSE(std::any_of(problems.begin(), problems.end(),
                              [](const std::string& p) { return p.rfind("Story:1:", 0) == 0; }));
 }
@@ -54,10 +55,12 @@ TEST(StoryLintTest, TheConcertNeedsTheVersionsEveryVoiceLanguageFallsBackTo) {
     engine::ScriptPlayer::RegisterAllCommands(commands);
     const auto lint = [&] {
         std::vector<std::string> problems;
-        for (const auto& d : engine::ScriptLinter::Lint(content.path().string(), commands)) problems.push_back(d.ToString());
+        for (const auto& d : engine::ScriptLinter::Lint(content.path().string(), commands))
+            problems.push_back(d.ToString());
         return problems;
     };
-    EXPECT_EQ(lint(), std::vector<std::string>{"Story:1: @customPlayMovie: there is no resource 'VocalConcert_JA' under movies/"});
+    EXPECT_EQ(lint(), std::vector<std::string>{
+                          "Story:1: @customPlayMovie: there is no resource 'VocalConcert_JA' under movies/"});
     std::ofstream(content / "movies" / "VocalConcert_JA.json") << R"({"seconds": 1})";
     EXPECT_TRUE(lint().empty());
 }

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "platform/script/backlog/BacklogPanel.h"
+#include "platform/script/localization/LocalizationManager.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/script/localization/LocalizationManager.h"
 #include "platform/ui/Text.h"
 #include "story/BackLogFakePanel.h"
 #include "story/BacklogMessageUI.h"
-#include "story/GameUIManager.h"
 #include "story/ControlPanel.h"
+#include "story/GameUIManager.h"
 #include "story/TransitionController.h"
 #include "story/UITransition.h"
 #include "support/GameFixture.h"
@@ -52,7 +52,8 @@ TEST_F(StoryPanelsTest, SetControlPanelStateShowsGreysOrHidesEachButton) {
         panel.SetState(1, 1);
         panel.canvasGroup().alpha = 0.2f;
         panel.canvasGroup().interactable = false;
-        Play("@SetControlPanelState history:" + std::to_string(c.history) + " setting:" + std::to_string(c.setting) + "\n@Stop\n");
+        Play("@SetControlPanelState history:" + std::to_string(c.history) + " setting:" + std::to_string(c.setting) +
+             "\n@Stop\n");
         EXPECT_EQ(panel.canvasGroup().alpha, 1.0f);
         EXPECT_TRUE(panel.canvasGroup().interactable);
         EXPECT_EQ(panel.historyButton->gameObject().activeSelf(), c.historyOn);
@@ -219,8 +220,10 @@ TEST_F(GameUIManagerTest, AMissingTemplateIsNamedBeforeTheEnginesError) {
     const auto messages = log().Messages();
     const auto diagnostic = std::find(messages.begin(), messages.end(), "Orvo InstantiatePrefab：,name:Lost");
     ASSERT_NE(diagnostic, messages.end());
-    EXPECT_NE(std::find_if(diagnostic, messages.end(), [](const std::string& m) { return m.find("cannot instantiate 'Lost'") != std::string::npos; }),
-              messages.end());
+    EXPECT_NE(
+        std::find_if(diagnostic, messages.end(),
+                     [](const std::string& m) { return m.find("cannot instantiate 'Lost'") != std::string::npos; }),
+        messages.end());
     EXPECT_NE(ui->InstantiatePrefab("Panels/Transition", "Again"), nullptr);
     EXPECT_EQ(log().Count("Orvo InstantiatePrefab"), 1u) << "a template that exists is built without a word";
 }

@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/AndroidManager.h"
 #include "app/GameBoot.h"
@@ -46,13 +45,15 @@ protected:
         const fs::path demo = DemoContentPath();
         fs::copy(demo / "scenes" / "Panels", content_ / "scenes" / "Panels", fs::copy_options::recursive);
         fs::copy(demo / "images" / "Title", content_ / "images" / "Title", fs::copy_options::recursive);
-        fs::copy(demo / "images" / "UI", content_ / "images" / "UI", fs::copy_options::recursive);  // the panels' buttons
+        fs::copy(demo / "images" / "UI", content_ / "images" / "UI",
+                 fs::copy_options::recursive);  // the panels' buttons
         // The panels' labels are managed texts; without them every label would read "". The
         // story's translations stay behind: the tests write stories of their own.
         for (const char* locale : {"en", "ja", "zh-CN"}) {
             fs::create_directories(content_ / "text" / locale);
             for (const auto& entry : fs::directory_iterator(demo / "text" / locale))
-                if (entry.is_regular_file()) fs::copy(entry.path(), content_ / "text" / locale / entry.path().filename());
+                if (entry.is_regular_file())
+                    fs::copy(entry.path(), content_ / "text" / locale / entry.path().filename());
         }
         std::ofstream(content_ / "audio" / "Music" / "Title.json") << R"({"seconds": 30})";
         game_ = {
@@ -73,7 +74,8 @@ protected:
         for (const char* name : {"G_END1", "G_END2", "G_END3", "G_END3_Continue", "G_PassPrologue6"})
             variables.push_back({{"name", name}, {"value", "False"}});
         variables.push_back({{"name", "G_CurrentEnd"}, {"value", "\"\""}});
-        for (int i = 1; i <= 31; ++i) variables.push_back({{"name", "G_Achievement_" + std::to_string(i)}, {"value", "False"}});
+        for (int i = 1; i <= 31; ++i)
+            variables.push_back({{"name", "G_Achievement_" + std::to_string(i)}, {"value", "False"}});
         game_["variables"] = variables;
         WriteScript("Title", "@bgm Music/Title\n@Stop\n# OnNewGame\n@Stop\n# LoadGame\n@Stop\n");
         WriteScript("Start", "Kai: The first line.\nKai: The second line.\n@Stop\n");

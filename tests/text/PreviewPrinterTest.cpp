@@ -49,7 +49,9 @@ protected:
     void SetUp() override { StartEngine(); }
 
     engine::ManagedPanel& Panel() { return *world().Find("/UI/Preview")->GetComponent<engine::ManagedPanel>(); }
-    CustomPreviewPrinter& Printer() { return *world().Find("/UI/Preview/Printer")->GetComponent<CustomPreviewPrinter>(); }
+    CustomPreviewPrinter& Printer() {
+        return *world().Find("/UI/Preview/Printer")->GetComponent<CustomPreviewPrinter>();
+    }
     engine::RevealableText& Revealable() { return *Printer().RevealableText(); }
     std::string Shown() { return Revealable().VisibleText(); }
     static engine::TextPrinterManager& Printers() { return *ScriptEngine::GetService<engine::TextPrinterManager>(); }
@@ -80,7 +82,7 @@ TEST_F(PreviewPrinterTest, TheSampleTypesOutAtTheTextSpeedThenStandsAsAutoPlayWo
 
 TEST_F(PreviewPrinterTest, HoldTimeCountsLettersAndDigitsOnlyWithTheMinimum) {
     Printers().SetBaseAutoDelay(1);
-    EXPECT_FLOAT_EQ(Printer().GetDelayForText(std::string(20, 'a')), 0.5f);        // 0.4 under the minimum
+    EXPECT_FLOAT_EQ(Printer().GetDelayForText(std::string(20, 'a')), 0.5f);  // 0.4 under the minimum
     EXPECT_FLOAT_EQ(Printer().GetDelayForText(std::string(50, 'a')), 1.0f);
     EXPECT_FLOAT_EQ(Printer().GetDelayForText(std::string(50, 'a') + " ,.!?  "), 1.0f);
     EXPECT_FLOAT_EQ(Printer().GetDelayForText("日本語" + std::string(47, '1')), 1.0f);
@@ -105,7 +107,8 @@ TEST_F(PreviewPrinterTest, TriggersShowTheirEndingsSampleAndLeavingPlaysTheDefau
     SetVariable("G_CurrentEnd", "G_END2");
     engine::PointerEventData pointer;
     Trigger().OnPointerEnter(pointer);
-    EXPECT_EQ(world().Find("/UI/Preview/Printer/Text")->GetComponent<engine::ManagedTextProvider>()->key, "G_END2_Speed");
+    EXPECT_EQ(world().Find("/UI/Preview/Printer/Text")->GetComponent<engine::ManagedTextProvider>()->key,
+              "G_END2_Speed");
     EXPECT_EQ(Shown(), "Second speed.");
     EXPECT_TRUE(Printer().repeat);
     Trigger().OnPointerExit(pointer);

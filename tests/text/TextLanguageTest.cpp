@@ -28,9 +28,11 @@ protected:
         json toggles = json::array(), mirror = json::array(), labels = json::array(), chaLabels = json::array();
         json children = json::array();
         for (const char* name : {"ChineseS", "ChineseHK", "English", "Japan"}) {
-            children.push_back({{"name", name}, {"components", json::array({{{"type", "Toggle"}, {"group", "Language"}}})}});
+            children.push_back(
+                {{"name", name}, {"components", json::array({{{"type", "Toggle"}, {"group", "Language"}}})}});
             toggles.push_back(std::string("Language/") + name);
-            children.push_back({{"name", std::string("Mirror") + name}, {"components", json::array({{{"type", "Toggle"}}})}});
+            children.push_back(
+                {{"name", std::string("Mirror") + name}, {"components", json::array({{{"type", "Toggle"}}})}});
             mirror.push_back(std::string("Language/Mirror") + name);
         }
         json labelObjects = json::array(), chaObjects = json::array();
@@ -44,21 +46,32 @@ protected:
         children.push_back({{"name", "ChaLabels"}, {"children", chaObjects}});
         children.push_back({{"name", "Left"}, {"components", json::array({{{"type", "Button"}}})}});
         children.push_back({{"name", "Right"}, {"components", json::array({{{"type", "Button"}}})}});
-        children.push_back({{"name", "Speed"}, {"components", json::array({{{"type", "Slider"}, {"value", 0.1}}, {{"type", "MessageSpeedSlider"}}})}});
+        children.push_back(
+            {{"name", "Speed"},
+             {"components", json::array({{{"type", "Slider"}, {"value", 0.1}}, {{"type", "MessageSpeedSlider"}}})}});
         WriteScene("Language", {{"name", "Language"},
                                 {"components", json::array({{{"type", "ToggleGroup"}, {"allowSwitchOff", true}},
-                                                            {{"type", "GameSettingLanguageToggleGroup"}, {"toggles", toggles},
-                                                             {"characterToggles", mirror}, {"textList", labels}, {"chaTextList", chaLabels},
-                                                             {"button_L", "Language/Left"}, {"button_R", "Language/Right"},
+                                                            {{"type", "GameSettingLanguageToggleGroup"},
+                                                             {"toggles", toggles},
+                                                             {"characterToggles", mirror},
+                                                             {"textList", labels},
+                                                             {"chaTextList", chaLabels},
+                                                             {"button_L", "Language/Left"},
+                                                             {"button_R", "Language/Right"},
                                                              {"printSpeedSlider", "Language/Speed"}}})},
                                 {"children", children}});
         game["ui"]["panels"] = {"Language"};
     }
 
-    GameSettingLanguageToggleGroup& Selector() { return *world().Find("/UI/Language")->GetComponent<GameSettingLanguageToggleGroup>(); }
-    engine::Toggle& Toggle(const std::string& name) { return *world().Find("/UI/Language/" + name)->GetComponent<engine::Toggle>(); }
+    GameSettingLanguageToggleGroup& Selector() {
+        return *world().Find("/UI/Language")->GetComponent<GameSettingLanguageToggleGroup>();
+    }
+    engine::Toggle& Toggle(const std::string& name) {
+        return *world().Find("/UI/Language/" + name)->GetComponent<engine::Toggle>();
+    }
     bool LabelShown(const std::string& locale) {
-        return world().Find("/UI/Language/Labels/" + locale)->activeSelf() && world().Find("/UI/Language/ChaLabels/" + locale)->activeSelf();
+        return world().Find("/UI/Language/Labels/" + locale)->activeSelf() &&
+               world().Find("/UI/Language/ChaLabels/" + locale)->activeSelf();
     }
     int LabelsShown() {
         int n = 0;
@@ -157,7 +170,8 @@ TEST_F(TextLanguageTest, TheCarouselAndTheTogglesFollowEachOther) {
     };
     press("Right");  // "id" has no toggle
     EXPECT_EQ(Selected(), "id");
-    for (const char* name : {"ChineseS", "ChineseHK", "English", "Japan", "MirrorJapan"}) EXPECT_FALSE(Toggle(name).isOn()) << name;
+    for (const char* name : {"ChineseS", "ChineseHK", "English", "Japan", "MirrorJapan"})
+        EXPECT_FALSE(Toggle(name).isOn()) << name;
     press("Left");
     press("Left");  // back past 日本語 to English
     EXPECT_EQ(Selected(), "en");

@@ -39,7 +39,10 @@ TEST(ThanksListNamesTest, LongNamesAreCutToSixteenWholeCharacters) {
     EXPECT_EQ(ThanksList::CutName("Short"), "Short");
     const std::string chinese = "阿丽娅林德奎斯特布拉姆奥卡福陈宇达莉亚";  // 19 characters, 3 bytes each
     EXPECT_EQ(ThanksList::CutName(chinese), chinese.substr(0, 16 * 3));
-    EXPECT_EQ(ThanksList::CutName("ab\xF0\x9F\x8C\xA7" "cdefghijklmnopq"), "ab\xF0\x9F\x8C\xA7" "cdefghijklmno");
+    EXPECT_EQ(ThanksList::CutName("ab\xF0\x9F\x8C\xA7"
+                                  "cdefghijklmnopq"),
+              "ab\xF0\x9F\x8C\xA7"
+              "cdefghijklmno");
 }
 
 // The demo's own lists are shown whole: every name within the cut, none listed twice (which the
@@ -62,7 +65,8 @@ TEST(ThanksListNamesTest, TheDemosNamesFitAndAreListedOnce) {
             at = end + 2;
         }
         EXPECT_EQ(ThanksLinkData::ParseNames(text), lines) << file << ": a name is listed twice";
-        for (const auto& name : lines) EXPECT_EQ(ThanksList::CutName(name), name) << file << ": '" << name << "' is cut";
+        for (const auto& name : lines)
+            EXPECT_EQ(ThanksList::CutName(name), name) << file << ": '" << name << "' is cut";
     }
 }
 
@@ -95,9 +99,9 @@ protected:
 };
 
 TEST_F(ThanksListTest, PagesStepAndWrapAroundInEachDirection) {
-    Names(1, 12);  // 10 a page: 2 pages
-    Names(2, 25);  // 24 a page: 2 pages
-    Names(3, 100); // 48 a page: 3 pages
+    Names(1, 12);   // 10 a page: 2 pages
+    Names(2, 25);   // 24 a page: 2 pages
+    Names(3, 100);  // 48 a page: 3 pages
     StartEngine();
     Open();
     EXPECT_EQ(Pages(), "1/2");

@@ -7,9 +7,9 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Preferences.h"
-#include "platform/script/unlockables/UnlockableManager.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/localization/LocalizationManager.h"
+#include "platform/script/unlockables/UnlockableManager.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -69,10 +69,13 @@ TEST_F(TitleMenuTest, ShowPlaysTheTitleScriptUnderTheBlockerThenFadesInAndListen
 TEST_F(TitleMenuTest, TheMenuReadsInTheChosenLanguage) {
     StartEngine();
     ShowTitle();
-    const auto label = [&](const char* button) { return Title().gameObject().Find(std::string(button) + "/Label")->GetComponent<engine::Text>()->text; };
+    const auto label = [&](const char* button) {
+        return Title().gameObject().Find(std::string(button) + "/Label")->GetComponent<engine::Text>()->text;
+    };
     EXPECT_EQ(label("NewGame"), "New game");
     auto* localization = engine::ScriptEngine::GetService<engine::LocalizationManager>();
-    for (const auto& [locale, newGame, exit] : {std::tuple{"ja", "はじめから", "終了"}, std::tuple{"zh-CN", "新游戏", "退出"}}) {
+    for (const auto& [locale, newGame, exit] :
+         {std::tuple{"ja", "はじめから", "終了"}, std::tuple{"zh-CN", "新游戏", "退出"}}) {
         localization->SelectLocaleAsync(locale).Forget();
         Step();
         EXPECT_EQ(label("NewGame"), newGame) << locale;
@@ -89,8 +92,8 @@ TEST_F(TitleMenuTest, TheBackgroundFollowsTheEndingReachedLast) {
         bool eyesShown;
     };
     const Case cases[] = {
-        {"", "bg0", "eye0", true},          {"G_END1", "bg1", "eye1", true}, {"G_END2", "bg2", "eye2", false},
-        {"G_END3", "bg3", "eye3", true},    {"g_end2", "bg0", "eye0", true},
+        {"", "bg0", "eye0", true},       {"G_END1", "bg1", "eye1", true}, {"G_END2", "bg2", "eye2", false},
+        {"G_END3", "bg3", "eye3", true}, {"g_end2", "bg0", "eye0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currentEnd);
@@ -126,9 +129,9 @@ TEST_F(TitleMenuTest, TheHiddenKeySequence) {
         const char* currentEnd;
         bool unlocks;
     };
-    const Keys wrongInMiddle{KeyCode::UpArrow, KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::B, KeyCode::DownArrow,
-                             KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::B,
-                             KeyCode::A};
+    const Keys wrongInMiddle{KeyCode::UpArrow,    KeyCode::UpArrow,   KeyCode::DownArrow,  KeyCode::B,
+                             KeyCode::DownArrow,  KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::LeftArrow,
+                             KeyCode::RightArrow, KeyCode::B,         KeyCode::A};
     Keys eleven{KeyCode::A};
     eleven.insert(eleven.end(), konami.begin(), konami.end());
     const Case cases[] = {

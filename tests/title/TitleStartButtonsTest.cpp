@@ -5,12 +5,12 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/FileIO.h"
 #include "platform/media/HeadlessAudioOutput.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/state/SaveCodec.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/core/FileIO.h"
 #include "story/ControlPanel.h"
 #include "support/GameFixture.h"
 #include "title/TitleCustomEnterGameButton.h"
@@ -97,7 +97,8 @@ TEST_F(TitleStartButtonsTest, ContinueRepairsASaveBrokenAfterItsPictureAndLoadsI
 
 TEST_F(TitleStartButtonsTest, AnUnrepairableSaveIsMovedAsideDroppedInTheCloudAndANewGameStarts) {
     StartEngine();
-    for (const std::string damaged : {R"({"customStates":{}})", R"({"serviceStates":{},"thumbnailBase64":"x"})", "{\"serv"}) {
+    for (const std::string damaged :
+         {R"({"customStates":{}})", R"({"serviceStates":{},"thumbnailBase64":"x"})", "{\"serv"}) {
         SCOPED_TRACE(damaged);
         testing::fs::remove(SaveFolder() / "1.json.damaged");
         ASSERT_TRUE(engine::FileIO::WriteAtomic(SaveFolder() / "1.json", damaged));
@@ -185,7 +186,7 @@ TEST_F(TitleStartButtonsTest, ClicksDuringAStartAreIgnoredAndTheMusicVolumeIsKep
     audio.SetBgmVolume(0.8f);
     ShowTitle();
     Button("EnterGame").Click();
-    StepSeconds(0.25);  // the music is half faded
+    StepSeconds(0.25);                          // the music is half faded
     Title().canvasGroup().interactable = true;  // even a button that can still be reached
     Button("EnterGame").Click();
     Button("NewGame").Click();
@@ -239,8 +240,10 @@ TEST_F(TitleStartButtonsTest, AContinuedGamePlaysTheMusicItWasSavedWith) {
     audio.StopAllBgmAsync(0).Forget();
     Continue();
     EXPECT_EQ(Player().PlayedIndex(), 1);
-    EXPECT_EQ(audio.PlayedBgm(), std::vector<std::string>{"Music/Rain"}) << "the title's music gave way to the saved one";
-    const auto* rain = static_cast<engine::HeadlessAudioOutput&>(audio.output()).Find(engine::AudioChannel::Bgm, "Music/Rain");
+    EXPECT_EQ(audio.PlayedBgm(), std::vector<std::string>{"Music/Rain"})
+        << "the title's music gave way to the saved one";
+    const auto* rain =
+        static_cast<engine::HeadlessAudioOutput&>(audio.output()).Find(engine::AudioChannel::Bgm, "Music/Rain");
     ASSERT_NE(rain, nullptr);
     EXPECT_NEAR(rain->volume, 0.6f, 1e-4);
     EXPECT_TRUE(rain->loop);

@@ -58,7 +58,8 @@ double BlockLuminance(const Picture& p, int x0, int y0, int w, int h) {
     return sum / (w * h);
 }
 
-const char* const kBackgrounds[] = {"Forest", "Cabin", "Shrine", "Lake", "Village", "BellTower", "Dawn", "Ember", "Morning"};
+const char* const kBackgrounds[] = {"Forest",    "Cabin", "Shrine", "Lake",   "Village",
+                                    "BellTower", "Dawn",  "Ember",  "Morning"};
 
 // Every picture the story shows behind its dialogue: the backgrounds and, as the story shows them
 // with @back too, every CG.
@@ -67,7 +68,8 @@ std::vector<std::string> StagePictures() {
     for (const char* name : kBackgrounds) out.push_back(std::string("Backgrounds/") + name);
     for (const char* folder : {"Unlockables/CG", "Backgrounds/MainBackground/CG"})
         for (const auto& entry : fs::directory_iterator(Images() / folder))
-            if (entry.path().extension() == ".png") out.push_back(std::string(folder) + "/" + entry.path().stem().string());
+            if (entry.path().extension() == ".png")
+                out.push_back(std::string(folder) + "/" + entry.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -82,7 +84,8 @@ TEST(GeneratedPicturesTest, TheDialogueBandOfEveryStagePictureIsDarkEnoughForWhi
         if (p.px.empty()) continue;
         double brightest = 0;
         for (int y = p.height * 3 / 4; y + 24 <= p.height; y += 12)
-            for (int x = 0; x + 24 <= p.width; x += 12) brightest = std::max(brightest, BlockLuminance(p, x, y, 24, 24));
+            for (int x = 0; x + 24 <= p.width; x += 12)
+                brightest = std::max(brightest, BlockLuminance(p, x, y, 24, 24));
         EXPECT_LT(brightest, 0.4) << name << ": a bright patch behind the dialogue text";
     }
 }
@@ -99,7 +102,8 @@ TEST(GeneratedPicturesTest, TheEmberLanternStandsClearOfThePeopleAtTheCentre) {
         for (int y = 0; y + 32 <= 320; y += 16)
             for (int x = 0; x + 32 <= p.width; x += 16)
                 if (const double l = BlockLuminance(p, x, y, 32, 32); l > brightest) brightest = l, brightestX = x + 16;
-        EXPECT_TRUE(brightestX < p.width * 3 / 10 || brightestX > p.width * 7 / 10) << name << ": the lantern's light is at x " << brightestX;
+        EXPECT_TRUE(brightestX < p.width * 3 / 10 || brightestX > p.width * 7 / 10)
+            << name << ": the lantern's light is at x " << brightestX;
     }
 }
 
@@ -118,8 +122,10 @@ TEST(GeneratedPicturesTest, TheThreeEndingsLookApart) {
     for (std::size_t i = 0; i < endings.size(); ++i)
         for (std::size_t j = i + 1; j < endings.size(); ++j) {
             const Mean a = endings[i].second, b = endings[j].second;
-            const double distance = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
-            EXPECT_GT(distance, 0.08) << endings[i].first << " and " << endings[j].first << " have nearly the same colours";
+            const double distance =
+                std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+            EXPECT_GT(distance, 0.08) << endings[i].first << " and " << endings[j].first
+                                      << " have nearly the same colours";
         }
 }
 
@@ -148,8 +154,8 @@ TEST(GeneratedPicturesTest, AFaceChangesOnlyTheFace) {
 TEST(GeneratedPicturesTest, ScenesAreOpaqueAndBustsStandOnTransparency) {
     std::vector<std::string> scenes;
     for (const char* name : kBackgrounds) scenes.push_back(std::string("Backgrounds/") + name);
-    for (const char* cg : {"Unlockables/CG/cg01_2", "Unlockables/CG/cg04_9", "Unlockables/CG/cg07_4", "Backgrounds/MainBackground/CG/cg11_1",
-                           "Backgrounds/MainBackground/CG/cg12_4"})
+    for (const char* cg : {"Unlockables/CG/cg01_2", "Unlockables/CG/cg04_9", "Unlockables/CG/cg07_4",
+                           "Backgrounds/MainBackground/CG/cg11_1", "Backgrounds/MainBackground/CG/cg12_4"})
         scenes.emplace_back(cg);
     for (const std::string& path : scenes) {
         const Picture p = Load(path);
@@ -160,7 +166,8 @@ TEST(GeneratedPicturesTest, ScenesAreOpaqueAndBustsStandOnTransparency) {
         const Picture p = Load(std::string("Characters/") + who);
         if (p.px.empty()) continue;
         for (const auto& [x, y] : {std::pair{0, 0}, {p.width - 1, 0}, {p.width / 2, 8}})
-            EXPECT_EQ(p.At(x, y).a, 0) << who << ": the bust's background at " << x << "," << y << " is not transparent";
+            EXPECT_EQ(p.At(x, y).a, 0) << who << ": the bust's background at " << x << "," << y
+                                       << " is not transparent";
         EXPECT_EQ(p.At(p.width / 2, p.height - 1).a, 255) << who << ": the coat reaches the bottom edge";
     }
 }

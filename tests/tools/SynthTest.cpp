@@ -17,8 +17,8 @@ double Rms(const audio::Buffer& b, std::size_t from, std::size_t count) {
 
 TEST(SynthTest, ANoteRingingPastTheLoopsEndIsHeardAtItsStart) {
     constexpr int kRate = 8000;
-    audio::Buffer loop(kRate, 3.0);  // rendered with a second to spare
-    audio::Pad(loop, 1.5, 0.5, 69, 0.5);   // sounds from 1.5 s, releases until 3.2 s
+    audio::Buffer loop(kRate, 3.0);       // rendered with a second to spare
+    audio::Pad(loop, 1.5, 0.5, 69, 0.5);  // sounds from 1.5 s, releases until 3.2 s
     const double beforeEnd = Rms(loop, static_cast<std::size_t>(1.9 * kRate), 800);
     loop.FoldLoop(2 * kRate);
     ASSERT_EQ(loop.size(), 2u * kRate);

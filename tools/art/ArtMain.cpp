@@ -19,7 +19,8 @@ namespace {
 int Movies(int argc, char** argv) {
     const auto movies = art::AllMovies();
     if (argc == 2) {
-        for (const art::Movie& m : movies) std::printf("%s %g %d %d %d\n", m.name.c_str(), m.seconds, m.fps, m.width, m.height);
+        for (const art::Movie& m : movies)
+            std::printf("%s %g %d %d %d\n", m.name.c_str(), m.seconds, m.fps, m.width, m.height);
         return 0;
     }
     for (const art::Movie& m : movies) {

@@ -27,7 +27,11 @@ float Rng::Uniform(float lo, float hi) {
 }
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : width_(width), height_(height), logicalWidth_(width), logicalHeight_(height), px_(static_cast<std::size_t>(width * height), fill) {}
+    : width_(width),
+      height_(height),
+      logicalWidth_(width),
+      logicalHeight_(height),
+      px_(static_cast<std::size_t>(width * height), fill) {}
 
 void Canvas::SetScale(float scale) {
     scale_ = scale > 0 ? scale : 1;
@@ -68,7 +72,9 @@ void Canvas::VerticalGradient(const std::vector<Rgba>& stops, float y0, float y1
         // interleave. Rows stay flat, which keeps the files small (a per-pixel pattern doubles the
         // skies' share of them).
         const float threshold = (static_cast<float>(kRows[y & 3]) + 0.5f) / 4.0f;
-        const auto level = [threshold](float v) { return std::min(255.0f, std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + threshold)) / 255.0f; };
+        const auto level = [threshold](float v) {
+            return std::min(255.0f, std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + threshold)) / 255.0f;
+        };
         const Rgba row{level(c.r), level(c.g), level(c.b), c.a};
         for (int x = 0; x < width_; ++x) Blend(x, y, row);
     }
@@ -83,7 +89,8 @@ void Canvas::FillCircle(float cx, float cy, float r, Rgba c) { FillEllipse(cx, c
 void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Rgba c) {
     if (scale_ != 1) cx *= scale_, cy *= scale_, rx *= scale_, ry *= scale_;
     const int x0 = std::max(0, static_cast<int>(cx - rx - 1)), x1 = std::min(width_ - 1, static_cast<int>(cx + rx + 1));
-    const int y0 = std::max(0, static_cast<int>(cy - ry - 1)), y1 = std::min(height_ - 1, static_cast<int>(cy + ry + 1));
+    const int y0 = std::max(0, static_cast<int>(cy - ry - 1)),
+              y1 = std::min(height_ - 1, static_cast<int>(cy + ry + 1));
     const float scale = std::min(rx, ry);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -151,7 +158,8 @@ void Canvas::FillPolygon(const std::vector<Pt>& given, Rgba c) {
         }
         if (!any) continue;
         for (int x = 0; x < width_; ++x)
-            if (cover[static_cast<std::size_t>(x)] > 0) Blend(x, y, c, std::min(1.0f, cover[static_cast<std::size_t>(x)]));
+            if (cover[static_cast<std::size_t>(x)] > 0)
+                Blend(x, y, c, std::min(1.0f, cover[static_cast<std::size_t>(x)]));
     }
 }
 
@@ -165,8 +173,10 @@ void Canvas::Line(Pt a, Pt b, float thickness, Rgba c) {
 
 void Canvas::RoundRect(float x0, float y0, float x1, float y1, float radius, Rgba c) {
     std::vector<Pt> pts;
-    const std::array<Pt, 4> centres{{{x1 - radius, y0 + radius}, {x1 - radius, y1 - radius},
-                                     {x0 + radius, y1 - radius}, {x0 + radius, y0 + radius}}};
+    const std::array<Pt, 4> centres{{{x1 - radius, y0 + radius},
+                                     {x1 - radius, y1 - radius},
+                                     {x0 + radius, y1 - radius},
+                                     {x0 + radius, y0 + radius}}};
     constexpr float kPi = 3.14159265f;
     for (int corner = 0; corner < 4; ++corner)
         for (int i = 0; i <= 8; ++i) {
@@ -186,28 +196,28 @@ struct Glyph {
 };
 
 constexpr Glyph kFont[] = {
-    {'A', " ### #   ##   #######   ##   ##   #"}, {'B', "#### #   ##   ##### #   ##   ##### "},
-    {'C', " ### #   ##    #    #    #   # ### "}, {'D', "#### #   ##   ##   ##   ##   ##### "},
-    {'E', "######    #    #### #    #    #####"}, {'F', "######    #    #### #    #    #    "},
-    {'G', " ### #   ##    # ####   ##   # ####"}, {'H', "#   ##   ##   #######   ##   ##   #"},
-    {'I', " ###   #    #    #    #    #   ### "}, {'J', "  ###   #    #    #    # #  #  ##  "},
-    {'K', "#   ##  # # #  ##   # #  #  # #   #"}, {'L', "#    #    #    #    #    #    #####"},
-    {'M', "#   ### ### # ## # ##   ##   ##   #"}, {'N', "#   ###  ## # ##  ###   ##   ##   #"},
-    {'O', " ### #   ##   ##   ##   ##   # ### "}, {'P', "#### #   ##   ##### #    #    #    "},
-    {'Q', " ### #   ##   ##   ## # ##  #  ## #"}, {'R', "#### #   ##   ##### # #  #  # #   #"},
-    {'S', " #####    #     ###     #    ##### "}, {'T', "#####  #    #    #    #    #    #  "},
-    {'U', "#   ##   ##   ##   ##   ##   # ### "}, {'V', "#   ##   ##   ##   # # #  # #   #  "},
-    {'W', "#   ##   ##   ## # ## # ### ###   #"}, {'X', "#   ##   # # #   #   # # #   ##   #"},
-    {'Y', "#   ##   # # #   #    #    #    #  "}, {'Z', "#####    #   #   #   #   #    #####"},
-    {'0', " ### #   ##  ### # ###  ##   # ### "}, {'1', "  #   ##    #    #    #    #   ### "},
-    {'2', " ### #   #    #  ##  #   #    #####"}, {'3', "####     #    # ###     #    ##### "},
-    {'4', "   #   ##  # # #  # #####   #    # "}, {'5', "######    ####     #    ##   # ### "},
-    {'6', " ### #    #    #### #   ##   # ### "}, {'7', "#####    #   #   #    #    #    #  "},
-    {'8', " ### #   ##   # ### #   ##   # ### "}, {'9', " ### #   ##   # ####    #    # ### "},
-    {'.', "                              ##   "}, {',', "                          ##   #   "},
-    {'!', "  #    #    #    #    #         #  "}, {'?', " ### #   #    #   #   #         #  "},
+    {'A', " ### #   ##   #######   ##   ##   #"},  {'B', "#### #   ##   ##### #   ##   ##### "},
+    {'C', " ### #   ##    #    #    #   # ### "},  {'D', "#### #   ##   ##   ##   ##   ##### "},
+    {'E', "######    #    #### #    #    #####"},  {'F', "######    #    #### #    #    #    "},
+    {'G', " ### #   ##    # ####   ##   # ####"},  {'H', "#   ##   ##   #######   ##   ##   #"},
+    {'I', " ###   #    #    #    #    #   ### "},  {'J', "  ###   #    #    #    # #  #  ##  "},
+    {'K', "#   ##  # # #  ##   # #  #  # #   #"},  {'L', "#    #    #    #    #    #    #####"},
+    {'M', "#   ### ### # ## # ##   ##   ##   #"},  {'N', "#   ###  ## # ##  ###   ##   ##   #"},
+    {'O', " ### #   ##   ##   ##   ##   # ### "},  {'P', "#### #   ##   ##### #    #    #    "},
+    {'Q', " ### #   ##   ##   ## # ##  #  ## #"},  {'R', "#### #   ##   ##### # #  #  # #   #"},
+    {'S', " #####    #     ###     #    ##### "},  {'T', "#####  #    #    #    #    #    #  "},
+    {'U', "#   ##   ##   ##   ##   ##   # ### "},  {'V', "#   ##   ##   ##   # # #  # #   #  "},
+    {'W', "#   ##   ##   ## # ## # ### ###   #"},  {'X', "#   ##   # # #   #   # # #   ##   #"},
+    {'Y', "#   ##   # # #   #    #    #    #  "},  {'Z', "#####    #   #   #   #   #    #####"},
+    {'0', " ### #   ##  ### # ###  ##   # ### "},  {'1', "  #   ##    #    #    #    #   ### "},
+    {'2', " ### #   #    #  ##  #   #    #####"},  {'3', "####     #    # ###     #    ##### "},
+    {'4', "   #   ##  # # #  # #####   #    # "},  {'5', "######    ####     #    ##   # ### "},
+    {'6', " ### #    #    #### #   ##   # ### "},  {'7', "#####    #   #   #    #    #    #  "},
+    {'8', " ### #   ##   # ### #   ##   # ### "},  {'9', " ### #   ##   # ####    #    # ### "},
+    {'.', "                              ##   "},  {',', "                          ##   #   "},
+    {'!', "  #    #    #    #    #         #  "},  {'?', " ### #   #    #   #   #         #  "},
     {'\'', "  #    #   #                       "}, {'-', "                ###                "},
-    {':', "      ##             ##            "}, {' ', "                                   "},
+    {':', "      ##             ##            "},  {' ', "                                   "},
 };
 
 const char* GlyphRows(char ch) {

@@ -16,11 +16,20 @@ constexpr float kWf = 960, kHf = 540;
 // A hooded figure seen from behind-left, lit from the lantern above: Morwen waiting.
 void HoodedFigure(Canvas& c, float x, float base, float h, Rgba cloak, Rgba light) {
     const float w = h * 0.42f;
-    c.FillPolygon({{x - w / 2, base}, {x - w * 0.32f, base - h * 0.6f}, {x - w * 0.22f, base - h * 0.86f}, {x, base - h}, {x + w * 0.22f, base - h * 0.86f},
-                   {x + w * 0.32f, base - h * 0.6f}, {x + w / 2, base}},
+    c.FillPolygon({{x - w / 2, base},
+                   {x - w * 0.32f, base - h * 0.6f},
+                   {x - w * 0.22f, base - h * 0.86f},
+                   {x, base - h},
+                   {x + w * 0.22f, base - h * 0.86f},
+                   {x + w * 0.32f, base - h * 0.6f},
+                   {x + w / 2, base}},
                   cloak);
-    c.FillPolygon({{x + w * 0.02f, base - h * 0.98f}, {x + w * 0.22f, base - h * 0.86f}, {x + w * 0.32f, base - h * 0.6f}, {x + w / 2, base},
-                   {x + w * 0.3f, base}, {x + w * 0.14f, base - h * 0.6f}},
+    c.FillPolygon({{x + w * 0.02f, base - h * 0.98f},
+                   {x + w * 0.22f, base - h * 0.86f},
+                   {x + w * 0.32f, base - h * 0.6f},
+                   {x + w / 2, base},
+                   {x + w * 0.3f, base},
+                   {x + w * 0.14f, base - h * 0.6f}},
                   A(light, 0.35f));
     c.FillEllipse(x + w * 0.06f, base - h * 0.8f, w * 0.13f, h * 0.07f, Mix(pal::Skin, pal::Ink, 0.4f));
 }
@@ -43,14 +52,26 @@ void Cg01(Canvas& c, int v) {
         Lantern(c, 640, 110, 1.5f);
         // Close: her hood and face turned up to the light, above the dialogue text.
         const auto L = [](float y) { return y - 80; };
-        c.FillPolygon({{200, 540}, {230, L(330)}, {300, L(200)}, {400, L(150)}, {500, L(180)}, {560, L(300)}, {600, 540}}, Mix(pal::Plum, pal::Ink, 0.35f));
+        c.FillPolygon(
+            {{200, 540}, {230, L(330)}, {300, L(200)}, {400, L(150)}, {500, L(180)}, {560, L(300)}, {600, 540}},
+            Mix(pal::Plum, pal::Ink, 0.35f));
         c.FillEllipse(420, L(320), 96, 118, pal::Skin);
         c.FillEllipse(470, L(300), 60, 100, A(pal::Amber, 0.25f));
-        c.FillPolygon({{320, L(330)}, {330, L(220)}, {420, L(190)}, {520, L(230)}, {530, L(300)}, {470, L(240)}, {380, L(250)}}, Hex(0x3b2440));
+        c.FillPolygon(
+            {{320, L(330)}, {330, L(220)}, {420, L(190)}, {520, L(230)}, {530, L(300)}, {470, L(240)}, {380, L(250)}},
+            Hex(0x3b2440));
         c.FillEllipse(400, L(330), 14, 8, pal::Plum);
         c.FillEllipse(468, L(326), 14, 8, pal::Plum);
         c.Line({420, L(392)}, {452, L(388)}, 4, Mix(pal::Ember, pal::Sepia, 0.5f));
-        c.FillPolygon({{300, L(200)}, {400, L(140)}, {520, L(170)}, {580, L(300)}, {540, L(320)}, {500, L(200)}, {400, L(180)}, {330, L(240)}}, Mix(pal::Plum, pal::Ink, 0.15f));
+        c.FillPolygon({{300, L(200)},
+                       {400, L(140)},
+                       {520, L(170)},
+                       {580, L(300)},
+                       {540, L(320)},
+                       {500, L(200)},
+                       {400, L(180)},
+                       {330, L(240)}},
+                      Mix(pal::Plum, pal::Ink, 0.15f));
         Rain(c, 0xC612, 320, pal::Mist);
     }
 }
@@ -58,7 +79,8 @@ void Cg01(Canvas& c, int v) {
 // The path through the pines: each step deeper the trees close in and the light ahead shrinks.
 void Cg02(Canvas& c, int v) {
     const float depth = static_cast<float>(v - 1) / 4.0f;
-    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Ink, depth * 0.6f), Mix(pal::Slate, pal::Ink, depth * 0.5f)}, 0, 320);
+    c.VerticalGradient({pal::Ink, Mix(pal::Night, pal::Ink, depth * 0.6f), Mix(pal::Slate, pal::Ink, depth * 0.5f)}, 0,
+                       320);
     const float lightR = 110 - 70 * depth;
     c.Glow(480, 300, lightR * 2, A(pal::Mist, 0.4f - 0.2f * depth));
     c.FillCircle(480, 300, lightR * 0.18f, A(pal::Amber, 0.8f - 0.4f * depth));
@@ -93,18 +115,26 @@ void Cg03(Canvas& c) {
     // The hearth close up: an arch of stones around a big fire.
     Rng rng(0xC630);
     for (float y = 20; y < 540; y += 44)
-        for (float x = static_cast<float>(static_cast<int>(y) / 44 % 2) * 40.0f - 40; x < static_cast<float>(kW); x += 84)
+        for (float x = static_cast<float>(static_cast<int>(y) / 44 % 2) * 40.0f - 40; x < static_cast<float>(kW);
+             x += 84)
             c.RoundRect(x, y, x + 78, y + 38, 8, Mix(Hex(0x3a2c26), Hex(0x6a5a50), rng.Uniform(0, 0.5f)));
     c.RoundRect(200, 40, 760, 420, 220, pal::Ink);
     c.FillRect(200, 260, 760, 420, pal::Ink);
     c.Glow(480, 320, 360, A(pal::Amber, 0.45f));
-    for (int i = 0; i < 4; ++i) c.FillPolygon({{300.0f + 90 * static_cast<float>(i), 395}, {420.0f + 80 * static_cast<float>(i), 365}, {430.0f + 80 * static_cast<float>(i), 385}, {310.0f + 90 * static_cast<float>(i), 415}}, Hex(0x3a2418));
+    for (int i = 0; i < 4; ++i)
+        c.FillPolygon({{300.0f + 90 * static_cast<float>(i), 395},
+                       {420.0f + 80 * static_cast<float>(i), 365},
+                       {430.0f + 80 * static_cast<float>(i), 385},
+                       {310.0f + 90 * static_cast<float>(i), 415}},
+                      Hex(0x3a2418));
     Flame(c, 400, 385, 150, 0.9f);
     Flame(c, 480, 390, 220, 1.0f);
     Flame(c, 560, 385, 140, 0.85f);
     Flame(c, 440, 390, 100, 0.8f);
     Rng sparks(0xC631);
-    for (int i = 0; i < 30; ++i) c.FillCircle(sparks.Uniform(330, 630), sparks.Uniform(70, 250), sparks.Uniform(1.2f, 2.8f), A(pal::Amber, sparks.Uniform(0.5f, 1.0f)));
+    for (int i = 0; i < 30; ++i)
+        c.FillCircle(sparks.Uniform(330, 630), sparks.Uniform(70, 250), sparks.Uniform(1.2f, 2.8f),
+                     A(pal::Amber, sparks.Uniform(0.5f, 1.0f)));
     // The hearth stone in front, dark under the dialogue.
     c.FillRect(140, 415, 820, 540, Hex(0x2a1c14));
     c.FillRect(140, 415, 820, 421, Hex(0x4a3a30));
@@ -125,7 +155,8 @@ void Cg04(Canvas& c, int n) {
     for (int i = 0; i < 9; ++i) spots[i] = {rng.Uniform(120, 840), rng.Uniform(60, 270), rng.Uniform(14, 24)};
     for (int i = 0; i < n; ++i) {
         SkyLantern(c, spots[i].x, spots[i].y, spots[i].s, 1.0f);
-        Reflection(c, spots[i].x, 336 + (270 - spots[i].y) * 0.2f, 60, spots[i].s * 0.6f, A(pal::Amber, 0.55f), 0xC650 + static_cast<std::uint32_t>(i));
+        Reflection(c, spots[i].x, 336 + (270 - spots[i].y) * 0.2f, 60, spots[i].s * 0.6f, A(pal::Amber, 0.55f),
+                   0xC650 + static_cast<std::uint32_t>(i));
     }
     // The jetty and the two who release them.
     c.FillPolygon({{0, 470}, {560, 470}, {560, 490}, {0, 490}}, Mix(pal::Sepia, pal::Ink, 0.45f));
@@ -150,7 +181,8 @@ void Hand(Canvas& c, float x, float y, float dir, float curl, Rgba sleeve, Rgba 
     // Forearm from the edge to the wrist at (x, y); fingers point along dir (+1 right, -1 left).
     const float edge = dir > 0 ? -20.0f : kW + 20.0f;
     c.FillPolygon({{edge, y - 70}, {x - dir * 40, y - 44}, {x - dir * 40, y + 44}, {edge, y + 90}}, sleeve);
-    c.FillRect(std::min(x - dir * 44, x - dir * 40), y - 46, std::max(x - dir * 44, x - dir * 40) + 0.01f, y + 46, Mix(sleeve, pal::Moon, 0.2f));
+    c.FillRect(std::min(x - dir * 44, x - dir * 40), y - 46, std::max(x - dir * 44, x - dir * 40) + 0.01f, y + 46,
+               Mix(sleeve, pal::Moon, 0.2f));
     c.FillEllipse(x + dir * 22, y, 48, 38, skin);
     for (int f = 0; f < 4; ++f) {
         const float fy = y - 27 + 18 * static_cast<float>(f);
@@ -189,9 +221,12 @@ void Cg06(Canvas& c, int v) {
 // The storm over the lake in four stages: clouds gather, rain comes, lightning, then the worst of it.
 void Cg07(Canvas& c, int v) {
     const float s = static_cast<float>(v - 1) / 3.0f;
-    c.VerticalGradient({Mix(pal::Night, pal::Ink, s), Mix(pal::Slate, pal::Ink, s * 0.6f), Mix(pal::Mist, pal::Slate, 0.5f + 0.4f * s)}, 0, 320);
+    c.VerticalGradient({Mix(pal::Night, pal::Ink, s), Mix(pal::Slate, pal::Ink, s * 0.6f),
+                        Mix(pal::Mist, pal::Slate, 0.5f + 0.4f * s)},
+                       0, 320);
     for (int layer = 0; layer < v + 1; ++layer)
-        Clouds(c, 40 + 45.0f * static_cast<float>(layer), 50, A(Mix(pal::Slate, pal::Ink, 0.3f + 0.15f * static_cast<float>(layer)), 0.85f),
+        Clouds(c, 40 + 45.0f * static_cast<float>(layer), 50,
+               A(Mix(pal::Slate, pal::Ink, 0.3f + 0.15f * static_cast<float>(layer)), 0.85f),
                0xC670 + static_cast<std::uint32_t>(layer), 10);
     if (v >= 3) {
         // A bolt from the clouds to the far shore.
@@ -210,7 +245,8 @@ void Cg07(Canvas& c, int v) {
     Rng waves(0xC67D);
     for (int i = 0; i < 10 * v; ++i) {
         const float x = waves.Uniform(0, kW), y = waves.Uniform(340, 530);
-        c.FillPolygon({{x - 20 - 6 * s * 10, y}, {x, y - 6 - 10 * s}, {x + 20 + 6 * s * 10, y}}, A(pal::Mist, 0.15f + 0.15f * s));
+        c.FillPolygon({{x - 20 - 6 * s * 10, y}, {x, y - 6 - 10 * s}, {x + 20 + 6 * s * 10, y}},
+                      A(pal::Mist, 0.15f + 0.15f * s));
     }
     if (v >= 2) Rain(c, 0xC67E, 70 * (v - 1), pal::Mist);
 }
@@ -237,7 +273,8 @@ void Cg08(Canvas& c) {
     }
     Rng ink(0xC681);
     for (float y = 80; y < 340; y += 28)
-        for (float x = 244; x < 440; x += ink.Uniform(18, 40)) c.Line({x, y}, {x + ink.Uniform(10, 28), y + ink.Uniform(-1, 1)}, 2, A(pal::Sepia, 0.8f));
+        for (float x = 244; x < 440; x += ink.Uniform(18, 40))
+            c.Line({x, y}, {x + ink.Uniform(10, 28), y + ink.Uniform(-1, 1)}, 2, A(pal::Sepia, 0.8f));
     c.Text(496, 80, "DAY 4", 3, A(pal::Sepia, 0.9f));
     PineTree(c, 580, 340, 160, A(pal::Pine, 0.5f));
     PineTree(c, 650, 340, 130, A(pal::Pine, 0.5f));
@@ -277,7 +314,8 @@ void Cg11(Canvas& c, int v) {
 void Cg12(Canvas& c, int v) {
     const float life = 1.0f - static_cast<float>(v - 1) / 3.0f;
     const float x = 120;
-    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 0, 400);
+    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)},
+                       0, 400);
     c.FillRect(0, 399, kWf, kHf, Mix(Hex(0x3a1420), pal::Ember, life * 0.5f));
     Clouds(c, 90, 40, A(Hex(0x2a0c16), 0.8f), 0xC6C0, 10);
     Hills(c, 398, 18, 0.005f, 2.4f, Hex(0x3a1420));
@@ -292,19 +330,22 @@ void Cg12(Canvas& c, int v) {
     // The smoke leans away from the middle of the picture as it rises.
     if (v >= 3)
         for (int i = 0; i < 7; ++i)
-            c.FillCircle(x - 6.0f * static_cast<float>(i) + 10.0f * std::sin(static_cast<float>(i) * 1.3f), 170 - 24.0f * static_cast<float>(i),
-                         8 + 4.0f * static_cast<float>(i), A(pal::Mist, 0.06f * static_cast<float>(v - 1)));
+            c.FillCircle(x - 6.0f * static_cast<float>(i) + 10.0f * std::sin(static_cast<float>(i) * 1.3f),
+                         170 - 24.0f * static_cast<float>(i), 8 + 4.0f * static_cast<float>(i),
+                         A(pal::Mist, 0.06f * static_cast<float>(v - 1)));
     Rng sparks(0xC6C1);
     const int count = 50 - 12 * (v - 1);
     for (int i = 0; i < count; ++i)
-        c.FillCircle(sparks.Uniform(20, 300), sparks.Uniform(60, 420), sparks.Uniform(1.0f, 2.4f), A(pal::Amber, sparks.Uniform(0.3f, 0.9f) * (0.3f + 0.7f * life)));
+        c.FillCircle(sparks.Uniform(20, 300), sparks.Uniform(60, 420), sparks.Uniform(1.0f, 2.4f),
+                     A(pal::Amber, sparks.Uniform(0.3f, 0.9f) * (0.3f + 0.7f * life)));
     Rain(c, 0xC6C2, 180, Hex(0xc08080));
 }
 
 }  // namespace
 
 void AddGallery(std::vector<Picture>& all) {
-    const auto add = [&all](const std::string& folder, const std::string& id, int variants, void (*draw)(Canvas&, int)) {
+    const auto add = [&all](const std::string& folder, const std::string& id, int variants,
+                            void (*draw)(Canvas&, int)) {
         for (int v = 1; v <= variants; ++v)
             all.push_back({folder + id + "_" + std::to_string(v), kW, kH, [draw, v](Canvas& c) {
                                c.FillRect(0, 0, kWf, kHf, pal::Ink);  // opaque under everything

@@ -19,7 +19,8 @@ void Plate(Canvas& c, Rgba fill, Rgba rim, float radius, float rimWidth) {
     c.RoundRect(0, 0, W(c), H(c), radius, rim);
     c.RoundRect(rimWidth, rimWidth, W(c) - rimWidth, H(c) - rimWidth, std::max(1.0f, radius - rimWidth), fill);
     // A faint sheen on the upper half.
-    c.RoundRect(rimWidth + 2, rimWidth + 2, W(c) - rimWidth - 2, H(c) * 0.5f, std::max(1.0f, radius - rimWidth - 2), A(pal::Moon, 0.05f));
+    c.RoundRect(rimWidth + 2, rimWidth + 2, W(c) - rimWidth - 2, H(c) * 0.5f, std::max(1.0f, radius - rimWidth - 2),
+                A(pal::Moon, 0.05f));
 }
 
 void Button(Canvas& c) { Plate(c, A(Mix(pal::Night, pal::Slate, 0.5f), 0.92f), A(pal::Mist, 0.55f), 16, 2); }
@@ -50,7 +51,10 @@ void SettingsBackdrop(Canvas& c) {
     Lantern(c, 820, 360, 0.7f);
 }
 
-void SliderBackground(Canvas& c) { c.RoundRect(0, 0, W(c), H(c), H(c) / 2, A(pal::Ink, 0.85f)); c.RoundRect(2, 2, W(c) - 2, H(c) - 2, H(c) / 2 - 2, A(pal::Slate, 0.9f)); }
+void SliderBackground(Canvas& c) {
+    c.RoundRect(0, 0, W(c), H(c), H(c) / 2, A(pal::Ink, 0.85f));
+    c.RoundRect(2, 2, W(c) - 2, H(c) - 2, H(c) / 2 - 2, A(pal::Slate, 0.9f));
+}
 void SliderFill(Canvas& c) {
     c.RoundRect(0, 0, W(c), H(c), H(c) / 2, pal::Teal);
     c.RoundRect(0, 0, W(c), H(c) * 0.45f, H(c) * 0.22f, A(pal::Mist, 0.3f));
@@ -83,17 +87,24 @@ void Locked(Canvas& c) {
 
 void Loading(Canvas& c) {
     c.VerticalGradient({pal::Ink, pal::Night});
-    for (int i = 0; i < 3; ++i) c.FillCircle(W(c) / 2 + (static_cast<float>(i) - 1) * 30, H(c) / 2, 8, A(pal::Mist, 0.4f + 0.25f * static_cast<float>(i)));
+    for (int i = 0; i < 3; ++i)
+        c.FillCircle(W(c) / 2 + (static_cast<float>(i) - 1) * 30, H(c) / 2, 8,
+                     A(pal::Mist, 0.4f + 0.25f * static_cast<float>(i)));
 }
 
 // The movie page's thumbnails: a film frame with the movie's own colour and mark.
 void MovieThumb(Canvas& c, Rgba sky, Rgba mark, int kind) {
     c.VerticalGradient({pal::Ink, sky});
     switch (kind) {
-        case 0: c.Glow(W(c) / 2, H(c) * 0.7f, H(c) * 0.6f, A(mark, 0.6f)); c.FillCircle(W(c) / 2, H(c) * 0.7f, H(c) * 0.16f, mark); break;
+        case 0:
+            c.Glow(W(c) / 2, H(c) * 0.7f, H(c) * 0.6f, A(mark, 0.6f));
+            c.FillCircle(W(c) / 2, H(c) * 0.7f, H(c) * 0.16f, mark);
+            break;
         case 1: Flame(c, W(c) / 2, H(c) * 0.72f, H(c) * 0.4f, 0.6f); break;
         default:
-            for (int i = 0; i < 5; ++i) c.FillCircle(W(c) * (0.2f + 0.15f * static_cast<float>(i)), H(c) * (0.45f + 0.1f * std::sin(static_cast<float>(i + kind))), 6, mark);
+            for (int i = 0; i < 5; ++i)
+                c.FillCircle(W(c) * (0.2f + 0.15f * static_cast<float>(i)),
+                             H(c) * (0.45f + 0.1f * std::sin(static_cast<float>(i + kind))), 6, mark);
             break;
     }
     Hills(c, H(c) * 0.8f, 8, 0.03f, static_cast<float>(kind), pal::Ink);
@@ -118,7 +129,8 @@ void EraseMask(Canvas& c) {
     Rng rng(0xE7A5);
     for (int i = 0; i < 260; ++i) {
         const float x = rng.Uniform(-20, W(c) + 20), y = rng.Uniform(-20, H(c) + 20);
-        c.FillEllipse(x, y, rng.Uniform(8, 40), rng.Uniform(4, 16), A(Mix(pal::Sepia, pal::Ink, 0.5f), rng.Uniform(0.15f, 0.4f)));
+        c.FillEllipse(x, y, rng.Uniform(8, 40), rng.Uniform(4, 16),
+                      A(Mix(pal::Sepia, pal::Ink, 0.5f), rng.Uniform(0.15f, 0.4f)));
     }
     for (int i = 0; i < 30; ++i) {
         const float x = rng.Uniform(0, W(c)), y = rng.Uniform(0, H(c));
@@ -134,7 +146,8 @@ void EraseSign(Canvas& c) {
         c.FillRect(0, y, W(c), y + 46, Mix(Hex(0x7a5a3a), Hex(0x5a4028), rng.Uniform(0, 1)));
         for (int k = 0; k < 6; ++k) {
             const float x = rng.Uniform(0, W(c));
-            c.Line({x, y + rng.Uniform(8, 38)}, {x + rng.Uniform(40, 140), y + rng.Uniform(8, 38)}, 1.5f, A(Hex(0x3a2a1c), 0.5f));
+            c.Line({x, y + rng.Uniform(8, 38)}, {x + rng.Uniform(40, 140), y + rng.Uniform(8, 38)}, 1.5f,
+                   A(Hex(0x3a2a1c), 0.5f));
         }
     }
     for (const float x : {24.0f, W(c) - 24}) {
@@ -143,7 +156,8 @@ void EraseSign(Canvas& c) {
     }
     const char* name = "MORWEN";
     // Whole pixels, so the letters' cells meet without seams.
-    const float scale = 11, x = std::round(W(c) / 2 - Canvas::TextWidth(name, scale) / 2 + scale / 2), y = std::round(H(c) / 2 - 3.5f * scale);
+    const float scale = 11, x = std::round(W(c) / 2 - Canvas::TextWidth(name, scale) / 2 + scale / 2),
+                y = std::round(H(c) / 2 - 3.5f * scale);
     c.Text(x + 3, y + 3, name, scale, A(pal::Parchment, 0.35f));  // the lit lower edge of each groove
     c.Text(x, y, name, scale, Hex(0x241810));
 }
@@ -162,7 +176,9 @@ void QteLantern(Canvas& c) {
     c.Glow(cx, cy, 62, A(pal::Amber, 0.5f));
     c.FillEllipse(cx, cy, 44, 38, Mix(pal::Ember, pal::Amber, 0.45f));
     c.FillEllipse(cx, cy, 30, 34, Mix(pal::Amber, pal::Parchment, 0.45f));
-    for (int i = -2; i <= 2; ++i) c.FillEllipse(cx + 14.0f * static_cast<float>(i), cy, 1.5f, 36 - 4.0f * std::abs(static_cast<float>(i)), A(pal::Sepia, 0.5f));
+    for (int i = -2; i <= 2; ++i)
+        c.FillEllipse(cx + 14.0f * static_cast<float>(i), cy, 1.5f, 36 - 4.0f * std::abs(static_cast<float>(i)),
+                      A(pal::Sepia, 0.5f));
     c.RoundRect(cx - 22, cy - 46, cx + 22, cy - 36, 3, pal::Sepia);
     c.RoundRect(cx - 18, cy + 36, cx + 18, cy + 44, 3, pal::Sepia);
     c.Line({cx, cy - 62}, {cx, cy - 46}, 3, pal::Sepia);
@@ -181,7 +197,8 @@ void QteTarget(Canvas& c) {
 void Verdict(Canvas& c, const char* word, Rgba fill) {
     Plate(c, A(Mix(fill, pal::Ink, 0.55f), 0.95f), fill, 12, 3);
     const float scale = std::min(3.0f, (W(c) - 12) / Canvas::TextWidth(word, 1));
-    c.Text(std::round(W(c) / 2 - Canvas::TextWidth(word, scale) / 2 + scale / 2), std::round(H(c) / 2 - 3.5f * scale), word, scale, pal::Moon);
+    c.Text(std::round(W(c) / 2 - Canvas::TextWidth(word, scale) / 2 + scale / 2), std::round(H(c) / 2 - 3.5f * scale),
+           word, scale, pal::Moon);
 }
 
 }  // namespace
@@ -202,9 +219,12 @@ void AddInterface(std::vector<Picture>& all) {
     all.push_back({"UI/Gallery/Loading", 384, 216, Loading});
     all.push_back({"UI/Gallery/MovieLock", 384, 216, MovieLock});
     all.push_back({"UI/Gallery/Movie_ED", 384, 216, [](Canvas& c) { MovieThumb(c, Hex(0x9a5a7a), Hex(0xffd9a0), 0); }});
-    all.push_back({"UI/Gallery/Movie_FakeED", 384, 216, [](Canvas& c) { MovieThumb(c, Hex(0x5a1a26), pal::Ember, 1); }});
-    all.push_back({"UI/Gallery/Movie_VocalConcert_CN", 384, 216, [](Canvas& c) { MovieThumb(c, pal::Plum, pal::Amber, 2); }});
-    all.push_back({"UI/Gallery/Movie_VocalConcert_JA", 384, 216, [](Canvas& c) { MovieThumb(c, pal::Teal, pal::Moon, 4); }});
+    all.push_back(
+        {"UI/Gallery/Movie_FakeED", 384, 216, [](Canvas& c) { MovieThumb(c, Hex(0x5a1a26), pal::Ember, 1); }});
+    all.push_back(
+        {"UI/Gallery/Movie_VocalConcert_CN", 384, 216, [](Canvas& c) { MovieThumb(c, pal::Plum, pal::Amber, 2); }});
+    all.push_back(
+        {"UI/Gallery/Movie_VocalConcert_JA", 384, 216, [](Canvas& c) { MovieThumb(c, pal::Teal, pal::Moon, 4); }});
     all.push_back({"MiniGames/EraseMask", 512, 288, EraseMask});
     all.push_back({"MiniGames/EraseSign", 512, 288, EraseSign});
     all.push_back({"MiniGames/Lantern", 640, 360, DissolveLantern});

@@ -49,7 +49,8 @@ void Ed(Canvas& c, double time) {
 void FakeEd(Canvas& c, double time) {
     const float t = F(time / 4.0);
     const float life = 1 - Smooth(t / 0.7f);
-    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)}, 0, 400);
+    c.VerticalGradient({Hex(0x1a0a14), Mix(Hex(0x2a0e18), Hex(0x5a1a26), life), Mix(Hex(0x3a1420), pal::Ember, life)},
+                       0, 400);
     c.FillRect(0, 399, 960, 540, Mix(Hex(0x3a1420), pal::Ember, life));
     Hills(c, 420, 26, 0.005f, 2.4f, Hex(0x3a1420));
     c.FillRect(0, 440, 960, 540, Hex(0x12080e));
@@ -124,8 +125,10 @@ std::vector<Movie> AllMovies() {
     return {
         {"ED", 6, 15, 640, 360, Ed},
         {"FakeED", 4, 15, 640, 360, FakeEd},
-        {"VocalConcert_CN", 5, 15, 640, 360, [](Canvas& c, double t) { Concert(c, t, Hex(0x5a1a26), pal::Amber, Hex(0xe8503a), 0xC0C0); }},
-        {"VocalConcert_JA", 5, 15, 640, 360, [](Canvas& c, double t) { Concert(c, t, Hex(0x2b2d5a), Hex(0xf0b8d0), pal::Amber, 0x7070); }},
+        {"VocalConcert_CN", 5, 15, 640, 360,
+         [](Canvas& c, double t) { Concert(c, t, Hex(0x5a1a26), pal::Amber, Hex(0xe8503a), 0xC0C0); }},
+        {"VocalConcert_JA", 5, 15, 640, 360,
+         [](Canvas& c, double t) { Concert(c, t, Hex(0x2b2d5a), Hex(0xf0b8d0), pal::Amber, 0x7070); }},
     };
 }
 

@@ -1,10 +1,10 @@
 #include "Pictures.h"
 
-#include "Scenery.h"
-
 #include <cmath>
-#include <utility>
 #include <string_view>
+#include <utility>
+
+#include "Scenery.h"
 
 namespace art {
 namespace {
@@ -25,7 +25,7 @@ void Forest(Canvas& c) {
 
 struct Mood {
     std::vector<Rgba> sky;
-    Rgba orb;       // sun or moon
+    Rgba orb;  // sun or moon
     float orbY;
     Rgba far, near;
     bool stars, rain, lantern;
@@ -55,10 +55,35 @@ void Landscape(Canvas& c, const Mood& m, std::uint32_t seed) {
 // red dusk of the second and the clear morning of the third.
 Mood TitleMood(int ending) {
     switch (ending) {
-        case 1: return {{Hex(0x2b2d5a), Hex(0x9a5a7a), Hex(0xf0a86a)}, Hex(0xffd9a0), 330, Hex(0x4a3a5a), Hex(0x1f1a30), false, false, true};
-        case 2: return {{Hex(0x1a0a14), Hex(0x5a1a26), pal::Ember}, Hex(0xff8a5a), 300, Hex(0x3a1420), Hex(0x12080e), false, true, false};
-        case 3: return {{Hex(0x3f7fa8), Hex(0x7fb8c8), Hex(0xd8ecd8)}, Hex(0xfff6dc), 110, Hex(0x3f6a6a), Hex(0x1d3b45), false, false, true};
-        default: return {{pal::Ink, pal::Night, pal::Slate}, pal::Moon, 120, Hex(0x1a2a44), pal::Ink, true, false, true};
+        case 1:
+            return {{Hex(0x2b2d5a), Hex(0x9a5a7a), Hex(0xf0a86a)},
+                    Hex(0xffd9a0),
+                    330,
+                    Hex(0x4a3a5a),
+                    Hex(0x1f1a30),
+                    false,
+                    false,
+                    true};
+        case 2:
+            return {{Hex(0x1a0a14), Hex(0x5a1a26), pal::Ember},
+                    Hex(0xff8a5a),
+                    300,
+                    Hex(0x3a1420),
+                    Hex(0x12080e),
+                    false,
+                    true,
+                    false};
+        case 3:
+            return {{Hex(0x3f7fa8), Hex(0x7fb8c8), Hex(0xd8ecd8)},
+                    Hex(0xfff6dc),
+                    110,
+                    Hex(0x3f6a6a),
+                    Hex(0x1d3b45),
+                    false,
+                    false,
+                    true};
+        default:
+            return {{pal::Ink, pal::Night, pal::Slate}, pal::Moon, 120, Hex(0x1a2a44), pal::Ink, true, false, true};
     }
 }
 
@@ -93,7 +118,8 @@ void Eye(Canvas& c, Rgba iris, float open) {
     // Lid line and lashes.
     for (int i = 0; i < 32; ++i) {
         const float t0 = static_cast<float>(i) / 32.0f, t1 = static_cast<float>(i + 1) / 32.0f;
-        c.Line({cx - hw + 2 * hw * t0, cy - hh * std::sin(kPi * t0)}, {cx - hw + 2 * hw * t1, cy - hh * std::sin(kPi * t1)}, 7, pal::Ink);
+        c.Line({cx - hw + 2 * hw * t0, cy - hh * std::sin(kPi * t0)},
+               {cx - hw + 2 * hw * t1, cy - hh * std::sin(kPi * t1)}, 7, pal::Ink);
     }
     for (int i = 3; i < 30; i += 3) {
         const float t = static_cast<float>(i) / 32.0f;
@@ -160,9 +186,7 @@ void Expression(Canvas& c, const Person& p, Face face) {
     switch (face) {
         case Face::Smile: Mouth(c, cx, 418, 24, 8, lips); break;
         case Face::Sad: Mouth(c, cx, 422, 18, -6, lips); break;
-        case Face::Surprised:
-            c.FillEllipse(cx, 422, 13, 17, Mix(pal::Ink, pal::Ember, 0.35f));
-            break;
+        case Face::Surprised: c.FillEllipse(cx, 422, 13, 17, Mix(pal::Ink, pal::Ember, 0.35f)); break;
         case Face::Neutral: c.Line({cx - 18, 418}, {cx + 18, 418}, 5, lips); break;
     }
 }
@@ -172,12 +196,21 @@ void Bust(Canvas& c, const Person& p, Face face = Face::Neutral) {
     if (p.longHair) c.RoundRect(cx - 140, 220, cx + 140, 680, 120, p.hair);
     if (p.old) c.FillCircle(cx, 190, 62, p.hair);
     // Shoulders and coat.
-    c.FillPolygon({{cx - 210, 960}, {cx - 190, 660}, {cx - 90, 560}, {cx + 90, 560}, {cx + 190, 660}, {cx + 210, 960}}, p.coat);
+    c.FillPolygon({{cx - 210, 960}, {cx - 190, 660}, {cx - 90, 560}, {cx + 90, 560}, {cx + 190, 660}, {cx + 210, 960}},
+                  p.coat);
     c.FillPolygon({{cx - 90, 560}, {cx, 720}, {cx + 90, 560}, {cx + 50, 560}, {cx, 650}, {cx - 50, 560}}, p.trim);
-    c.FillPolygon({{cx - 38, 440}, {cx + 38, 440}, {cx + 38, 565}, {cx, 640}, {cx - 38, 565}}, Mix(pal::Skin, pal::Sepia, 0.25f));
+    c.FillPolygon({{cx - 38, 440}, {cx + 38, 440}, {cx + 38, 565}, {cx, 640}, {cx - 38, 565}},
+                  Mix(pal::Skin, pal::Sepia, 0.25f));
     if (p.old) {
         // The keeper's shawl over the shoulders, knotted at the front, with a small lantern pin.
-        c.FillPolygon({{cx - 215, 760}, {cx - 180, 630}, {cx - 70, 560}, {cx, 640}, {cx + 70, 560}, {cx + 180, 630}, {cx + 215, 760}, {cx, 820}},
+        c.FillPolygon({{cx - 215, 760},
+                       {cx - 180, 630},
+                       {cx - 70, 560},
+                       {cx, 640},
+                       {cx + 70, 560},
+                       {cx + 180, 630},
+                       {cx + 215, 760},
+                       {cx, 820}},
                       Mix(pal::Amber, pal::Sepia, 0.55f));
         c.FillCircle(cx, 720, 22, Mix(pal::Amber, pal::Sepia, 0.3f));
         c.RoundRect(cx - 9, 700, cx + 9, 736, 3, pal::Amber);
@@ -187,19 +220,34 @@ void Bust(Canvas& c, const Person& p, Face face = Face::Neutral) {
     for (int y = 200; y < 480; ++y)
         for (int x = static_cast<int>(cx); x < static_cast<int>(cx) + 114; ++x) {
             const float hx = (static_cast<float>(x) + 0.5f - cx) / 112, hy = (static_cast<float>(y) + 0.5f - 340) / 138;
-            const float sx = (static_cast<float>(x) + 0.5f - cx - 55) / 54, sy = (static_cast<float>(y) + 0.5f - 352) / 118;
+            const float sx = (static_cast<float>(x) + 0.5f - cx - 55) / 54,
+                        sy = (static_cast<float>(y) + 0.5f - 352) / 118;
             if (hx * hx + hy * hy < 1 && sx * sx + sy * sy < 1) c.Blend(x, y, A(pal::Sepia, 0.16f));
         }
     Expression(c, p, face);
     // Hair over the forehead.
     if (p.old) {
-        c.FillPolygon({{cx - 116, 320}, {cx - 104, 240}, {cx - 40, 204}, {cx + 50, 206}, {cx + 112, 244}, {cx + 118, 320},
-                       {cx + 70, 262}, {cx, 250}, {cx - 70, 262}},
+        c.FillPolygon({{cx - 116, 320},
+                       {cx - 104, 240},
+                       {cx - 40, 204},
+                       {cx + 50, 206},
+                       {cx + 112, 244},
+                       {cx + 118, 320},
+                       {cx + 70, 262},
+                       {cx, 250},
+                       {cx - 70, 262}},
                       p.hair);
         c.Line({cx - 60, 236}, {cx + 30, 226}, 3, A(pal::Moon, 0.5f));
     } else if (p.longHair) {
-        c.FillPolygon({{cx - 120, 330}, {cx - 110, 230}, {cx - 40, 195}, {cx + 60, 200}, {cx + 120, 250}, {cx + 124, 340},
-                       {cx + 80, 270}, {cx + 10, 300}, {cx - 60, 260}},
+        c.FillPolygon({{cx - 120, 330},
+                       {cx - 110, 230},
+                       {cx - 40, 195},
+                       {cx + 60, 200},
+                       {cx + 120, 250},
+                       {cx + 124, 340},
+                       {cx + 80, 270},
+                       {cx + 10, 300},
+                       {cx - 60, 260}},
                       p.hair);
     } else {
         std::vector<Pt> tufts{{cx - 118, 350}};
@@ -230,7 +278,8 @@ void Diary(Canvas& c, std::string_view locale) {
     const Rgba ink = A(pal::Sepia, 0.95f);
     if (locale == "en") {
         c.Text(110, 60, "DAY 4", 5, ink);
-        const char* lines[] = {"THE RAIN HAS NOT", "STOPPED. MORWEN", "WAITED FOR THE", "LANTERN BY THE", "PINES.", "", "I STAYED."};
+        const char* lines[] = {"THE RAIN HAS NOT", "STOPPED. MORWEN", "WAITED FOR THE", "LANTERN BY THE", "PINES.", "",
+                               "I STAYED."};
         float y = 86;
         for (const char* line : lines) c.Text(112, (y += 34), line, 3, ink);
     } else {
@@ -243,15 +292,19 @@ void Diary(Canvas& c, std::string_view locale) {
                 for (int s = 0; s < 3; ++s) {
                     const bool across = rng.Next() % 2 == 0;
                     const float a = rng.Uniform(0, 18), b = rng.Uniform(4, 22);
-                    if (across) c.Line({x + a * 0.3f, y + b}, {x + 22, y + b + rng.Uniform(-3, 3)}, 2.4f, ink);
-                    else c.Line({x + b, y + a * 0.3f}, {x + b + rng.Uniform(-4, 4), y + 24}, 2.4f, ink);
+                    if (across)
+                        c.Line({x + a * 0.3f, y + b}, {x + 22, y + b + rng.Uniform(-3, 3)}, 2.4f, ink);
+                    else
+                        c.Line({x + b, y + a * 0.3f}, {x + b + rng.Uniform(-4, 4), y + 24}, 2.4f, ink);
                 }
                 if (locale == "ja" && rng.Next() % 3 == 0) c.FillCircle(x + 12, y + 12, 4, A(pal::Parchment, 0.9f));
             }
         }
     }
     // A sketch on the facing page: the lantern in the pines.
-    for (int i = 0; i < 5; ++i) PineTree(c, 540 + 60.0f * static_cast<float>(i), 430, 170 + 25.0f * static_cast<float>(i % 3), A(pal::Pine, 0.55f));
+    for (int i = 0; i < 5; ++i)
+        PineTree(c, 540 + 60.0f * static_cast<float>(i), 430, 170 + 25.0f * static_cast<float>(i % 3),
+                 A(pal::Pine, 0.55f));
     c.Glow(690, 300, 110, A(pal::Amber, 0.5f));
     c.RoundRect(678, 284, 702, 316, 4, pal::Amber);
     c.Line({690, 240}, {690, 430}, 4, ink);
@@ -270,18 +323,21 @@ std::vector<Picture> AllPictures() {
     const Rgba irises[] = {pal::Mist, pal::Amber, pal::Ember, Hex(0x6fc2a0)};
     const float openness[] = {1.0f, 0.85f, 1.0f, 0.55f};
     for (int i = 0; i < 4; ++i)
-        all.push_back({"Title/eye" + std::to_string(i), 640, 320, [i, irises, openness](Canvas& c) { Eye(c, irises[i], openness[i]); }});
+        all.push_back({"Title/eye" + std::to_string(i), 640, 320,
+                       [i, irises, openness](Canvas& c) { Eye(c, irises[i], openness[i]); }});
     const std::pair<const char*, Person> people[] = {
         {"Kai", {Hex(0x2a2f45), pal::Teal, pal::Mist, Hex(0x2a3a5a), false}},
         {"Morwen", {Hex(0x3b2440), Hex(0x3b2c4f), pal::Amber, pal::Plum, true}},
         {"Sela", {Hex(0xb8bcc4), Mix(pal::Slate, pal::Sepia, 0.5f), pal::Parchment, Hex(0x4a5a4a), false, true}},
     };
-    const std::pair<const char*, Face> faces[] = {{"", Face::Neutral}, {"_Smile", Face::Smile}, {"_Sad", Face::Sad}, {"_Surprised", Face::Surprised}};
+    const std::pair<const char*, Face> faces[] = {
+        {"", Face::Neutral}, {"_Smile", Face::Smile}, {"_Sad", Face::Sad}, {"_Surprised", Face::Surprised}};
     for (const auto& who : people)
         for (const auto& look : faces) {
             const Person person = who.second;
             const Face face = look.second;
-            all.push_back({std::string("Characters/") + who.first + look.first, 480, 960, [person, face](Canvas& c) { Bust(c, person, face); }});
+            all.push_back({std::string("Characters/") + who.first + look.first, 480, 960,
+                           [person, face](Canvas& c) { Bust(c, person, face); }});
         }
     all.push_back({"Backgrounds/MainBackground/diary4", 960, 540, [](Canvas& c) { Diary(c, "zh-CN"); }});
     for (const char* locale : {"en", "ja", "zh-HK"})

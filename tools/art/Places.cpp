@@ -36,7 +36,8 @@ void Cabin(Canvas& c) {
     Planks(c, 336, 0, W(c), 400, wood, 36, 0xCAB3);
     Planks(c, 96, 0, 336, 80, wood, 36, 0xCAB4);
     Planks(c, 96, 280, 336, 400, wood, 36, 0xCAB5);
-    for (int i = 0; i < 5; ++i) PineTree(c, 110 + 55.0f * static_cast<float>(i), 282, 120 + 20.0f * static_cast<float>(i % 2), pal::Pine);
+    for (int i = 0; i < 5; ++i)
+        PineTree(c, 110 + 55.0f * static_cast<float>(i), 282, 120 + 20.0f * static_cast<float>(i % 2), pal::Pine);
     for (int i = 0; i < 40; ++i) {
         Rng rng(0xDA0 + static_cast<std::uint32_t>(i));
         const float x = rng.Uniform(100, 330), y = rng.Uniform(84, 270);
@@ -51,7 +52,8 @@ void Cabin(Canvas& c) {
     Rng stones(0x570E);
     for (float y = 126; y < 420; y += 28)
         for (float x = 606 + static_cast<float>(static_cast<int>(y) / 28 % 2) * 20.0f; x < 870; x += 44)
-            c.RoundRect(x, y, std::min(x + 38, 874.0f), y + 22, 5, Mix(pal::Slate, pal::Mist, stones.Uniform(0.05f, 0.22f)));
+            c.RoundRect(x, y, std::min(x + 38, 874.0f), y + 22, 5,
+                        Mix(pal::Slate, pal::Mist, stones.Uniform(0.05f, 0.22f)));
     c.RoundRect(650, 250, 830, 430, 70, pal::Ink);
     c.FillRect(650, 330, 830, 430, pal::Ink);
     c.FillRect(580, 226, 900, 250, pal::Sepia);
@@ -77,15 +79,21 @@ void ShrineGate(Canvas& c, float cx, float base, float s, Rgba wood, float open)
     // Beyond the gate: light when it is open.
     if (open > 0) {
         c.Glow(cx, base - 150 * s, 260 * s, A(pal::Amber, 0.5f * open));
-        c.FillRect(cx - half * 0.8f, base - 300 * s, cx + half * 0.8f, base, A(Mix(pal::Amber, pal::Parchment, 0.5f), 0.55f * open));
+        c.FillRect(cx - half * 0.8f, base - 300 * s, cx + half * 0.8f, base,
+                   A(Mix(pal::Amber, pal::Parchment, 0.5f), 0.55f * open));
     }
     const Rgba dark = Mix(wood, pal::Ink, 0.35f);
     c.FillRect(cx - half, base - 330 * s, cx - half + 34 * s, base, wood);
     c.FillRect(cx + half - 34 * s, base - 330 * s, cx + half, base, wood);
-    c.FillPolygon({{cx - half - 70 * s, base - 350 * s}, {cx + half + 70 * s, base - 350 * s}, {cx + half + 50 * s, base - 322 * s},
+    c.FillPolygon({{cx - half - 70 * s, base - 350 * s},
+                   {cx + half + 70 * s, base - 350 * s},
+                   {cx + half + 50 * s, base - 322 * s},
                    {cx - half - 50 * s, base - 322 * s}},
                   wood);
-    c.FillPolygon({{cx - half - 80 * s, base - 382 * s}, {cx, base - 392 * s}, {cx + half + 80 * s, base - 382 * s}, {cx + half + 76 * s, base - 358 * s},
+    c.FillPolygon({{cx - half - 80 * s, base - 382 * s},
+                   {cx, base - 392 * s},
+                   {cx + half + 80 * s, base - 382 * s},
+                   {cx + half + 76 * s, base - 358 * s},
                    {cx - half - 76 * s, base - 358 * s}},
                   dark);
     c.FillRect(cx - half - 10 * s, base - 290 * s, cx + half + 10 * s, base - 270 * s, wood);
@@ -103,7 +111,11 @@ void ShrineGate(Canvas& c, float cx, float base, float s, Rgba wood, float open)
     // Paper streamers on the crossbeam.
     for (int i = -2; i <= 2; ++i) {
         const float x = cx + static_cast<float>(i) * 60 * s;
-        c.FillPolygon({{x - 8 * s, base - 270 * s}, {x + 8 * s, base - 270 * s}, {x + 4 * s, base - 215 * s}, {x - 4 * s, base - 225 * s}}, A(pal::Parchment, 0.85f));
+        c.FillPolygon({{x - 8 * s, base - 270 * s},
+                       {x + 8 * s, base - 270 * s},
+                       {x + 4 * s, base - 215 * s},
+                       {x - 4 * s, base - 225 * s}},
+                      A(pal::Parchment, 0.85f));
     }
 }
 
@@ -117,7 +129,8 @@ void Shrine(Canvas& c) {
     // Steps up to the gate.
     for (int i = 0; i < 6; ++i) {
         const float y = 420 + static_cast<float>(i) * 20, inset = 120 - static_cast<float>(i) * 18;
-        c.FillRect(300 + inset, y, 660 - inset, y + 20, Mix(pal::Slate, pal::Mist, 0.22f - 0.03f * static_cast<float>(i)));
+        c.FillRect(300 + inset, y, 660 - inset, y + 20,
+                   Mix(pal::Slate, pal::Mist, 0.22f - 0.03f * static_cast<float>(i)));
         c.FillRect(300 + inset, y + 16, 660 - inset, y + 20, A(pal::Ink, 0.6f));
     }
     c.FillRect(0, 400, 300, H(c), Mix(pal::Pine, pal::Ink, 0.5f));
@@ -142,7 +155,8 @@ void Lake(Canvas& c) {
     c.FillPolygon({{120, 540}, {260, 540}, {300, 420}, {270, 420}}, Mix(pal::Sepia, pal::Ink, 0.4f));
     for (int i = 0; i < 6; ++i) {
         const float t = static_cast<float>(i) / 5;
-        c.FillRect(126 + 150 * t, 430 + 100 * (1 - t) - 6, 272 + 30 * t, 430 + 100 * (1 - t) - 2, Mix(pal::Sepia, pal::Ink, 0.6f));
+        c.FillRect(126 + 150 * t, 430 + 100 * (1 - t) - 6, 272 + 30 * t, 430 + 100 * (1 - t) - 2,
+                   Mix(pal::Sepia, pal::Ink, 0.6f));
     }
     Lantern(c, 286, 360, 0.55f);
     Reflection(c, 300, 430, 100, 10, A(pal::Amber, 0.6f), 0x1A52);
@@ -237,11 +251,14 @@ void Ember(Canvas& c) {
     c.RoundRect(288, 318, 312, 352, 4, Hex(0x3a1a1a));
     c.FillRect(286, 314, 314, 320, pal::Ink);
     c.FillRect(286, 350, 314, 356, pal::Ink);
-    for (int i = 0; i < 6; ++i) c.FillCircle(300 + 6.0f * std::sin(static_cast<float>(i)), 300 - 22.0f * static_cast<float>(i), 6 + 3.0f * static_cast<float>(i), A(pal::Mist, 0.12f));
+    for (int i = 0; i < 6; ++i)
+        c.FillCircle(300 + 6.0f * std::sin(static_cast<float>(i)), 300 - 22.0f * static_cast<float>(i),
+                     6 + 3.0f * static_cast<float>(i), A(pal::Mist, 0.12f));
     Rng sparks(0xE3);
     for (int i = 0; i < 60; ++i) {
         const float x = sparks.Uniform(0, W(c)), y = sparks.Uniform(120, 520);
-        c.FillCircle(x, y, sparks.Uniform(1.0f, 2.6f), A(Mix(pal::Amber, pal::Ember, sparks.Uniform(0, 1)), sparks.Uniform(0.4f, 0.9f)));
+        c.FillCircle(x, y, sparks.Uniform(1.0f, 2.6f),
+                     A(Mix(pal::Amber, pal::Ember, sparks.Uniform(0, 1)), sparks.Uniform(0.4f, 0.9f)));
     }
     Rain(c, 0xE4, 220, Hex(0xc08080));
 }
@@ -253,7 +270,8 @@ void Morning(Canvas& c) {
     c.Glow(760, 90, 170, A(Hex(0xfff6dc), 0.5f));
     c.FillCircle(760, 90, 40, Hex(0xfff6dc));
     Hills(c, 330, 30, 0.005f, 0.3f, Hex(0x5f8f7a));
-    for (int i = 0; i < 7; ++i) House(c, 300 + 62.0f * static_cast<float>(i), 360, 46, 28, Hex(0xd8cbb0), Hex(0x9a4a3a), 1, 0);
+    for (int i = 0; i < 7; ++i)
+        House(c, 300 + 62.0f * static_cast<float>(i), 360, 46, 28, Hex(0xd8cbb0), Hex(0x9a4a3a), 1, 0);
     Hills(c, 382, 20, 0.004f, 2.0f, Hex(0x34584a));
     Hills(c, 470, 20, 0.006f, 4.0f, Hex(0x24463f));
     PineTree(c, 120, 480, 320, Hex(0x1d3b45));

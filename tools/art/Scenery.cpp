@@ -12,14 +12,18 @@ void PineTree(Canvas& c, float x, float base, float h, Rgba col) {
         const float top = base - h + static_cast<float>(tier) * h * 0.2f;
         const float bottom = top + h * 0.38f;
         const float half = w * (0.35f + 0.22f * static_cast<float>(tier)) / 2;
-        c.FillPolygon({{x, top}, {x + half, bottom}, {x + half * 0.3f, bottom - h * 0.03f},
-                       {x - half * 0.3f, bottom - h * 0.03f}, {x - half, bottom}},
+        c.FillPolygon({{x, top},
+                       {x + half, bottom},
+                       {x + half * 0.3f, bottom - h * 0.03f},
+                       {x - half * 0.3f, bottom - h * 0.03f},
+                       {x - half, bottom}},
                       col);
     }
 }
 
 void TreeRow(Canvas& c, Rng& rng, float base, float hMin, float hMax, float spacing, Rgba col) {
-    for (float x = rng.Uniform(-spacing, 0); x < static_cast<float>(c.width()) + spacing; x += spacing * rng.Uniform(0.6f, 1.3f))
+    for (float x = rng.Uniform(-spacing, 0); x < static_cast<float>(c.width()) + spacing;
+         x += spacing * rng.Uniform(0.6f, 1.3f))
         PineTree(c, x, base + rng.Uniform(-6, 6), rng.Uniform(hMin, hMax), col);
     c.FillRect(0, base, static_cast<float>(c.width()), static_cast<float>(c.height()), col);
 }
@@ -28,7 +32,8 @@ void Hills(Canvas& c, float base, float amp, float freq, float phase, Rgba col) 
     std::vector<Pt> pts{{0, static_cast<float>(c.height())}};
     for (int x = 0; x <= c.width(); x += 8) {
         const float fx = static_cast<float>(x);
-        pts.push_back({fx, base - amp * (0.6f * std::sin(fx * freq + phase) + 0.4f * std::sin(fx * freq * 2.3f + phase * 1.7f))});
+        pts.push_back(
+            {fx, base - amp * (0.6f * std::sin(fx * freq + phase) + 0.4f * std::sin(fx * freq * 2.3f + phase * 1.7f))});
     }
     pts.push_back({static_cast<float>(c.width()), static_cast<float>(c.height())});
     c.FillPolygon(pts, col);
@@ -69,7 +74,6 @@ void MenuShade(Canvas& c) {
         for (int y = 0; y < c.height(); ++y) c.Blend(x, y, pal::Ink, 0.45f * t * t * (3 - 2 * t));
     }
 }
-
 
 void Water(Canvas& c, float top, Rgba far, Rgba near, std::uint32_t seed) {
     c.VerticalGradient({far, near}, top, static_cast<float>(c.height()));
@@ -115,10 +119,14 @@ void MoonPhase(Canvas& c, float cx, float cy, float r, float phase, Rgba lit, Rg
 
 void SkyLantern(Canvas& c, float x, float y, float size, float glow) {
     if (glow > 0) c.Glow(x, y, size * 3.2f, A(pal::Amber, 0.35f * glow));
-    c.FillPolygon({{x - size * 0.55f, y - size * 0.7f}, {x + size * 0.55f, y - size * 0.7f}, {x + size * 0.42f, y + size * 0.7f},
+    c.FillPolygon({{x - size * 0.55f, y - size * 0.7f},
+                   {x + size * 0.55f, y - size * 0.7f},
+                   {x + size * 0.42f, y + size * 0.7f},
                    {x - size * 0.42f, y + size * 0.7f}},
                   Mix(pal::Ember, pal::Amber, 0.55f));
-    c.FillPolygon({{x - size * 0.3f, y - size * 0.55f}, {x + size * 0.3f, y - size * 0.55f}, {x + size * 0.22f, y + size * 0.55f},
+    c.FillPolygon({{x - size * 0.3f, y - size * 0.55f},
+                   {x + size * 0.3f, y - size * 0.55f},
+                   {x + size * 0.22f, y + size * 0.55f},
                    {x - size * 0.22f, y + size * 0.55f}},
                   Mix(pal::Amber, pal::Parchment, 0.5f));
     c.FillRect(x - size * 0.58f, y - size * 0.8f, x + size * 0.58f, y - size * 0.66f, A(pal::Sepia, 0.9f));
@@ -146,10 +154,18 @@ void Flame(Canvas& c, float x, float base, float h, float life) {
     const float fh = h * life, fw = h * 0.42f * (0.5f + 0.5f * life);
     c.Glow(x, base - fh * 0.4f, h * 2.4f * life + 8, A(pal::Amber, 0.45f * life));
     const Rgba outer = Mix(pal::Ember, pal::Amber, 0.2f), inner = Mix(pal::Amber, pal::Parchment, 0.6f);
-    c.FillPolygon({{x - fw / 2, base}, {x - fw * 0.42f, base - fh * 0.45f}, {x - fw * 0.1f, base - fh * 0.75f}, {x, base - fh},
-                   {x + fw * 0.16f, base - fh * 0.7f}, {x + fw * 0.45f, base - fh * 0.4f}, {x + fw / 2, base}},
+    c.FillPolygon({{x - fw / 2, base},
+                   {x - fw * 0.42f, base - fh * 0.45f},
+                   {x - fw * 0.1f, base - fh * 0.75f},
+                   {x, base - fh},
+                   {x + fw * 0.16f, base - fh * 0.7f},
+                   {x + fw * 0.45f, base - fh * 0.4f},
+                   {x + fw / 2, base}},
                   outer);
-    c.FillPolygon({{x - fw * 0.25f, base}, {x - fw * 0.2f, base - fh * 0.35f}, {x, base - fh * 0.62f}, {x + fw * 0.22f, base - fh * 0.32f},
+    c.FillPolygon({{x - fw * 0.25f, base},
+                   {x - fw * 0.2f, base - fh * 0.35f},
+                   {x, base - fh * 0.62f},
+                   {x + fw * 0.22f, base - fh * 0.32f},
                    {x + fw * 0.25f, base}},
                   inner);
 }

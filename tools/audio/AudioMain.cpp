@@ -3,14 +3,13 @@
 // build always writes the same bytes.
 // veyra-audio --movie NAME SECONDS OUT.wav: writes the sound track of one of the demo's movies.
 
-#include <vorbis/vorbisenc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <vorbis/vorbisenc.h>
 
 #include "Sounds.h"
 
@@ -165,7 +164,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "veyra-audio: cannot write %s\n", file.string().c_str());
             return 1;
         }
-        std::printf("%s%s %.3f s %zu bytes\n", sound.path.c_str(), ogg ? ".ogg" : ".wav", buffer.seconds(), bytes.size());
+        std::printf("%s%s %.3f s %zu bytes\n", sound.path.c_str(), ogg ? ".ogg" : ".wav", buffer.seconds(),
+                    bytes.size());
     }
     return 0;
 }

@@ -32,7 +32,8 @@ void Loop(Buffer& out, F notes) {
 
 void PadChords(Buffer& b, const Song& s, int octave, double amp) {
     for (std::size_t i = 0; i < s.bars.size(); ++i)
-        for (int n : Triad(s.bars[i])) Pad(b, static_cast<double>(i) * 4 * s.beat(), 4 * s.beat(), n + 12 * octave, amp);
+        for (int n : Triad(s.bars[i]))
+            Pad(b, static_cast<double>(i) * 4 * s.beat(), 4 * s.beat(), n + 12 * octave, amp);
 }
 
 void Arpeggio(Buffer& b, const Song& s, int octave, double amp, int perBeat) {
@@ -51,7 +52,8 @@ void BassLine(Buffer& b, const Song& s, double amp, bool onEveryBeat) {
     for (std::size_t bar = 0; bar < s.bars.size(); ++bar) {
         const int root = s.bars[bar].root - 12;
         if (onEveryBeat)
-            for (int k = 0; k < 4; ++k) Bass(b, (static_cast<double>(bar) * 4 + k) * s.beat(), s.beat() * 0.8, root + (k == 2 ? 7 : 0), amp);
+            for (int k = 0; k < 4; ++k)
+                Bass(b, (static_cast<double>(bar) * 4 + k) * s.beat(), s.beat() * 0.8, root + (k == 2 ? 7 : 0), amp);
         else
             Bass(b, static_cast<double>(bar) * 4 * s.beat(), 4 * s.beat() * 0.95, root, amp);
     }
@@ -97,7 +99,8 @@ void HandDrum(Buffer& b, const Song& s, std::uint32_t seed) {
             if (k == 3 || k == 7) continue;
             const double at = (static_cast<double>(bar) * 4 + k * 0.5) * s.beat();
             const double level = k % 4 == 0 ? 0.5 : 0.25;
-            ShapedNoise(b, seed + static_cast<std::uint32_t>(bar * 8 + static_cast<std::size_t>(k)), at, 80, 900, {{0, 0}, {0.004, 1}, {0.12, 0.1}, {0.2, 0}}, level);
+            ShapedNoise(b, seed + static_cast<std::uint32_t>(bar * 8 + static_cast<std::size_t>(k)), at, 80, 900,
+                        {{0, 0}, {0.004, 1}, {0.12, 0.1}, {0.2, 0}}, level);
             Bass(b, at, 0.06, 45, level * 0.6);
         }
 }
@@ -108,27 +111,34 @@ void Crackles(Buffer& b, std::uint32_t seed, int count, double amp) {
     for (int i = 0; i < count; ++i) {
         const double at = (rng.Next() + 1) / 2 * b.seconds();
         const double level = amp * (0.4 + 0.6 * (rng.Next() + 1) / 2);
-        ShapedNoise(b, seed + static_cast<std::uint32_t>(i) * 31, at, 1500, 7000, {{0, 0}, {0.001, 1}, {0.015, 0.2}, {0.03, 0}}, level);
+        ShapedNoise(b, seed + static_cast<std::uint32_t>(i) * 31, at, 1500, 7000,
+                    {{0, 0}, {0.001, 1}, {0.015, 0.2}, {0.03, 0}}, level);
     }
 }
 
 // --- music ---------------------------------------------------------------------------------------
 
-const Song kTitle{72, {{50, true}, {46, false}, {53, false}, {48, false}, {50, true}, {46, false}, {48, false}, {45, false}}};
+const Song kTitle{
+    72, {{50, true}, {46, false}, {53, false}, {48, false}, {50, true}, {46, false}, {48, false}, {45, false}}};
 const Song kRain{60, {{45, true}, {41, false}, {48, false}, {43, false}, {45, true}}};
-const Song kHearth{84, {{43, false}, {48, false}, {40, true}, {50, false}, {43, false}, {48, false}, {50, false}, {43, false}}};
-const Song kFestival{112, {{41, false}, {46, false}, {48, false}, {41, false}, {50, true}, {46, false}, {48, false}, {41, false}}};
+const Song kHearth{
+    84, {{43, false}, {48, false}, {40, true}, {50, false}, {43, false}, {48, false}, {50, false}, {43, false}}};
+const Song kFestival{
+    112, {{41, false}, {46, false}, {48, false}, {41, false}, {50, true}, {46, false}, {48, false}, {41, false}}};
 const Song kStorm{66, {{36, true}, {39, false}, {41, true}, {36, true}, {44, false}, {43, false}}};
 const Song kDawn{70, {{50, false}, {45, false}, {47, true}, {43, false}, {50, false}, {45, false}}};
 const Song kEmber{60, {{40, true}, {36, false}, {45, true}, {47, false}, {40, true}}};
-const Song kMorning{96, {{48, false}, {43, false}, {45, true}, {41, false}, {48, false}, {43, false}, {41, false}, {43, false}}};
-const Song kThanks{76, {{50, false}, {47, true}, {43, false}, {45, false}, {50, false}, {47, true}, {43, false}, {45, false}}};
+const Song kMorning{
+    96, {{48, false}, {43, false}, {45, true}, {41, false}, {48, false}, {43, false}, {41, false}, {43, false}}};
+const Song kThanks{
+    76, {{50, false}, {47, true}, {43, false}, {45, false}, {50, false}, {47, true}, {43, false}, {45, false}}};
 
 void Title(Buffer& b) {
     Loop(b, [](Buffer& n) {
         PadChords(n, kTitle, 0, 0.22);
         Arpeggio(n, kTitle, 1, 0.16, 2);
-        for (std::size_t bar = 0; bar < kTitle.bars.size(); bar += 2) Bell(n, static_cast<double>(bar) * 4 * kTitle.beat(), 4, kTitle.bars[bar].root + 24, 0.18);
+        for (std::size_t bar = 0; bar < kTitle.bars.size(); bar += 2)
+            Bell(n, static_cast<double>(bar) * 4 * kTitle.beat(), 4, kTitle.bars[bar].root + 24, 0.18);
         Melody(n, kTitle, 0x717E, 5, 0.2, Scale(kMinor, 50), Flute);
     });
     b.Normalise(0.7);
@@ -138,7 +148,8 @@ void RainMusic(Buffer& b) {
     Loop(b, [](Buffer& n) {
         PadChords(n, kRain, 0, 0.25);
         Noise drip(0xD819);
-        for (int i = 0; i < 24; ++i) Pluck(n, (drip.Next() + 1) / 2 * kRain.seconds(), 0.1, 84 + 5 * std::floor((drip.Next() + 1) * 2), 0.05);
+        for (int i = 0; i < 24; ++i)
+            Pluck(n, (drip.Next() + 1) / 2 * kRain.seconds(), 0.1, 84 + 5 * std::floor((drip.Next() + 1) * 2), 0.05);
     });
     NoiseBed(b, 0x7A1, 1200, 7000, 0.35, 0.1, 0.4);
     b.Normalise(0.6);
@@ -162,7 +173,8 @@ void Festival(Buffer& b) {
         BassLine(n, kFestival, 0.22, true);
         HandDrum(n, kFestival, 0xD2A);
         Melody(n, kFestival, 0xFE57, 5, 0.2, Scale(kPentatonic, 41), Flute);
-        for (std::size_t bar = 0; bar < kFestival.bars.size(); ++bar) Bell(n, static_cast<double>(bar) * 4 * kFestival.beat(), 2.5, kFestival.bars[bar].root + 36, 0.08);
+        for (std::size_t bar = 0; bar < kFestival.bars.size(); ++bar)
+            Bell(n, static_cast<double>(bar) * 4 * kFestival.beat(), 2.5, kFestival.bars[bar].root + 36, 0.08);
     });
     b.Normalise(0.7);
 }
@@ -172,7 +184,9 @@ void Storm(Buffer& b) {
         PadChords(n, kStorm, 0, 0.2);
         BassLine(n, kStorm, 0.3, false);
         for (std::size_t bar = 0; bar < kStorm.bars.size(); ++bar)
-            for (int k = 0; k < 8; ++k) Bass(n, (static_cast<double>(bar) * 4 + k * 0.5) * kStorm.beat(), 0.12, kStorm.bars[bar].root - 12, 0.12);
+            for (int k = 0; k < 8; ++k)
+                Bass(n, (static_cast<double>(bar) * 4 + k * 0.5) * kStorm.beat(), 0.12, kStorm.bars[bar].root - 12,
+                     0.12);
         ShapedNoise(n, 0x7B0, 9.0, 30, 300, {{0, 0}, {0.05, 1}, {0.6, 0.6}, {3.5, 0}}, 0.7);
     });
     NoiseBed(b, 0x5701, 200, 2500, 0.18, 0.15, 0.7);
@@ -184,7 +198,9 @@ void DawnMusic(Buffer& b) {
         PadChords(n, kDawn, 0, 0.22);
         PadChords(n, kDawn, 1, 0.08);
         for (std::size_t bar = 0; bar < kDawn.bars.size(); ++bar)
-            for (int k = 0; k < 3; ++k) Bell(n, (static_cast<double>(bar) * 4 + k * 1.5) * kDawn.beat(), 3.5, Triad(kDawn.bars[bar])[static_cast<std::size_t>(k)] + 24, 0.1);
+            for (int k = 0; k < 3; ++k)
+                Bell(n, (static_cast<double>(bar) * 4 + k * 1.5) * kDawn.beat(), 3.5,
+                     Triad(kDawn.bars[bar])[static_cast<std::size_t>(k)] + 24, 0.1);
         Melody(n, kDawn, 0xDA55, 5, 0.16, Scale(kMajor, 50), Flute);
     });
     b.Normalise(0.7);
@@ -220,7 +236,8 @@ void Thanks(Buffer& b) {
     Loop(b, [](Buffer& n) {
         PadChords(n, kThanks, 0, 0.2);
         Arpeggio(n, kThanks, 1, 0.12, 2);
-        for (std::size_t bar = 0; bar < kThanks.bars.size(); bar += 2) Bell(n, static_cast<double>(bar) * 4 * kThanks.beat(), 4, kThanks.bars[bar].root + 24, 0.15);
+        for (std::size_t bar = 0; bar < kThanks.bars.size(); bar += 2)
+            Bell(n, static_cast<double>(bar) * 4 * kThanks.beat(), 4, kThanks.bars[bar].root + 24, 0.15);
         // The title's melody, in the major: the same seed, a brighter scale.
         Melody(n, kThanks, 0x717E, 5, 0.2, Scale(kMajor, 50), Flute);
     });
@@ -277,8 +294,10 @@ void Page(Buffer& b) {
 void Steps(Buffer& b) {
     for (int i = 0; i < 4; ++i) {
         const double at = 0.05 + 0.38 * i;
-        ShapedNoise(b, 0x57E0 + static_cast<std::uint32_t>(i), at, 40, 400, {{0, 0}, {0.008, 1}, {0.08, 0.2}, {0.14, 0}}, 1.0);
-        ShapedNoise(b, 0x57F0 + static_cast<std::uint32_t>(i), at + 0.01, 1500, 6000, {{0, 0}, {0.01, 0.5}, {0.12, 0.1}, {0.2, 0}}, 0.35);
+        ShapedNoise(b, 0x57E0 + static_cast<std::uint32_t>(i), at, 40, 400,
+                    {{0, 0}, {0.008, 1}, {0.08, 0.2}, {0.14, 0}}, 1.0);
+        ShapedNoise(b, 0x57F0 + static_cast<std::uint32_t>(i), at + 0.01, 1500, 6000,
+                    {{0, 0}, {0.01, 0.5}, {0.12, 0.1}, {0.2, 0}}, 0.35);
     }
     b.FadeEdges(0, 0.05);
     b.Normalise(0.7);
@@ -349,7 +368,7 @@ Buffer MovieTrack(const std::string& name, double seconds) {
         // A sung line over plucked chords; the two concerts differ in key and tune.
         const bool cn = name == "VocalConcert_CN";
         const Song s{cn ? 92.0 : 100.0, cn ? std::vector<Chord>{{45, false}, {50, false}, {52, false}, {45, false}}
-                                         : std::vector<Chord>{{43, true}, {39, false}, {41, false}, {43, true}}};
+                                           : std::vector<Chord>{{43, true}, {39, false}, {41, false}, {43, true}}};
         Arpeggio(b, s, 1, 0.14, 2);
         BassLine(b, s, 0.2, true);
         Melody(b, s, cn ? 0xC4C4u : 0x7A7Au, 5, 0.26, Scale(cn ? kPentatonic : kMinor, s.bars[0].root), Flute);

@@ -16,7 +16,7 @@ struct Sound {
     std::string path;  // "Music/Title"
     Format format;     // music loops are Ogg Vorbis; effects are WAV, whose length the game reads headless
     int rate;
-    double seconds;    // the loop's or the effect's exact length
+    double seconds;  // the loop's or the effect's exact length
     std::function<void(Buffer&)> render;
 };
 

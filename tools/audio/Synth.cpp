@@ -53,7 +53,8 @@ double Noise::Next() {
     return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 23) - 1.0;
 }
 
-Buffer::Buffer(int rate, double seconds) : rate_(rate), samples_(static_cast<std::size_t>(std::llround(seconds * rate)), 0.0) {}
+Buffer::Buffer(int rate, double seconds)
+    : rate_(rate), samples_(static_cast<std::size_t>(std::llround(seconds * rate)), 0.0) {}
 
 void Buffer::Add(std::ptrdiff_t i, double v) {
     if (i >= 0 && static_cast<std::size_t>(i) < samples_.size()) samples_[static_cast<std::size_t>(i)] += v;
@@ -77,8 +78,10 @@ void Buffer::FoldLoop(std::size_t loopSamples) {
 
 void Buffer::FadeEdges(double inSeconds, double outSeconds) {
     const auto in = static_cast<std::size_t>(inSeconds * rate_), out = static_cast<std::size_t>(outSeconds * rate_);
-    for (std::size_t i = 0; i < in && i < samples_.size(); ++i) samples_[i] *= static_cast<double>(i) / static_cast<double>(in);
-    for (std::size_t i = 0; i < out && i < samples_.size(); ++i) samples_[samples_.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(out);
+    for (std::size_t i = 0; i < in && i < samples_.size(); ++i)
+        samples_[i] *= static_cast<double>(i) / static_cast<double>(in);
+    for (std::size_t i = 0; i < out && i < samples_.size(); ++i)
+        samples_[samples_.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(out);
 }
 
 std::vector<std::int16_t> Buffer::Pcm16() const {
@@ -96,8 +99,8 @@ void Pad(Buffer& b, double at, double seconds, double midi, double amp) {
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / b.rate();
         const double env = Adsr(t, std::min(0.8, seconds / 2), seconds, release);
-        const double v = std::sin(kTau * hz * t) + 0.5 * std::sin(kTau * hz * 1.004 * t + 1.0) + 0.25 * std::sin(kTau * hz * 2.0 * t) +
-                         0.12 * std::sin(kTau * hz * 2.996 * t);
+        const double v = std::sin(kTau * hz * t) + 0.5 * std::sin(kTau * hz * 1.004 * t + 1.0) +
+                         0.25 * std::sin(kTau * hz * 2.0 * t) + 0.12 * std::sin(kTau * hz * 2.996 * t);
         b.Add(from + i, amp * env * v / 1.9);
     }
 }
@@ -107,8 +110,10 @@ void Pluck(Buffer& b, double at, double seconds, double midi, double amp) {
     const auto from = Start(b, at), count = static_cast<std::ptrdiff_t>((seconds + 0.6) * b.rate());
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / b.rate();
-        const double env = std::min(1.0, t / 0.004) * std::exp(-t * 3.2) * (t < seconds ? 1 : std::max(0.0, 1 - (t - seconds) / 0.6));
-        const double v = std::sin(kTau * hz * t) + 0.45 * std::exp(-t * 6) * std::sin(kTau * 2 * hz * t) + 0.2 * std::exp(-t * 9) * std::sin(kTau * 3 * hz * t);
+        const double env =
+            std::min(1.0, t / 0.004) * std::exp(-t * 3.2) * (t < seconds ? 1 : std::max(0.0, 1 - (t - seconds) / 0.6));
+        const double v = std::sin(kTau * hz * t) + 0.45 * std::exp(-t * 6) * std::sin(kTau * 2 * hz * t) +
+                         0.2 * std::exp(-t * 9) * std::sin(kTau * 3 * hz * t);
         b.Add(from + i, amp * env * v / 1.65);
     }
 }
@@ -118,13 +123,15 @@ void Bell(Buffer& b, double at, double seconds, double midi, double amp) {
     struct Partial {
         double ratio, level, decay;
     };
-    static const Partial partials[] = {{0.5, 0.35, 0.9}, {1.0, 1.0, 1.2}, {1.19, 0.5, 1.8}, {1.56, 0.4, 2.2}, {2.0, 0.3, 2.6}, {2.74, 0.22, 3.4}, {3.76, 0.14, 4.5}};
+    static const Partial partials[] = {{0.5, 0.35, 0.9}, {1.0, 1.0, 1.2},   {1.19, 0.5, 1.8}, {1.56, 0.4, 2.2},
+                                       {2.0, 0.3, 2.6},  {2.74, 0.22, 3.4}, {3.76, 0.14, 4.5}};
     const auto from = Start(b, at), count = static_cast<std::ptrdiff_t>(seconds * b.rate());
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / b.rate();
         double v = 0;
         for (const Partial& p : partials)
-            if (hz * p.ratio < b.rate() * 0.45) v += p.level * std::exp(-t * p.decay) * std::sin(kTau * hz * p.ratio * t);
+            if (hz * p.ratio < b.rate() * 0.45)
+                v += p.level * std::exp(-t * p.decay) * std::sin(kTau * hz * p.ratio * t);
         const double tail = t > seconds - 0.3 ? (seconds - t) / 0.3 : 1.0;
         b.Add(from + i, amp * std::min(1.0, t / 0.002) * tail * v / 2.6);
     }
@@ -156,7 +163,8 @@ void Flute(Buffer& b, double at, double seconds, double midi, double amp) {
     }
 }
 
-void ShapedNoise(Buffer& b, std::uint32_t seed, double at, double lowHz, double highHz, const std::vector<EnvPoint>& envelope, double amp) {
+void ShapedNoise(Buffer& b, std::uint32_t seed, double at, double lowHz, double highHz,
+                 const std::vector<EnvPoint>& envelope, double amp) {
     if (envelope.empty()) return;
     Noise noise(seed);
     Band band(b.rate(), lowHz, highHz);
@@ -167,7 +175,8 @@ void ShapedNoise(Buffer& b, std::uint32_t seed, double at, double lowHz, double 
     }
 }
 
-void NoiseBed(Buffer& b, std::uint32_t seed, double lowHz, double highHz, double amp, double swellHz, double swellDepth) {
+void NoiseBed(Buffer& b, std::uint32_t seed, double lowHz, double highHz, double amp, double swellHz,
+              double swellDepth) {
     const std::size_t n = b.size(), fade = std::min<std::size_t>(n / 4, static_cast<std::size_t>(b.rate()));
     Noise noise(seed);
     Band band(b.rate(), lowHz, highHz);
@@ -182,7 +191,8 @@ void NoiseBed(Buffer& b, std::uint32_t seed, double lowHz, double highHz, double
             const double w = static_cast<double>(i) / static_cast<double>(fade);
             v = bed[i] * std::sin(w * kTau / 4) + bed[n + i] * std::cos(w * kTau / 4);
         }
-        const double swell = 1 - swellDepth * 0.5 * (1 - std::cos(kTau * cycles * static_cast<double>(i) / static_cast<double>(n)));
+        const double swell =
+            1 - swellDepth * 0.5 * (1 - std::cos(kTau * cycles * static_cast<double>(i) / static_cast<double>(n)));
         b[i] += amp * swell * v;
     }
 }

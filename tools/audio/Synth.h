@@ -60,10 +60,12 @@ void Flute(Buffer& b, double at, double seconds, double midi, double amp);  // b
 struct EnvPoint {
     double t, level;
 };
-void ShapedNoise(Buffer& b, std::uint32_t seed, double at, double lowHz, double highHz, const std::vector<EnvPoint>& envelope, double amp);
+void ShapedNoise(Buffer& b, std::uint32_t seed, double at, double lowHz, double highHz,
+                 const std::vector<EnvPoint>& envelope, double amp);
 
 // A continuous loopable noise bed over the whole buffer (rain, wind, the fire's roar): rendered
 // longer and cross-faded into its own start so it has no seam. `swell` varies the level slowly.
-void NoiseBed(Buffer& b, std::uint32_t seed, double lowHz, double highHz, double amp, double swellHz, double swellDepth);
+void NoiseBed(Buffer& b, std::uint32_t seed, double lowHz, double highHz, double amp, double swellHz,
+              double swellDepth);
 
 }  // namespace audio

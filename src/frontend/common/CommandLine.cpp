@@ -33,7 +33,9 @@ std::string UsageText() {
            "       veyra tools NAME [--content DIR] [options]   (veyra tools --help lists them)\n"
            "\n"
            "  --content DIR          the game's content folder (default: ./content)\n"
-           "  --data DIR             where preferences, saves and screenshots go (default: " + DefaultDataPath() + ")\n"
+           "  --data DIR             where preferences, saves and screenshots go (default: " +
+           DefaultDataPath() +
+           ")\n"
            "  --platform NAME        the platform the game believes it runs on (default: android)\n"
            "  --window, --headless   draw in a desktop window, or run in the terminal (default)\n"
            "  --input FILE           drive the game from an input script; the run ends when it ends\n"
@@ -88,8 +90,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
     using Setter = std::function<std::string(const std::string&)>;  // returns an error or ""
     const std::map<std::string, Setter, std::less<>> valued{
-        {"--content", [&](const std::string& v) { o.contentPath = v; return std::string(); }},
-        {"--data", [&](const std::string& v) { o.dataPath = v; return std::string(); }},
+        {"--content",
+         [&](const std::string& v) {
+             o.contentPath = v;
+             return std::string();
+         }},
+        {"--data",
+         [&](const std::string& v) {
+             o.dataPath = v;
+             return std::string();
+         }},
         {"--platform",
          [&](const std::string& v) {
              if (v != "android" && v != "ios" && v != "editor")
@@ -97,20 +107,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              o.platform = v;
              return std::string();
          }},
-        {"--input", [&](const std::string& v) { o.inputPath = v; return std::string(); }},
-        {"--log", [&](const std::string& v) { o.logPath = v; return std::string(); }},
+        {"--input",
+         [&](const std::string& v) {
+             o.inputPath = v;
+             return std::string();
+         }},
+        {"--log",
+         [&](const std::string& v) {
+             o.logPath = v;
+             return std::string();
+         }},
         {"--seed",
          [&](const std::string& v) {
              std::uint64_t seed = 0;
              const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-             if (ec != std::errc() || ptr != v.data() + v.size()) return "--seed must be a whole number, not '" + v + "'";
+             if (ec != std::errc() || ptr != v.data() + v.size())
+                 return "--seed must be a whole number, not '" + v + "'";
              o.seed = seed;
              return std::string();
          }},
         {"--fixed-dt",
          [&](const std::string& v) {
              const auto n = ParseNumber(v);
-             if (!n || *n <= 0 || *n > 1) return "--fixed-dt must be a number of seconds above 0 and at most 1, not '" + v + "'";
+             if (!n || *n <= 0 || *n > 1)
+                 return "--fixed-dt must be a number of seconds above 0 and at most 1, not '" + v + "'";
              o.fixedDt = *n;
              return std::string();
          }},
@@ -123,16 +143,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          }},
         {"--cloud",
          [&](const std::string& v) {
-             if (v == "signed-in") o.cloud = CloudState::SignedIn;
-             else if (v == "signed-out") o.cloud = CloudState::SignedOut;
-             else if (v == "offline") o.cloud = CloudState::Offline;
-             else return "--cloud must be signed-in, signed-out or offline, not '" + v + "'";
+             if (v == "signed-in")
+                 o.cloud = CloudState::SignedIn;
+             else if (v == "signed-out")
+                 o.cloud = CloudState::SignedOut;
+             else if (v == "offline")
+                 o.cloud = CloudState::Offline;
+             else
+                 return "--cloud must be signed-in, signed-out or offline, not '" + v + "'";
              return std::string();
          }},
         {"--cloud-delay",
          [&](const std::string& v) {
              const auto n = ParseNumber(v);
-             if (!n || *n < 0 || *n > 86'400) return "--cloud-delay must be a number of seconds from 0 to 86400, not '" + v + "'";
+             if (!n || *n < 0 || *n > 86'400)
+                 return "--cloud-delay must be a number of seconds from 0 to 86400, not '" + v + "'";
              o.cloudDelaySeconds = *n;
              return std::string();
          }},
@@ -195,8 +220,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             value = arg.substr(eq + 1);
         }
         const auto it = valued.find(name);
-        const bool allowed = o.command.empty() ? name != "--language"
-                                               : name == "--content" || (o.command == "explore" && name == "--language");
+        const bool allowed = o.command.empty()
+                                 ? name != "--language"
+                                 : name == "--content" || (o.command == "explore" && name == "--language");
         if (it == valued.end() || !allowed) {
             result.error = "unknown option '" + arg + "' (see veyra --help)";
             return result;

@@ -12,10 +12,11 @@ enum class FrontEndKind { Headless, Window };
 enum class CloudState { SignedIn, SignedOut, Offline };
 
 struct Options {
-    std::string command;        // "" to play, "lint" to check the content, "explore" to play every route, "tools" for an authoring tool
+    std::string
+        command;  // "" to play, "lint" to check the content, "explore" to play every route, "tools" for an authoring tool
     std::vector<std::string> toolArgs;  // tools: the words after "tools", read by RunTools
-    std::string contentPath;    // default: the content folder beside the binary's source tree, or ./content
-    std::string dataPath;       // default: the user's data directory for the game
+    std::string contentPath;            // default: the content folder beside the binary's source tree, or ./content
+    std::string dataPath;               // default: the user's data directory for the game
     std::string platform = "android";
     FrontEndKind frontEnd = FrontEndKind::Headless;
     std::string inputPath;
@@ -26,9 +27,9 @@ struct Options {
     CloudState cloud = CloudState::SignedIn;
     double cloudDelaySeconds = 0;  // 0: the next frame
     std::string deviceLanguage = "English";
-    std::string scene;          // a scene of content/scenes/ to start in place of the story
-    std::string language;       // explore: the text language to play in ("" the content's default)
-    bool audit = false;         // check every frame for what a player would see wrong (ScreenAudit)
+    std::string scene;     // a scene of content/scenes/ to start in place of the story
+    std::string language;  // explore: the text language to play in ("" the content's default)
+    bool audit = false;    // check every frame for what a player would see wrong (ScreenAudit)
     bool verbose = false;  // the log on stderr too
     bool help = false;
 };

@@ -1,14 +1,13 @@
 #include "frontend/common/ContentLint.h"
 
-#include "app/GameBoot.h"
-
 #include <filesystem>
 
+#include "app/GameBoot.h"
 #include "platform/core/ProcessExit.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/EngineConfiguration.h"
-#include "platform/script/ResourceLoader.h"
 #include "platform/script/EngineServices.h"
+#include "platform/script/ResourceLoader.h"
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/lint/ScriptLinter.h"
 #include "platform/script/player/ScriptPlayer.h"
@@ -75,7 +74,8 @@ std::string CleanLintSummary(const LintReport& report) {
     const auto count = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    return "no problems in " + count(report.scripts, "script", "scripts") + " and " + count(report.scenes, "scene", "scenes");
+    return "no problems in " + count(report.scripts, "script", "scripts") + " and " +
+           count(report.scenes, "scene", "scenes");
 }
 
 }  // namespace veyra::frontend

@@ -15,7 +15,7 @@ struct LintReport {
     // 0 clean, 1 problems found, 2 the content folder is missing.
     int exitCode = 0;
     std::vector<std::string> problems;
-    std::string error;  // why the content could not be checked at all (exit 2)
+    std::string error;        // why the content could not be checked at all (exit 2)
     std::size_t scripts = 0;  // how many were checked
     std::size_t scenes = 0;
 };

@@ -3,7 +3,6 @@
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameService.h"
 #include "platform/core/Application.h"
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -34,9 +33,10 @@ void EngineBridge::OnInitialized() {
     // never removed by hand (its address may already belong to something else).
     auto* printers = engine::ScriptEngine::GetService<engine::TextPrinterManager>();
     if (!printers) return;
-    printers->onPrinted.AddListener([weak = std::weak_ptr<EngineBridge*>(self_)](const engine::PrintedMessage& message) {
-        if (const auto self = weak.lock(); self && *self) (*self)->ReportPrinted(message);
-    });
+    printers->onPrinted.AddListener(
+        [weak = std::weak_ptr<EngineBridge*>(self_)](const engine::PrintedMessage& message) {
+            if (const auto self = weak.lock(); self && *self) (*self)->ReportPrinted(message);
+        });
 }
 
 void EngineBridge::ReportPrinted(const engine::PrintedMessage& message) {

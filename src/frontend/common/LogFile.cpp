@@ -1,21 +1,24 @@
 #include "frontend/common/LogFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 namespace veyra::frontend {
 
 LogFile::LogFile(std::function<double()> clock, LogEcho echo)
-    : clock_(std::move(clock)), echo_(echo), sink_(engine::Log::AddSink([this](const engine::LogLine& l) { Write(l); })) {}
+    : clock_(std::move(clock)),
+      echo_(echo),
+      sink_(engine::Log::AddSink([this](const engine::LogLine& l) { Write(l); })) {}
 
 LogFile::~LogFile() {
     engine::Log::RemoveSink(sink_);
-    if (file_ && file_ != stdout) std::fclose(file_);
-    else if (file_) std::fflush(file_);
+    if (file_ && file_ != stdout)
+        std::fclose(file_);
+    else if (file_)
+        std::fflush(file_);
 }
 
 void LogFile::OpenStandardOutput() {
@@ -56,7 +59,8 @@ std::string Count(int n, const char* one, const char* many) {
 }  // namespace
 
 std::string LogFile::Summary() const {
-    std::string line = "veyra: logged " + Count(warnings_, "warning", "warnings") + " and " + Count(errors_, "error", "errors");
+    std::string line =
+        "veyra: logged " + Count(warnings_, "warning", "warnings") + " and " + Count(errors_, "error", "errors");
     if (!path_.empty()) line += "; the whole log is in " + path_;
     return line;
 }
@@ -77,13 +81,15 @@ void LogFile::Write(const engine::LogLine& line) {
     const double t = clock_ ? clock_() : 0.0;
     const auto level = engine::LogLevelName(line.level);
     if (file_) {
-        std::fprintf(file_, "[%9.3f] %-5.*s %s\n", t, static_cast<int>(level.size()), level.data(), line.message.c_str());
+        std::fprintf(file_, "[%9.3f] %-5.*s %s\n", t, static_cast<int>(level.size()), level.data(),
+                     line.message.c_str());
         std::fflush(file_);
     }
-    const bool echo = !file_ || echo_ == LogEcho::Everything ||
-                      (echo_ == LogEcho::Errors && line.level >= engine::LogLevel::Error);
+    const bool echo =
+        !file_ || echo_ == LogEcho::Everything || (echo_ == LogEcho::Errors && line.level >= engine::LogLevel::Error);
     if (echo)
-        std::fprintf(stderr, "[%9.3f] %-5.*s %s\n", t, static_cast<int>(level.size()), level.data(), line.message.c_str());
+        std::fprintf(stderr, "[%9.3f] %-5.*s %s\n", t, static_cast<int>(level.size()), level.data(),
+                     line.message.c_str());
 }
 
 }  // namespace veyra::frontend

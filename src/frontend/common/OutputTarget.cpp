@@ -1,9 +1,8 @@
 #include "frontend/common/OutputTarget.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace veyra::frontend {
@@ -13,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The content folder's configuration and the folders the game reads its content from.
-constexpr std::array<std::string_view, 10> kContentEntries{"game.json", "scripts", "scenes",    "text",  "images",
-                                                           "audio",     "movies",  "subtitles", "Data",  "fonts"};
+constexpr std::array<std::string_view, 10> kContentEntries{"game.json", "scripts", "scenes",    "text", "images",
+                                                           "audio",     "movies",  "subtitles", "Data", "fonts"};
 
 fs::path Canonical(const fs::path& path) {
     std::error_code ec;
@@ -55,7 +54,8 @@ std::string PrepareOutputTarget(const fs::path& target, const OutputPlaces& plac
     if (const fs::path relative = Inside(resolved, Canonical(places.content)); !relative.empty()) {
         const std::string first = relative.begin()->string();
         for (const std::string_view entry : kContentEntries)
-            if (first == entry) return name + " is one of the game's content files (content/" + relative.generic_string() + ")";
+            if (first == entry)
+                return name + " is one of the game's content files (content/" + relative.generic_string() + ")";
     }
     if (const fs::path relative = Inside(resolved, Canonical(places.data)); !relative.empty()) {
         const std::string first = relative.begin()->string();
@@ -74,7 +74,8 @@ std::string PrepareOutputTarget(const fs::path& target, const OutputPlaces& plac
         return name + ": the folder '" + folder.string() + "' does not exist" +
                (places.data.empty() ? "" : " (folders are made only inside the data folder)");
     fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) return name + ": cannot make the folder '" + folder.string() + "'" + (ec ? ": " + ec.message() : "");
+    if (!fs::is_directory(folder, ec))
+        return name + ": cannot make the folder '" + folder.string() + "'" + (ec ? ": " + ec.message() : "");
     return "";
 }
 

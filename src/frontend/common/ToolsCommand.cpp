@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "frontend/common/OutputTarget.h"
 #include "platform/core/FileIO.h"
@@ -98,7 +97,8 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
     AutoAddManagedText tool;
     const std::string count = Last(given, "--character-count", "14");
     const auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), tool.characterTextCount);
-    if (ec != std::errc() || ptr != count.data() + count.size() || tool.characterTextCount < 0 || tool.characterTextCount > 999) {
+    if (ec != std::errc() || ptr != count.data() + count.size() || tool.characterTextCount < 0 ||
+        tool.characterTextCount > 999) {
         engine::Log::Error("--character-count must be a whole number from 0 to 999, not '" + count + "'");
         return kBadArguments;
     }
@@ -110,7 +110,8 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
     Json scene;
     // Parsed keeping its keys in order, as the file is written back; with the game's limits.
     try {
-        if (const std::string tooDeep = engine::JsonDepthProblem(*text); !tooDeep.empty()) throw std::runtime_error(tooDeep);
+        if (const std::string tooDeep = engine::JsonDepthProblem(*text); !tooDeep.empty())
+            throw std::runtime_error(tooDeep);
         scene = Json::parse(*text);
     } catch (const std::exception& e) {
         engine::Log::Error(sceneName + ": not valid JSON: " + engine::JsonReader::ErrorText(e));
@@ -171,7 +172,8 @@ int MergeTexts(const std::multimap<std::string, std::string>& given, const fs::p
 
 const std::vector<Tool>& Tools() {
     static const std::vector<Tool> tools{
-        {"add-preview-texts", "the settings preview's sample-text providers in a scene file",
+        {"add-preview-texts",
+         "the settings preview's sample-text providers in a scene file",
          "usage: veyra tools add-preview-texts [--content DIR] [--scene FILE] [--object PATH] [--character-count N]\n"
          "\n"
          "Adds a ManagedTextProvider object (category \"Script\") for every preview sample key under the\n"
@@ -187,7 +189,8 @@ const std::vector<Tool>& Tools() {
          "  --character-count N    how many character samples (default: 14)\n",
          {{"--content", true}, {"--scene", true}, {"--object", true}, {"--character-count", true}},
          AddPreviewTexts},
-        {"charset", "the character set a font for the game's texts must contain",
+        {"charset",
+         "the character set a font for the game's texts must contain",
          "usage: veyra tools charset [--content DIR] [--out FILE]\n"
          "\n"
          "Writes five lines of fixed ranges (U+0020–U+007F, U+4E00–U+9FFF, U+3400–U+4DBF, U+20000–U+2A6DF,\n"
@@ -197,7 +200,8 @@ const std::vector<Tool>& Tools() {
          "  --out FILE             the character-set file (default: Fonts/CharacterSet.txt)\n",
          {{"--content", true}, {"--out", true}},
          Charset},
-        {"merge-texts", "every .txt file below some folders, concatenated into one file",
+        {"merge-texts",
+         "every .txt file below some folders, concatenated into one file",
          "usage: veyra tools merge-texts [--content DIR] --source DIR [--source DIR ...] [--target FILE]\n"
          "\n"
          "Concatenates every .txt file below the source folders (in the order given, files in path order),\n"
@@ -217,7 +221,8 @@ const std::vector<Tool>& Tools() {
 
 std::string ToolsUsageText() {
     std::string text = "usage: veyra tools NAME [options]      (veyra tools NAME --help for its options)\n\n";
-    for (const Tool& tool : Tools()) text += "  " + tool.name + std::string(20 - tool.name.size(), ' ') + tool.summary + "\n";
+    for (const Tool& tool : Tools())
+        text += "  " + tool.name + std::string(20 - tool.name.size(), ' ') + tool.summary + "\n";
     return text;
 }
 
@@ -264,8 +269,8 @@ int RunTools(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     const fs::path content = Last(given, "--content", "content");
     std::error_code ec;
     if (!fs::is_directory(content, ec)) {
-        std::fprintf(err, "veyra tools %s: content folder '%s' does not exist (use --content DIR)\n", tool->name.c_str(),
-                     content.string().c_str());
+        std::fprintf(err, "veyra tools %s: content folder '%s' does not exist (use --content DIR)\n",
+                     tool->name.c_str(), content.string().c_str());
         return kBadArguments;
     }
 

@@ -64,7 +64,9 @@ int RunDesktop(const Options& options) {
     hooks.pollEvents = [&] { session->window().PollEvents(); };
     hooks.present = [&](engine::World&) { session->window().Present(); };
     if (options.audit)
-        hooks.drawnPictures = [&]() -> const std::vector<engine::DrawnPicture>* { return &session->window().drawnPictures(); };
+        hooks.drawnPictures = [&]() -> const std::vector<engine::DrawnPicture>* {
+            return &session->window().drawnPictures();
+        };
     hooks.waitUntil = [&](std::chrono::steady_clock::time_point deadline) { session->window().WaitUntil(deadline); };
     hooks.frameSeconds = [&](double fixedSeconds) { return session->window().FrameSeconds(fixedSeconds); };
     hooks.stop = [&] {

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-
 #include <cstdlib>
 
 #include "frontend/desktop/FontTextMeasurer.h"
@@ -15,8 +14,9 @@
 
 namespace veyra::desktop {
 
-engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::World& world, frontend::GameControls& game,
-                                                                       WindowOptions options) {
+engine::Expected<std::unique_ptr<DesktopSession>> DesktopSession::Start(engine::World& world,
+                                                                        frontend::GameControls& game,
+                                                                        WindowOptions options) {
     std::unique_ptr<DesktopSession> session(new DesktopSession());
     // Without a session bus (a bare X server, CI) SDL's D-Bus use would try to start one, which costs
     // a tenth of a second and gives nothing.

@@ -5,9 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 #include "frontend/common/GameControls.h"
 #include "frontend/desktop/FontLibrary.h"
@@ -86,7 +85,8 @@ engine::Expected<std::unique_ptr<DesktopWindow>> DesktopWindow::Open(engine::Wor
         std::sort(modes.begin(), modes.end(), [](const auto& a, const auto& b) {
             return std::tie(a.width, a.height, a.refreshRate) < std::tie(b.width, b.height, b.refreshRate);
         });
-        screen.SetDisplay({desktop.w, desktop.h, desktop.refresh_rate > 0 ? desktop.refresh_rate : 60}, std::move(modes));
+        screen.SetDisplay({desktop.w, desktop.h, desktop.refresh_rate > 0 ? desktop.refresh_rate : 60},
+                          std::move(modes));
     }
     self->SyncSize();
     DesktopWindow* raw = self.get();
@@ -127,7 +127,8 @@ std::string NoGpuReason() {
 #ifdef __linux__
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().starts_with("renderD") && ::access(entry.path().c_str(), R_OK | W_OK) == 0) return {};
+        if (entry.path().filename().string().starts_with("renderD") && ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return {};
     return "no GPU render node in /dev/dri";
 #else
     return {};
@@ -206,7 +207,8 @@ void DesktopWindow::ApplyScreenRequest(int width, int height, int mode) {
             // Back from full screen the game asks for a window of the display's size (the size the
             // full screen had): no window is that big, so the player gets the one they had before.
             SDL_DisplayMode desktop{};
-            const bool known = SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop) == 0;
+            const bool known =
+                SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop) == 0;
             if (restoreWidth_ > 0 && known && (width >= desktop.w || height >= desktop.h)) {
                 width = restoreWidth_;
                 height = restoreHeight_;
@@ -229,12 +231,11 @@ void DesktopWindow::Handle(const SDL_Event& event) {
         // Window points to drawn pixels (they differ on high-density screens), origin at the bottom.
         const float sx = static_cast<float>(world_.screen().width()) / static_cast<float>(std::max(windowW, 1));
         const float sy = static_cast<float>(world_.screen().height()) / static_cast<float>(std::max(windowH, 1));
-        return engine::Vec2{static_cast<float>(x) * sx, static_cast<float>(world_.screen().height()) - static_cast<float>(y) * sy};
+        return engine::Vec2{static_cast<float>(x) * sx,
+                            static_cast<float>(world_.screen().height()) - static_cast<float>(y) * sy};
     };
     switch (event.type) {
-        case SDL_QUIT:
-            world_.application().Quit(0);
-            break;
+        case SDL_QUIT: world_.application().Quit(0); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
                 SyncSize();
@@ -244,7 +245,8 @@ void DesktopWindow::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEWHEEL:
             if (options_.playerInput) {
-                const float notches = event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+                const float notches =
+                    event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
                 input.QueueScroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
             }
             break;
@@ -269,9 +271,9 @@ void DesktopWindow::Handle(const SDL_Event& event) {
             // Every finger is a touch as well (a mini-game may read them all); the first one also
             // drives the primary pointer through the mouse events SDL makes from it.
             if (options_.playerInput)
-                HandleFinger(event.tfinger, event.type == SDL_FINGERDOWN   ? engine::TouchPhase::Began
-                                      : event.type == SDL_FINGERUP ? engine::TouchPhase::Ended
-                                                                   : engine::TouchPhase::Moved);
+                HandleFinger(event.tfinger, event.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                                            : event.type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                                         : engine::TouchPhase::Moved);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -296,8 +298,7 @@ void DesktopWindow::Handle(const SDL_Event& event) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -310,12 +311,14 @@ void DesktopWindow::HandleFinger(const SDL_TouchFingerEvent& finger, engine::Tou
         if (phase != engine::TouchPhase::Began) return;  // a finger that came down before the window saw it
         // Ids are small and reused, as a phone numbers the fingers on its glass.
         int id = 0;
-        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touch.fingerId == id; })) ++id;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touch.fingerId == id; }))
+            ++id;
         fingers_.push_back({finger.fingerId, {id, position, phase}});
     } else {
         it->touch.position = position;
         // A finger that came down and moved or lifted within one frame keeps its stronger phase.
-        if (!(phase == engine::TouchPhase::Moved && it->touch.phase == engine::TouchPhase::Began)) it->touch.phase = phase;
+        if (!(phase == engine::TouchPhase::Moved && it->touch.phase == engine::TouchPhase::Began))
+            it->touch.phase = phase;
     }
     fingersMoved_ = true;
 }
@@ -365,7 +368,8 @@ double DesktopWindow::FrameSeconds(double fixedSeconds) {
     if (!(due > fixedSeconds)) return fixedSeconds;  // work is due in the next frame
     const double sleep = std::min(due, cap);
     const auto start = std::chrono::steady_clock::now();
-    WaitUntil(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(sleep)));
+    WaitUntil(start +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(sleep)));
     const double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Woken early by an input: the frame is as long as the wait was, and at least the fixed one.
     return std::max(fixedSeconds, std::min(slept, sleep));
@@ -419,7 +423,8 @@ bool DesktopWindow::DrawOffscreen() {
 
 std::shared_ptr<engine::Texture2D> DesktopWindow::Capture() {
     // What the player sees now: a frame the pacing skipped is drawn first.
-    if (const std::uint64_t digest = scene_->Digest(world_, effectOverride_); !frame_ || dirty_ || digest != lastDigest_) {
+    if (const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
+        !frame_ || dirty_ || digest != lastDigest_) {
         lastDigest_ = digest;
         lastShown_ = std::chrono::steady_clock::now();
         Redraw();
@@ -438,8 +443,8 @@ std::shared_ptr<engine::Texture2D> DesktopWindow::Capture() {
     std::vector<engine::Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const std::size_t row = static_cast<std::size_t>(w);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, rgba.data() + static_cast<std::size_t>(y) * row * 4,
-                    row * 4);
+        std::memcpy(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row,
+                    rgba.data() + static_cast<std::size_t>(y) * row * 4, row * 4);
     for (auto& p : pixels) p.a = 255;  // what the player saw is opaque
     texture->SetPixels32(pixels);
     texture->Apply();

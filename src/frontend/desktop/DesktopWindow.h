@@ -5,7 +5,6 @@
 // and hands out the drawn frame for screenshots.
 
 #include <SDL.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -64,8 +63,9 @@ class DesktopWindow {
 public:
     // Needs SDL's video and TTF to be initialised. The world gets the window's size and the
     // display's modes at once.
-    [[nodiscard]] static engine::Expected<std::unique_ptr<DesktopWindow>> Open(engine::World& world, frontend::GameControls& game,
-                                                                              WindowOptions options);
+    [[nodiscard]] static engine::Expected<std::unique_ptr<DesktopWindow>> Open(engine::World& world,
+                                                                               frontend::GameControls& game,
+                                                                               WindowOptions options);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/core/World.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/camera/CameraManager.h"
 #include "platform/script/camera/PostProcessVolume.h"
-#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
 

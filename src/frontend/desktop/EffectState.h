@@ -18,17 +18,18 @@ class World;
 namespace veyra::desktop {
 
 struct EffectState {
-    float bloom = 0;      // intensity of the glow added over bright parts (0: none)
-    float exposure = 1;   // brightness multiplier (1: none; above 1 brightens towards white)
-    float flash = 0;      // white laid over the frame (0 … 1)
-    float redOffset = 0;  // the red channel is shown from this far right (fractions of the width),
-    float blueOffset = 0; // so it moves left by it; likewise blue
+    float bloom = 0;       // intensity of the glow added over bright parts (0: none)
+    float exposure = 1;    // brightness multiplier (1: none; above 1 brightens towards white)
+    float flash = 0;       // white laid over the frame (0 … 1)
+    float redOffset = 0;   // the red channel is shown from this far right (fractions of the width),
+    float blueOffset = 0;  // so it moves left by it; likewise blue
     friend bool operator==(const EffectState&, const EffectState&) = default;
 };
 
 // `screenEffects`, when given, are the live screen-effect graphics already found by a walk of the
 // canvases (so the world is not searched again).
-[[nodiscard]] EffectState ReadEffects(engine::World& world, const std::vector<const engine::Graphic*>* screenEffects = nullptr);
+[[nodiscard]] EffectState ReadEffects(engine::World& world,
+                                      const std::vector<const engine::Graphic*>* screenEffects = nullptr);
 // Whether a graphic is a screen effect rather than a picture.
 [[nodiscard]] bool IsScreenEffect(const engine::Graphic& graphic);
 inline constexpr const char* kRgbShiftShader = "Veyra/RGBShift";

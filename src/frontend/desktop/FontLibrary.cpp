@@ -1,7 +1,6 @@
 #include "frontend/desktop/FontLibrary.h"
 
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +23,9 @@ std::string FontLibrary::FindFontFile(const std::string& contentPath) {
         const fs::path candidate = fs::path(contentPath) / "fonts" / (std::string("Text") + ext);
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     }
-    for (const char* system : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                               "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                               "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"})
+    for (const char* system :
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"})
         if (fs::is_regular_file(system, ec)) return system;
     return {};
 }
@@ -35,8 +34,7 @@ engine::Expected<std::unique_ptr<FontLibrary>> FontLibrary::Open(const std::stri
     std::unique_ptr<FontLibrary> library(new FontLibrary());
     library->file_ = file;
     library->reference_ = TTF_OpenFont(file.c_str(), kReferencePixels);
-    if (!library->reference_)
-        return engine::Fail("the font '" + file + "' cannot be opened: " + TTF_GetError());
+    if (!library->reference_) return engine::Fail("the font '" + file + "' cannot be opened: " + TTF_GetError());
     TTF_SetFontHinting(library->reference_, TTF_HINTING_NONE);
     return library;
 }

@@ -1,7 +1,6 @@
 #include "frontend/desktop/LibAv.h"
 
 #include <dlfcn.h>
-
 #include <type_traits>
 
 extern "C" {

@@ -19,6 +19,8 @@ extern "C" {
 
 namespace veyra::desktop {
 
+// The formatter would reflow this list on each pass.
+// clang-format off
 #define VEYRA_LIBAV_FUNCTIONS(X)                                                                                     \
     X(util, av_channel_layout_copy) X(util, av_channel_layout_default) X(util, av_channel_layout_uninit)             \
     X(util, av_frame_alloc) X(util, av_frame_free) X(util, av_frame_unref) X(util, av_get_bytes_per_sample)          \
@@ -31,6 +33,7 @@ namespace veyra::desktop {
     X(scale, sws_getCachedContext) X(scale, sws_scale) X(scale, sws_freeContext)                                     \
     X(resample, swr_alloc_set_opts2) X(resample, swr_convert) X(resample, swr_free) X(resample, swr_get_out_samples) \
     X(resample, swr_init)
+// clang-format on
 
 struct LibAv {
 #define VEYRA_LIBAV_MEMBER(library, name) decltype(&::name) name = nullptr;

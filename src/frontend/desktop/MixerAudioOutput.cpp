@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -141,10 +140,10 @@ void MixerAudioOutput::DecodeInBackground(const engine::AudioClip& clip) {
     }
     // The warning, if any, waits for the main thread: the log is the frame loop's.
     decoding_.emplace(clip.path, std::async(std::launch::async, [bytes = clip.bytes] {
-        Decoded decoded;
-        decoded.chunk = Decode(*bytes, &decoded.error);
-        return decoded;
-    }));
+                          Decoded decoded;
+                          decoded.chunk = Decode(*bytes, &decoded.error);
+                          return decoded;
+                      }));
 }
 
 void MixerAudioOutput::CollectDecoded() {
@@ -182,15 +181,18 @@ void MixerAudioOutput::Play(engine::SoundId id, Voice& voice, Mix_Chunk* chunk) 
 }
 
 bool MixerAudioOutput::StillOurs(const Voice& voice) const {
-    return g_device == Device::Open && voice.channel >= 0 && Mix_Playing(voice.channel) && Mix_GetChunk(voice.channel) == voice.chunk;
+    return g_device == Device::Open && voice.channel >= 0 && Mix_Playing(voice.channel) &&
+           Mix_GetChunk(voice.channel) == voice.chunk;
 }
 
-engine::SoundId MixerAudioOutput::Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume, bool loop) {
+engine::SoundId MixerAudioOutput::Start(const engine::AudioClip& clip, engine::AudioChannel channel, float volume,
+                                        bool loop) {
     const engine::SoundId id = book_.Start(clip, channel, volume, loop);
     Voice voice;
     voice.volume = volume;
     voice.loop = loop;
-    if (kDecodeOffThread && channel == engine::AudioChannel::Bgm && IsCompressed(clip) && !chunks_.contains(clip.path)) {
+    if (kDecodeOffThread && channel == engine::AudioChannel::Bgm && IsCompressed(clip) &&
+        !chunks_.contains(clip.path)) {
         DecodeInBackground(clip);
         if (decoding_.contains(clip.path)) {
             voice.waitingFor = clip.path;
@@ -232,7 +234,8 @@ void MixerAudioOutput::Update(double seconds) {
     book_.Update(seconds);
     if (!decoding_.empty()) CollectDecoded();
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (followGameTime_ && !book_.IsPlaying(it->first) && StillOurs(it->second)) Mix_HaltChannel(it->second.channel);
+        if (followGameTime_ && !book_.IsPlaying(it->first) && StillOurs(it->second))
+            Mix_HaltChannel(it->second.channel);
         if (it->second.waitingFor.empty() && !StillOurs(it->second))
             it = voices_.erase(it);
         else

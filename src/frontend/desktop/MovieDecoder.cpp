@@ -60,7 +60,8 @@ float MovieDecoder::ServiceVolume() {
 }
 
 MovieDecoder::MovieDecoder(std::string contentPath, std::function<float()> volume)
-    : contentPath_(std::move(contentPath)), volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
+    : contentPath_(std::move(contentPath)),
+      volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
 MovieDecoder::~MovieDecoder() = default;
 
 void MovieDecoder::Close() { state_.reset(); }
@@ -90,7 +91,8 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
     if (file.empty()) return fallback_.Start(movie);
     std::string missing;
     if (!LibAv::Get(&missing)) {
-        engine::Log::Error("Movie: '" + file.string() + "' cannot be played without libav (" + missing + "); showing a stand-in picture");
+        engine::Log::Error("Movie: '" + file.string() + "' cannot be played without libav (" + missing +
+                           "); showing a stand-in picture");
         return fallback_.Start(movie);
     }
 
@@ -99,7 +101,8 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
         engine::Log::Error("Movie: '" + file.string() + "' cannot be played: " + why + "; showing a stand-in picture");
         return fallback_.Start(movie);
     };
-    if (int e = Av().avformat_open_input(&state->format, file.c_str(), nullptr, nullptr); e < 0) return fail(AvError(e));
+    if (int e = Av().avformat_open_input(&state->format, file.c_str(), nullptr, nullptr); e < 0)
+        return fail(AvError(e));
     if (int e = Av().avformat_find_stream_info(state->format, nullptr); e < 0) return fail(AvError(e));
     const AVCodec* decoder = nullptr;
     state->stream = Av().av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
@@ -144,8 +147,7 @@ bool MovieDecoder::ReadPacket() {
 
 void MovieDecoder::FeedSound() {
     if (!state_ || !state_->sound) return;
-    while (state_->sound->Hungry(position_) && ReadPacket()) {
-    }
+    while (state_->sound->Hungry(position_) && ReadPacket()) {}
     state_->sound->Sync(position_, volume_());
 }
 
@@ -159,12 +161,13 @@ bool MovieDecoder::Advance() {
             // Show it: scale into the texture, bottom row first (the target keeps row 0 at the bottom).
             AVFrame* f = s.frame;
             s.scaler = Av().sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                            s.target->width(), s.target->height(), AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                            nullptr, nullptr, nullptr);
+                                                 s.target->width(), s.target->height(), AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                                 nullptr, nullptr, nullptr);
             if (s.scaler) {
                 const int stride = s.target->width() * 4;
                 auto* base = reinterpret_cast<std::uint8_t*>(s.target->pixels().data());
-                std::uint8_t* dst[4] = {base + static_cast<std::ptrdiff_t>(stride) * (s.target->height() - 1), nullptr, nullptr, nullptr};
+                std::uint8_t* dst[4] = {base + static_cast<std::ptrdiff_t>(stride) * (s.target->height() - 1), nullptr,
+                                        nullptr, nullptr};
                 const int dstStride[4] = {-stride, 0, 0, 0};
                 Av().sws_scale(s.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
                 wrote = true;
@@ -176,7 +179,8 @@ bool MovieDecoder::Advance() {
         }
         const int received = Av().avcodec_receive_frame(s.codec, s.frame);
         if (received == 0) {
-            const std::int64_t pts = s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp : s.frame->pts;
+            const std::int64_t pts =
+                s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp : s.frame->pts;
             s.nextPts = pts == AV_NOPTS_VALUE ? position_ : static_cast<double>(pts) * s.timeBase;
             s.pictureWaiting = true;
             continue;
@@ -186,8 +190,7 @@ bool MovieDecoder::Advance() {
             break;
         }
         // The decoder wants more: feed it the next packet of the video stream.
-        while (s.pictures.empty() && ReadPacket()) {
-        }
+        while (s.pictures.empty() && ReadPacket()) {}
         if (s.pictures.empty()) {
             Av().avcodec_send_packet(s.codec, nullptr);  // drain what it holds
             continue;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -34,7 +33,8 @@ std::unique_ptr<MovieSound> MovieSound::Open(AVFormatContext* format, const std:
     if (Mix_QuerySpec(&rate, &sdlFormat, &channels) == 0 || rate <= 0 || channels <= 0) return nullptr;
     std::unique_ptr<MovieSound> sound(new MovieSound());
     const auto fail = [&](const std::string& why) {
-        engine::Log::Warning("Movie: the sound of '" + name + "' cannot be played: " + why + "; the movie plays silent");
+        engine::Log::Warning("Movie: the sound of '" + name + "' cannot be played: " + why +
+                             "; the movie plays silent");
         return nullptr;
     };
     AVSampleFormat outFormat = AV_SAMPLE_FMT_NONE;
@@ -49,7 +49,8 @@ std::unique_ptr<MovieSound> MovieSound::Open(AVFormatContext* format, const std:
 
     sound->codec_ = Av().avcodec_alloc_context3(decoder);
     if (!sound->codec_) return fail("out of memory");
-    if (Av().avcodec_parameters_to_context(sound->codec_, format->streams[stream]->codecpar) < 0) return fail("bad stream parameters");
+    if (Av().avcodec_parameters_to_context(sound->codec_, format->streams[stream]->codecpar) < 0)
+        return fail("bad stream parameters");
     sound->codec_->thread_count = 1;
     sound->codec_->pkt_timebase = format->streams[stream]->time_base;
     if (Av().avcodec_open2(sound->codec_, decoder, nullptr) < 0) return fail("no decoder");
@@ -62,7 +63,7 @@ std::unique_ptr<MovieSound> MovieSound::Open(AVFormatContext* format, const std:
     else
         Av().av_channel_layout_copy(&inLayout, &sound->codec_->ch_layout);
     const int made = Av().swr_alloc_set_opts2(&sound->resampler_, &outLayout, outFormat, rate, &inLayout,
-                                         sound->codec_->sample_fmt, sound->codec_->sample_rate, 0, nullptr);
+                                              sound->codec_->sample_fmt, sound->codec_->sample_rate, 0, nullptr);
     Av().av_channel_layout_uninit(&inLayout);
     Av().av_channel_layout_uninit(&outLayout);
     if (made < 0 || !sound->resampler_ || Av().swr_init(sound->resampler_) < 0) return fail("no resampler");
@@ -103,12 +104,14 @@ void MovieSound::Append(const AVFrame& frame) {
     if (!timed_) {
         timed_ = true;
         // A track whose sound starts late is preceded by silence, so it stays where the file puts it.
-        const std::int64_t pts = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+        const std::int64_t pts =
+            frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
         if (pts != AV_NOPTS_VALUE && pts > 0) {
             const double start = std::min(kMaxLeadingSilence, static_cast<double>(pts) * av_q2d(codec_->pkt_timebase));
             const auto frames = static_cast<std::int64_t>(start * rate_);
             const std::lock_guard guard(lock_);
-            buffer_.insert(buffer_.end(), static_cast<std::size_t>(frames) * static_cast<std::size_t>(bytesPerFrame_), 0);
+            buffer_.insert(buffer_.end(), static_cast<std::size_t>(frames) * static_cast<std::size_t>(bytesPerFrame_),
+                           0);
             decodedFrames_ += frames;
         }
     }
@@ -116,7 +119,8 @@ void MovieSound::Append(const AVFrame& frame) {
     if (room <= 0) return;
     converted_.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(bytesPerFrame_));
     std::uint8_t* out = converted_.data();
-    const int got = Av().swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+    const int got = Av().swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame.extended_data),
+                                     frame.nb_samples);
     if (got <= 0) return;
     const std::lock_guard guard(lock_);
     // What was heard is let go now and then, so the buffer stays about a lead long.
@@ -124,7 +128,8 @@ void MovieSound::Append(const AVFrame& frame) {
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(readOffset_));
         readOffset_ = 0;
     }
-    buffer_.insert(buffer_.end(), converted_.begin(), converted_.begin() + static_cast<std::ptrdiff_t>(got) * bytesPerFrame_);
+    buffer_.insert(buffer_.end(), converted_.begin(),
+                   converted_.begin() + static_cast<std::ptrdiff_t>(got) * bytesPerFrame_);
     decodedFrames_ += got;
 }
 
@@ -185,7 +190,8 @@ void MovieSound::Fill(int /*channel*/, void* stream, int length, void* self) {
             loudest = std::max(loudest, static_cast<int>(std::min(1.0f, std::abs(samples[i])) * 32767));
     } else {
         const auto* samples = reinterpret_cast<const std::int16_t*>(out);
-        for (std::size_t i = 0; i < n / sizeof(std::int16_t); ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        for (std::size_t i = 0; i < n / sizeof(std::int16_t); ++i)
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
     }
     sound.loudest_ = loudest;
     sound.readOffset_ += n;

@@ -1,13 +1,12 @@
 #include "frontend/desktop/SceneRenderer.h"
 
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <limits>
-#include <cmath>
 #include <numbers>
 #include <tuple>
 
@@ -68,10 +67,14 @@ float TintOf(engine::SelectionState state) {
 }
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
-std::uint64_t Mix(std::uint64_t h, float v) { return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+std::uint64_t Mix(std::uint64_t h, float v) {
+    return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v)));
+}
 std::uint64_t Mix(std::uint64_t h, const engine::Rect& r) { return Mix(Mix(Mix(Mix(h, r.x), r.y), r.width), r.height); }
 std::uint64_t Mix(std::uint64_t h, const engine::Color& c) { return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a); }
-std::uint64_t Mix(std::uint64_t h, std::string_view s) { return Mix(h, static_cast<std::uint64_t>(std::hash<std::string_view>{}(s))); }
+std::uint64_t Mix(std::uint64_t h, std::string_view s) {
+    return Mix(h, static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
+}
 
 engine::Color ColorOf(const engine::Graphic& graphic) {
     engine::Color color = graphic.EffectiveColor();
@@ -124,7 +127,9 @@ std::vector<std::uint8_t> DissolveNoise(int w, int h) {
         for (int x = 0; x < w; ++x) {
             const int cx = x / kCell, cy = y / kCell;
             const float fx = static_cast<float>(x % kCell) / kCell, fy = static_cast<float>(y % kCell) / kCell;
-            const auto at = [&](int i, int j) { return hash(static_cast<std::uint32_t>(cx + i), static_cast<std::uint32_t>(cy + j)); };
+            const auto at = [&](int i, int j) {
+                return hash(static_cast<std::uint32_t>(cx + i), static_cast<std::uint32_t>(cy + j));
+            };
             const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
             const float top = at(0, 0) + (at(1, 0) - at(0, 0)) * sx;
             const float bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * sx;
@@ -223,8 +228,9 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
                     screenEffects_.push_back(g);
                     continue;
                 }
-                out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f, here.layer->sortingOrder,
-                               out.size(), &object, g, here.space, here.canvasScale, here.clip});
+                out.push_back({here.camera == nullptr, here.camera ? here.camera->depth : 0.0f,
+                               here.layer->sortingOrder, out.size(), &object, g, here.space, here.canvasScale,
+                               here.clip});
             }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.GetChild(i), here, out);
@@ -287,7 +293,8 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
         h = Mix(h, item.object->transform().localEulerAngles.z);
         if (item.clip) h = Mix(h, *item.clip);
         if (item.graphic->material)
-            for (const auto& [name, value] : item.graphic->material->floats()) h = Mix(Mix(h, std::string_view(name)), value);
+            for (const auto& [name, value] : item.graphic->material->floats())
+                h = Mix(Mix(h, std::string_view(name)), value);
         if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
             h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image->sprite.get())));
             if (image->sprite && image->sprite->texture()) h = Mix(h, image->sprite->texture()->updateCount());
@@ -308,7 +315,8 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
 
 // --- the stage -------------------------------------------------------------------------------------
 
-std::shared_ptr<engine::Texture> SceneRenderer::LoadPicture(const std::string& resourcePath, const std::string& locale) {
+std::shared_ptr<engine::Texture> SceneRenderer::LoadPicture(const std::string& resourcePath,
+                                                            const std::string& locale) {
     const std::string key = locale + "|" + resourcePath;
     if (const auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     engine::ResourceLoader loader(contentPath_, "images", {".png"});
@@ -489,7 +497,8 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
         src = {0, 0, 128, 128};
         texHeight = 128;
     } else if (image.sprite && image.sprite->texture()) {
-        sdl = dissolving && dissolve > 0 ? UploadDissolved(image.sprite->texture(), dissolve) : Upload(image.sprite->texture());
+        sdl = dissolving && dissolve > 0 ? UploadDissolved(image.sprite->texture(), dissolve)
+                                         : Upload(image.sprite->texture());
         if (!sdl) return;
         src = image.sprite->rect();
         texHeight = static_cast<float>(image.sprite->texture()->height());
@@ -549,7 +558,8 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (i == 1 && j == 1 && !image.fillCenter) continue;
-                blit({sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]});
+                blit({sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
+                     {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]});
             }
         return;
     }
@@ -602,16 +612,20 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
         } else if (image.fillMethod == FillMethod::Radial180) {
             // Bottom, left, top, right: the centre is that edge's middle, the sweep starts along it.
             const int o = std::clamp(image.fillOrigin, 0, 3);
-            const engine::Vec2 centres[4] = {{rect.center().x, rect.y}, {rect.x, rect.center().y},
-                                             {rect.center().x, rect.y + rect.height}, {rect.x + rect.width, rect.center().y}};
+            const engine::Vec2 centres[4] = {{rect.center().x, rect.y},
+                                             {rect.x, rect.center().y},
+                                             {rect.center().x, rect.y + rect.height},
+                                             {rect.x + rect.width, rect.center().y}};
             const float starts[4] = {pi, pi / 2, 0, -pi / 2};
             centre = centres[o];
             start = starts[o];
             sweep = pi;
         } else {
             const int o = std::clamp(image.fillOrigin, 0, 3);  // bottom-left, top-left, top-right, bottom-right
-            const engine::Vec2 corners[4] = {{rect.x, rect.y}, {rect.x, rect.y + rect.height},
-                                             {rect.x + rect.width, rect.y + rect.height}, {rect.x + rect.width, rect.y}};
+            const engine::Vec2 corners[4] = {{rect.x, rect.y},
+                                             {rect.x, rect.y + rect.height},
+                                             {rect.x + rect.width, rect.y + rect.height},
+                                             {rect.x + rect.width, rect.y}};
             const float starts[4] = {pi / 2, 0, -pi / 2, pi};
             centre = corners[o];
             start = starts[o];
@@ -642,8 +656,10 @@ void SceneRenderer::DrawImage(const Item& item, engine::Image& image) {
             const engine::Vec2 next = EdgePoint(rect, centre, a);
             // A corner between two samples keeps the fan's outline on the rectangle.
             const float a0 = start + direction * total * static_cast<float>(i - 1) / static_cast<float>(steps);
-            const engine::Vec2 corners[4] = {{rect.x, rect.y}, {rect.x + rect.width, rect.y},
-                                             {rect.x + rect.width, rect.y + rect.height}, {rect.x, rect.y + rect.height}};
+            const engine::Vec2 corners[4] = {{rect.x, rect.y},
+                                             {rect.x + rect.width, rect.y},
+                                             {rect.x + rect.width, rect.y + rect.height},
+                                             {rect.x, rect.y + rect.height}};
             engine::Vec2 middle = previous;
             for (const auto& corner : corners) {
                 const float ca = std::atan2(corner.y - centre.y, corner.x - centre.x);
@@ -692,7 +708,8 @@ void SceneRenderer::DrawRawImage(const Item& item, engine::RawImage& raw) {
     SetMod(sdl, color);
     const float tw = static_cast<float>(raw.texture->width()), th = static_cast<float>(raw.texture->height());
     const engine::Rect uv = raw.uvRect;
-    const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
+    const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)),
+                       static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
                        static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     Copy(raw.texture, sdl, &src, dst);
 }
@@ -726,7 +743,8 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
 
     const auto units = ParseStyled(text.text, text.richText, text.fontSize);
     const auto advance = [this](char32_t cp) { return fonts_.Advance(cp); };
-    const std::optional<float> wrap = text.wordWrap && item.space.size.x > 0 ? std::optional(item.space.size.x) : std::nullopt;
+    const std::optional<float> wrap =
+        text.wordWrap && item.space.size.x > 0 ? std::optional(item.space.size.x) : std::nullopt;
     const auto lines = LayoutLines(units, text.fontSize, wrap, advance);
 
     // A revealing label lays out the whole line (so nothing reflows) but shows only its shown part.
@@ -739,8 +757,8 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
     float total = 0;
     for (const auto& line : lines) total += line.height;
     const int align = static_cast<int>(text.alignment);
-    const int column = align % 3;  // left, centre, right
-    const int row = align / 3;     // upper, middle, lower
+    const int column = align % 3;    // left, centre, right
+    const int row = align / 3;       // upper, middle, lower
     float y = rect.y + rect.height;  // top of the first line, screen units going up
     const float boxHeight = item.space.size.y;
     if (row == 1) y -= (boxHeight - total) / 2 * local;
@@ -764,7 +782,8 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
                    (!first.color || (units[end].color->r == first.color->r && units[end].color->g == first.color->g &&
                                      units[end].color->b == first.color->b && units[end].color->a == first.color->a)) &&
                    !units[end].sprite && !first.sprite) {
-                if (units[end].codePoint != U'\r') utf8.append(text.text, units[end].byteBegin, units[end].byteEnd - units[end].byteBegin);
+                if (units[end].codePoint != U'\r')
+                    utf8.append(text.text, units[end].byteBegin, units[end].byteEnd - units[end].byteBegin);
                 runWidth += UnitWidth(units[end], text.fontSize, advance);
                 ++end;
             }
@@ -776,7 +795,8 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
                 if (sdl) {
                     // The picture fills its em box, its own shape kept, tinted like the glyphs.
                     const float box = runWidth * local;
-                    const float aspect = static_cast<float>(picture->width()) / static_cast<float>(std::max(1, picture->height()));
+                    const float aspect =
+                        static_cast<float>(picture->width()) / static_cast<float>(std::max(1, picture->height()));
                     const float w = aspect >= 1 ? box : box * aspect;
                     const float h = aspect >= 1 ? box / aspect : box;
                     SetMod(sdl, base);
@@ -784,7 +804,8 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
                 } else {
                     // A sprite with no picture: a quiet square keeps the line's rhythm.
                     const float side = runWidth * local * 0.8f;
-                    const SDL_FRect box = ToSdl({x + runWidth * local * 0.1f, baseline + (lineHeight - side) / 2, side, side});
+                    const SDL_FRect box =
+                        ToSdl({x + runWidth * local * 0.1f, baseline + (lineHeight - side) / 2, side, side});
                     SDL_SetRenderDrawColor(renderer_, Byte(base.r), Byte(base.g), Byte(base.b), Byte(base.a * 0.5f));
                     SDL_RenderFillRectF(renderer_, &box);
                 }
@@ -792,7 +813,9 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
                 ++k;
                 continue;
             }
-            const engine::Color color = first.color ? engine::Color{first.color->r, first.color->g, first.color->b, first.color->a * base.a} : base;
+            const engine::Color color =
+                first.color ? engine::Color{first.color->r, first.color->g, first.color->b, first.color->a * base.a}
+                            : base;
             const int pixels = static_cast<int>(std::lround(text.fontSize * first.scale * local));
             if (!utf8.empty() && pixels > 0)
                 if (TextRun* run = Run(utf8, pixels)) {
@@ -819,7 +842,8 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
     if (needsCopy) {
         if (!frameCopy_ || frameCopyWidth_ != width_ || frameCopyHeight_ != height_) {
             if (frameCopy_) SDL_DestroyTexture(frameCopy_);
-            frameCopy_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+            frameCopy_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
             frameCopyWidth_ = width_;
             frameCopyHeight_ = height_;
         }
@@ -843,7 +867,8 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
         SDL_RenderClear(renderer_);
         SDL_SetTextureBlendMode(frameCopy_, SDL_BLENDMODE_ADD);
         SDL_SetTextureAlphaMod(frameCopy_, 255);
-        const std::tuple<Uint8, Uint8, Uint8, float> channels[] = {{255, 0, 0, redShift}, {0, 255, 0, 0}, {0, 0, 255, blueShift}};
+        const std::tuple<Uint8, Uint8, Uint8, float> channels[] = {
+            {255, 0, 0, redShift}, {0, 255, 0, 0}, {0, 0, 255, blueShift}};
         for (const auto& [r, g, b, dx] : channels) {
             SDL_SetTextureColorMod(frameCopy_, r, g, b);
             const SDL_FRect dst{dx, 0, static_cast<float>(width_), static_cast<float>(height_)};
@@ -939,8 +964,9 @@ SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& textu
         // Our textures keep row 0 at the bottom; SDL's at the top.
         const std::size_t row = static_cast<std::size_t>(w) * sizeof(engine::Color32);
         for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h - 1 - y),
-                        pixels->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), row);
+            std::memcpy(
+                static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h - 1 - y),
+                pixels->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), row);
         SDL_UnlockTexture(entry.sdl);
         ++uploads_;
     }
@@ -952,7 +978,8 @@ SDL_Texture* SceneRenderer::Upload(const std::shared_ptr<engine::Texture>& textu
     return entry.sdl;
 }
 
-void SceneRenderer::Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst) {
+void SceneRenderer::Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src,
+                         const SDL_FRect& dst) {
     const auto* t2d = dynamic_cast<const engine::Texture2D*>(texture.get());
     const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
     const int sw = src ? src->w : texture->width(), sh = src ? src->h : texture->height();
@@ -963,8 +990,8 @@ void SceneRenderer::Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Te
         return;
     }
     const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(texture.get())) + "|" +
-                            (src ? std::to_string(src->x) + "," + std::to_string(src->y) + "," + std::to_string(sw) + "," +
-                                       std::to_string(sh)
+                            (src ? std::to_string(src->x) + "," + std::to_string(src->y) + "," + std::to_string(sw) +
+                                       "," + std::to_string(sh)
                                  : std::string("all")) +
                             "|" + std::to_string(w) + "x" + std::to_string(h);
     Scaled& entry = scaled_[key];
@@ -1054,7 +1081,9 @@ SDL_Texture* SceneRenderer::UploadDissolved(const std::shared_ptr<engine::Textur
         const int threshold = step;  // noise 0–255 against 0–256
         constexpr int kRim = 14;
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<engine::Color32*>(static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h - 1 - y));
+            auto* row = reinterpret_cast<engine::Color32*>(static_cast<std::uint8_t*>(out) +
+                                                           static_cast<std::size_t>(pitch) *
+                                                               static_cast<std::size_t>(h - 1 - y));
             const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             for (int x = 0; x < w; ++x) {
                 engine::Color32 p = (*pixels)[base + static_cast<std::size_t>(x)];

@@ -10,7 +10,6 @@
 // moves, so a movie frame or a scratch-off surface costs one upload per changed frame.
 
 #include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,7 +57,8 @@ public:
 
     // A digest of everything Draw reads: when two frames give the same digest, the second frame
     // would draw the same picture, so the window need not draw it.
-    [[nodiscard]] std::uint64_t Digest(engine::World& world, const std::optional<EffectState>& effects = std::nullopt) const;
+    [[nodiscard]] std::uint64_t Digest(engine::World& world,
+                                       const std::optional<EffectState>& effects = std::nullopt) const;
 
     // Each Draw fills `pictures` (when not null) with the pictures it drew and where, for the audit.
     void RecordPictures(std::vector<engine::DrawnPicture>* pictures) { recorded_ = pictures; }
@@ -129,9 +129,11 @@ private:
     bool SetClip(const std::optional<engine::Rect>& clip);
     [[nodiscard]] SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
     // Draws the texture's `src` (SDL's rows) over `dst` with the colour and alpha set on `sdl`.
-    void Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src, const SDL_FRect& dst);
+    void Copy(const std::shared_ptr<engine::Texture>& texture, SDL_Texture* sdl, const SDL_Rect* src,
+              const SDL_FRect& dst);
     [[nodiscard]] SDL_Texture* UploadDissolved(const std::shared_ptr<engine::Texture>& texture, float value);
-    [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath, const std::string& locale);
+    [[nodiscard]] std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourcePath,
+                                                               const std::string& locale);
     // The picture of an inline <sprite…> tag (images/UI/TextSprites/<index or name>.png), or null.
     [[nodiscard]] std::shared_ptr<engine::Texture> InlinePicture(std::string_view tag);
     [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);

@@ -41,8 +41,8 @@ std::optional<engine::Color> ParseColor(std::string_view value) {
         return engine::Color{channels[0], channels[1], channels[2], channels.size() > 3 ? channels[3] : 1.0f};
     }
     static const std::pair<std::string_view, engine::Color> kNames[] = {
-        {"white", {1, 1, 1, 1}},  {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
-        {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},     {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},         {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},      {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
         {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}},
     };
     for (const auto& [name, color] : kNames)
@@ -73,7 +73,8 @@ std::vector<StyledUnit> ParseStyled(std::string_view text, bool richText, float 
                     const std::string_view body = tag.substr(1, tag.size() - 2);
                     const std::size_t eq = body.find('=');
                     const std::string_view name = body.substr(0, eq);
-                    const std::string_view value = eq == std::string_view::npos ? std::string_view{} : body.substr(eq + 1);
+                    const std::string_view value =
+                        eq == std::string_view::npos ? std::string_view{} : body.substr(eq + 1);
                     if (name == "color") {
                         colors.push_back(ParseColor(value).value_or(colors.back().value_or(engine::Color::White())));
                     } else if (name == "/color") {
@@ -81,7 +82,8 @@ std::vector<StyledUnit> ParseStyled(std::string_view text, bool richText, float 
                     } else if (name == "size") {
                         float scale = scales.back();
                         if (!value.empty() && value.back() == '%') {
-                            if (const auto n = ParseNumber(value.substr(0, value.size() - 1)); n && *n > 0) scale = *n / 100.0f;
+                            if (const auto n = ParseNumber(value.substr(0, value.size() - 1)); n && *n > 0)
+                                scale = *n / 100.0f;
                         } else if (const auto n = ParseNumber(value); n && *n > 0 && fontSize > 0) {
                             scale = *n / fontSize;
                         }
@@ -111,8 +113,8 @@ std::vector<LaidLine> LayoutLines(const std::vector<StyledUnit>& units, float fo
     std::vector<LaidLine> lines;
     if (!(fontSize > 0) || units.empty()) return lines;
     // The rule is the headless measurer's; only the widths (the font's, each unit at its own size) differ.
-    for (const engine::BrokenLine& broken :
-         engine::BreakLines(units, fontSize, wrapWidth, [&](const StyledUnit& u) { return UnitWidth(u, fontSize, advance); })) {
+    for (const engine::BrokenLine& broken : engine::BreakLines(
+             units, fontSize, wrapWidth, [&](const StyledUnit& u) { return UnitWidth(u, fontSize, advance); })) {
         float tallest = 1;
         for (std::size_t k = broken.begin; k < broken.end; ++k)
             if (!IsSpace(units[k])) tallest = std::max(tallest, units[k].scale);

@@ -17,9 +17,9 @@ namespace veyra::desktop {
 struct StyledUnit {
     char32_t codePoint = 0;
     bool sprite = false;
-    float scale = 1;  // from <size=N> (N in the label's units, or N%)
+    float scale = 1;                     // from <size=N> (N in the label's units, or N%)
     std::optional<engine::Color> color;  // from <color=…>; none: the label's colour
-    std::size_t byteBegin = 0;  // of the code point (or the sprite tag) in the string
+    std::size_t byteBegin = 0;           // of the code point (or the sprite tag) in the string
     std::size_t byteEnd = 0;
 };
 
@@ -31,8 +31,8 @@ struct StyledUnit {
 struct LaidLine {
     std::size_t begin = 0;  // units [begin, end), hanging spaces and the line feed excluded
     std::size_t end = 0;
-    float width = 0;        // up to the last visible unit
-    float height = 0;       // 1.2 × the largest font size on the line
+    float width = 0;   // up to the last visible unit
+    float height = 0;  // 1.2 × the largest font size on the line
 };
 
 // An advance in units of the font size (1.0 = one em) for a code point.

@@ -1,8 +1,5 @@
 #include "frontend/headless/Explore.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +10,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "frontend/common/EngineBridge.h"
 #include "frontend/headless/HeadlessRunner.h"
@@ -58,16 +57,19 @@ constexpr int kMaxContinues = 8;
 constexpr int kMaxPhases = 3;
 
 bool IsMissingResource(const std::string& message) {
-    static const char* const kSigns[] = {"No text '", "No managed text", "cannot be shown", "cannot be found", "not found",
-                                         "is missing", "does not exist", "cannot be loaded", "no such file"};
-    return std::any_of(std::begin(kSigns), std::end(kSigns), [&](const char* sign) { return message.find(sign) != std::string::npos; });
+    static const char* const kSigns[] = {"No text '",       "No managed text",  "cannot be shown",
+                                         "cannot be found", "not found",        "is missing",
+                                         "does not exist",  "cannot be loaded", "no such file"};
+    return std::any_of(std::begin(kSigns), std::end(kSigns),
+                       [&](const char* sign) { return message.find(sign) != std::string::npos; });
 }
 
 // The choices as the player sees them: a choice that cannot be picked (locked, or one of a set
 // already picked and vanishing) differs from one that can.
 std::vector<std::string> ChoiceKey(const std::vector<VisibleChoice>& choices) {
     std::vector<std::string> key;
-    for (const auto& c : choices) key.push_back(c.summary + (c.button && c.button->IsInteractable() ? "" : " (cannot be picked)"));
+    for (const auto& c : choices)
+        key.push_back(c.summary + (c.button && c.button->IsInteractable() ? "" : " (cannot be picked)"));
     return key;
 }
 
@@ -80,10 +82,16 @@ struct Way {
 // The route being played in this process (each fork carries its own copy on).
 class RouteDriver {
 public:
-    RouteDriver(engine::World& world, EngineBridge& bridge, InputDriver& driver, const Options& options, fs::path results,
-                std::vector<engine::LogLine>& log, int phase, std::set<std::string> known)
-        : world_(world), bridge_(bridge), driver_(driver), options_(options), results_(std::move(results)), log_(log),
-          phase_(phase), known_(std::move(known)) {}
+    RouteDriver(engine::World& world, EngineBridge& bridge, InputDriver& driver, const Options& options,
+                fs::path results, std::vector<engine::LogLine>& log, int phase, std::set<std::string> known)
+        : world_(world),
+          bridge_(bridge),
+          driver_(driver),
+          options_(options),
+          results_(std::move(results)),
+          log_(log),
+          phase_(phase),
+          known_(std::move(known)) {}
 
     [[noreturn]] void Play();
 
@@ -139,9 +147,7 @@ bool RouteDriver::Run(const std::string& steps) {
     return !result.failed;
 }
 
-void RouteDriver::Wait(double seconds) {
-    Run("wait " + std::to_string(seconds));
-}
+void RouteDriver::Wait(double seconds) { Run("wait " + std::to_string(seconds)); }
 
 void RouteDriver::TrackPlayer() {
     auto* player = engine::ScriptEngine::GetService<engine::ScriptPlayer>();
@@ -149,8 +155,9 @@ void RouteDriver::TrackPlayer() {
     if (player != player_ || (player && player->onCommandReached.listenerCount() == 0)) {
         player_ = player;
         if (player_)
-            player_->onCommandReached.AddListener(
-                [this](const engine::Command& command) { reached_.insert({command.scriptName(), command.lineNumber()}); });
+            player_->onCommandReached.AddListener([this](const engine::Command& command) {
+                reached_.insert({command.scriptName(), command.lineNumber()});
+            });
     }
     if (player_ && player_->PlayedScript()) {
         const auto& lines = player_->PlayedScript()->lines();
@@ -214,8 +221,9 @@ void RouteDriver::Branch(std::vector<Way> ways) {
             record["decisions"].push_back(ways[i].label);
             record["end"] = child < 0 ? "could not be explored (no process)" : "the game crashed";
             record["deadEnd"] = true;
-            (void)engine::FileIO::WriteAtomic((results_ / ("route-" + std::to_string(::getpid()) + "-crash-" + std::to_string(i) + ".json")).string(),
-                                      record.dump());
+            (void)engine::FileIO::WriteAtomic(
+                (results_ / ("route-" + std::to_string(::getpid()) + "-crash-" + std::to_string(i) + ".json")).string(),
+                record.dump());
         }
         fs::remove_all(data, ec);
         fs::rename(snapshot, data, ec);
@@ -226,12 +234,15 @@ void RouteDriver::Branch(std::vector<Way> ways) {
 
 void RouteDriver::End(std::string end, bool deadEnd) {
     ReadNewLog();
-    Json record{{"decisions", decisions_}, {"end", end}, {"deadEnd", deadEnd}, {"phase", phase_}, {"ending", lastEnding_}};
+    Json record{
+        {"decisions", decisions_}, {"end", end}, {"deadEnd", deadEnd}, {"phase", phase_}, {"ending", lastEnding_}};
     Json findings = Json::array(), missing = Json::array(), reached = Json::array();
     std::set<std::string> seen;
     for (const auto& line : log_) {
-        if (line.message.starts_with("Audit: ")) findings.push_back(line.message);
-        else if (line.level >= engine::LogLevel::Warning && IsMissingResource(line.message) && seen.insert(line.message).second)
+        if (line.message.starts_with("Audit: "))
+            findings.push_back(line.message);
+        else if (line.level >= engine::LogLevel::Warning && IsMissingResource(line.message) &&
+                 seen.insert(line.message).second)
             missing.push_back(line.message);
     }
     for (const auto& [script, number] : reached_) reached.push_back(Json::array({script, number}));
@@ -284,7 +295,8 @@ void RouteDriver::PlayTapGame(bool catchAll) {
         for (; cursor < log_.size(); ++cursor)
             if (log_[cursor].message.starts_with("createCount"))
                 waiting.emplace(std::atoi(log_[cursor].message.c_str() + 11), now);
-        const double glowing = static_cast<double>(qte->showTime) + std::min(0.25, static_cast<double>(qte->remainingTime) / 4);
+        const double glowing =
+            static_cast<double>(qte->showTime) + std::min(0.25, static_cast<double>(qte->remainingTime) / 4);
         for (auto it = waiting.begin(); it != waiting.end();) {
             if (now - it->second < glowing) {
                 ++it;
@@ -307,7 +319,8 @@ void RouteDriver::RubScratchOff() {
     };
     for (int y = 40; y < h && scratching(); y += 90) {
         std::string stroke = "pointer 0 " + std::to_string(y) + "\ndown\n";
-        for (int x = 0; x <= w; x += std::max(1, w / 8)) stroke += "pointer " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        for (int x = 0; x <= w; x += std::max(1, w / 8))
+            stroke += "pointer " + std::to_string(x) + " " + std::to_string(y) + "\n";
         Run(stroke + "up\n");
     }
     for (int frames = 0; frames < 120 && scratching(); ++frames) Frame();
@@ -318,8 +331,10 @@ void RouteDriver::PushSlider(bool toTheTop) {
     auto* panel = ui ? ui->GetUI<DissolveUI>() : nullptr;
     if (!panel || !toTheTop) return;
     if (auto* slider = panel->gameObject().GetComponentInChildren<engine::Slider>()) {
-        const float low = std::min(slider->minValue(), slider->maxValue()), high = std::max(slider->minValue(), slider->maxValue());
-        Run("drag \"" + slider->gameObject().Path() + "\" " + std::to_string(low) + " " + std::to_string(high) + " 0.5");
+        const float low = std::min(slider->minValue(), slider->maxValue()),
+                    high = std::max(slider->minValue(), slider->maxValue());
+        Run("drag \"" + slider->gameObject().Path() + "\" " + std::to_string(low) + " " + std::to_string(high) +
+            " 0.5");
         Wait(2);
     }
 }
@@ -330,7 +345,8 @@ void RouteDriver::Play() {
     double titleSince = -1;
     for (;;) {
         const double now = world_.time().unscaledTime();
-        if (now > kRouteLimitSeconds) End("cut short after " + std::to_string(static_cast<int>(kRouteLimitSeconds)) + " s", true);
+        if (now > kRouteLimitSeconds)
+            End("cut short after " + std::to_string(static_cast<int>(kRouteLimitSeconds)) + " s", true);
         if (bridge_.InteractionBlocked()) {
             Frame();
             continue;
@@ -342,9 +358,12 @@ void RouteDriver::Play() {
             // Back at the title: a save left to continue is the story going on (a new chapter, the
             // morning after); without one the route is over.
             std::string button;
-            if (!started_) button = base + "/NewGame";
-            else if (SaveExists() && continues_ < kMaxContinues) button = base + "/EnterGame";
-            else End(lastEnding_.empty() ? "back at the title without an ending" : lastEnding_, lastEnding_.empty());
+            if (!started_)
+                button = base + "/NewGame";
+            else if (SaveExists() && continues_ < kMaxContinues)
+                button = base + "/EnterGame";
+            else
+                End(lastEnding_.empty() ? "back at the title without an ending" : lastEnding_, lastEnding_.empty());
             // With the audit the title stays a second, as a player's look would, so its faults show.
             const double look = options_.audit ? engine::ScreenAudit::kSettleSeconds + 0.2 : 0.5;
             if (now - titleSince < look || !Run("click \"" + button + "\"")) {
@@ -412,7 +431,8 @@ void RouteDriver::Play() {
                 lastChoices_ = summaries;
                 Branch(std::move(ways));
                 // The picked choice's buttons fade away over a few frames: wait for them to change.
-                for (int frames = 0; frames < 600 && ChoiceKey(bridge_.VisibleChoices()) == lastChoices_; ++frames) Frame();
+                for (int frames = 0; frames < 600 && ChoiceKey(bridge_.VisibleChoices()) == lastChoices_; ++frames)
+                    Frame();
                 continue;
             }
         }
@@ -438,8 +458,9 @@ void RouteDriver::Play() {
             if (player_ && player_->PlayedScript()) {
                 const auto& lines = player_->PlayedScript()->lines();
                 const auto index = static_cast<std::size_t>(std::max(0, player_->PlayedIndex()));
-                where = index < lines.size() ? player_->PlayedScriptName() + ":" + std::to_string(lines[index].lineNumber)
-                                             : "the end of " + player_->PlayedScriptName();
+                where = index < lines.size()
+                            ? player_->PlayedScriptName() + ":" + std::to_string(lines[index].lineNumber)
+                            : "the end of " + player_->PlayedScriptName();
             }
             End("dead end at " + where + " (nothing to choose, no ending, no way back to the title)", true);
         }
@@ -459,9 +480,10 @@ std::map<std::pair<std::string, int>, std::string> StoryLines(const fs::path& co
         const auto parsed = engine::ScriptParser::Parse(name, *text);
         for (const auto& line : parsed.script.lines()) {
             if (line.kind != engine::ScriptLineKind::Print && line.kind != engine::ScriptLineKind::Command) continue;
-            std::string shown = line.kind == engine::ScriptLineKind::Command
-                                    ? "@" + std::string(line.statement())
-                                    : (line.author().empty() ? "" : std::string(line.author()) + ": ") + std::string(line.text());
+            std::string shown =
+                line.kind == engine::ScriptLineKind::Command
+                    ? "@" + std::string(line.statement())
+                    : (line.author().empty() ? "" : std::string(line.author()) + ": ") + std::string(line.text());
             out[{name, line.lineNumber}] = shown;
         }
     }
@@ -470,11 +492,13 @@ std::map<std::pair<std::string, int>, std::string> StoryLines(const fs::path& co
 
 // Runs one pass of the route tree in a process of its own, from a data folder holding `global`
 // (the global save of an earlier route) or nothing.
-void RunPhase(const Options& options, const fs::path& work, int phase, const std::string& global, const std::set<std::string>& known) {
+void RunPhase(const Options& options, const fs::path& work, int phase, const std::string& global,
+              const std::set<std::string>& known) {
     const fs::path data = work / ("phase" + std::to_string(phase)) / "data";
     std::error_code ec;
     fs::create_directories(data / "Saves", ec);
-    if (!global.empty()) fs::copy_file(global, data / "Saves" / "GlobalSave.json", fs::copy_options::overwrite_existing, ec);
+    if (!global.empty())
+        fs::copy_file(global, data / "Saves" / "GlobalSave.json", fs::copy_options::overwrite_existing, ec);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -502,9 +526,12 @@ void RunPhase(const Options& options, const fs::path& work, int phase, const std
         };
         const int status = RunHeadless(run, hooks);
         // The run could not start (the boot failed): say why, as a route.
-        Json record{{"decisions", Json::array()}, {"phase", phase}, {"deadEnd", true},
+        Json record{{"decisions", Json::array()},
+                    {"phase", phase},
+                    {"deadEnd", true},
                     {"end", "the game did not start (status " + std::to_string(status) + ")"}};
-        (void)engine::FileIO::WriteAtomic((work / "results" / ("route-" + std::to_string(::getpid()) + ".json")).string(), record.dump());
+        (void)engine::FileIO::WriteAtomic(
+            (work / "results" / ("route-" + std::to_string(::getpid()) + ".json")).string(), record.dump());
         std::fflush(nullptr);
         std::_Exit(0);
     }
@@ -567,7 +594,8 @@ std::string ExploreReport::Describe() const {
         for (std::size_t i = 0; i < met.size();) {
             std::size_t j = i;
             while (j + 1 < met.size() && met[j + 1] == met[j] + 1) ++j;
-            ranges += (ranges.empty() ? "" : ", ") + std::to_string(met[i]) + (j > i ? "-" + std::to_string(met[j]) : "");
+            ranges +=
+                (ranges.empty() ? "" : ", ") + std::to_string(met[i]) + (j > i ? "-" + std::to_string(met[j]) : "");
             i = j + 1;
         }
         out << "  " << f << " (route" << (met.size() > 1 ? "s " : " ") << ranges << ")\n";
@@ -642,14 +670,16 @@ ExploreReport Explore(const Options& options) {
             if (routeKeys.insert(key + route.end).second) found.push_back(std::move(route));
         }
         // Routes in the order of their choices, as a writer reads the story.
-        std::sort(found.begin(), found.end(), [](const ExploredRoute& a, const ExploredRoute& b) { return a.decisions < b.decisions; });
+        std::sort(found.begin(), found.end(),
+                  [](const ExploredRoute& a, const ExploredRoute& b) { return a.decisions < b.decisions; });
         report.routes.insert(report.routes.end(), found.begin(), found.end());
         // Locked ways open with an ending passed: the next pass starts from that ending's global save.
         if (!anyLocked || nextGlobal.empty() || (phase > 1 && found.empty())) break;
         global = nextGlobal;
     }
     for (const auto& [spot, text] : StoryLines(options.contentPath))
-        if (!reached.count(spot)) report.unreached.push_back(spot.first + ":" + std::to_string(spot.second) + ": " + text);
+        if (!reached.count(spot))
+            report.unreached.push_back(spot.first + ":" + std::to_string(spot.second) + ": " + text);
     fs::remove_all(work, ec);
     return report;
 }

@@ -24,9 +24,9 @@ struct ExploredRoute {
     std::vector<std::string> decisions;  // "Wait with her", "lantern game: catch every lantern" …
     std::string end;                     // "G_END1", "dead end at Festival:88", "the game quit" …
     bool deadEnd = false;
-    int phase = 1;                       // 2 and on: explored with the global save of an ending
-    std::vector<std::string> findings;   // "Audit: …" lines
-    std::vector<std::string> missing;    // log lines about resources that could not be found
+    int phase = 1;                      // 2 and on: explored with the global save of an ending
+    std::vector<std::string> findings;  // "Audit: …" lines
+    std::vector<std::string> missing;   // log lines about resources that could not be found
 };
 
 struct ExploreReport {

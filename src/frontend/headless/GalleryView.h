@@ -10,9 +10,7 @@
 #include "frontend/headless/PanelMenu.h"
 #include "frontend/headless/TerminalView.h"
 
-namespace veyra::frontend {
-
-}  // namespace veyra::frontend
+namespace veyra::frontend {}  // namespace veyra::frontend
 
 namespace veyra {
 class MovieGallerySlot;

@@ -1,16 +1,15 @@
 #include "frontend/headless/HeadlessRunner.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 
 #include "app/AndroidManager.h"
 #include "app/GameBoot.h"
@@ -219,10 +218,12 @@ struct GameRun::State {
     void StepFrame() { StepFrameOf(options.fixedDt); }
     // Unscaled time, so a game that pauses its clock cannot outlive the limit.
     bool StopRequested() const {
-        return g_stopRequested != 0 || (options.maxSeconds && world->time().unscaledTime() >= *options.maxSeconds - 1e-9);
+        return g_stopRequested != 0 ||
+               (options.maxSeconds && world->time().unscaledTime() >= *options.maxSeconds - 1e-9);
     }
     void LogStopped() {
-        engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world->time().frameCount()) + " frames");
+        engine::Log::Info("Veyra " + hooks.name + ": stopped after " + std::to_string(world->time().frameCount()) +
+                          " frames");
     }
 };
 
@@ -267,13 +268,16 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
 
     // Files the command line and the input script name are written only where nothing of the game's
     // own would be lost, and checked before the run starts so a slip costs nothing.
-    s.places = OutputPlaces{.content = options.contentPath, .data = options.dataPath, .foldersMayBeMadeIn = {options.dataPath}};
-    if (const auto it = config->Section("state").find("savesFolder"); it != config->Section("state").end() && it->is_string())
+    s.places = OutputPlaces{
+        .content = options.contentPath, .data = options.dataPath, .foldersMayBeMadeIn = {options.dataPath}};
+    if (const auto it = config->Section("state").find("savesFolder");
+        it != config->Section("state").end() && it->is_string())
         s.places.savesFolder = it->get<std::string>();
     for (const InputStep& step : s.steps)
         if (step.kind == InputStepKind::Screenshot)
             if (const std::string refused = PrepareOutputTarget(step.path, s.places); !refused.empty()) {
-                std::fprintf(stderr, "%s:%d: %s: %s\n", options.inputPath.c_str(), step.line, step.source.c_str(), refused.c_str());
+                std::fprintf(stderr, "%s:%d: %s: %s\n", options.inputPath.c_str(), step.line, step.source.c_str(),
+                             refused.c_str());
                 status = 2;
                 return nullptr;
             }
@@ -290,12 +294,17 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
     s.stdinKind = s.scripted || options.maxSeconds || hooks.interactive ? StdinKind::Other : KindOfStdin();
     const bool plays = s.stdinKind != StdinKind::Other;
     s.log.emplace([&s] { return s.worldForLog ? s.worldForLog->time().time() : 0.0; },
-                  options.verbose ? LogEcho::Everything : plays || hooks.quiet ? LogEcho::Nothing : LogEcho::Errors);
+                  options.verbose        ? LogEcho::Everything
+                  : plays || hooks.quiet ? LogEcho::Nothing
+                                         : LogEcho::Errors);
     {
-        const std::string logPath = options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
+        const std::string logPath =
+            options.logPath.empty() ? (fs::path(options.dataPath) / "veyra.log").string() : options.logPath;
         std::string error = logPath == "-" ? std::string() : PrepareOutputTarget(logPath, s.places);
-        if (logPath == "-") s.log->OpenStandardOutput();
-        else if (error.empty()) (void)s.log->Open(logPath, error);
+        if (logPath == "-")
+            s.log->OpenStandardOutput();
+        else if (error.empty())
+            (void)s.log->Open(logPath, error);
         // A log the player named must be where they look; the usual one is not worth the game:
         // without it (a read-only data folder) the lines go to stderr.
         if (!error.empty() && !options.logPath.empty()) return fail("--log: " + error);
@@ -312,7 +321,8 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
     s.worldForLog = &world;
     auto& app = world.application();
     app.SetPlatform(PlatformOf(options.platform));
-    app.SetSystemLanguage(engine::SystemLanguageFromName(options.deviceLanguage).value_or(engine::SystemLanguage::English));
+    app.SetSystemLanguage(
+        engine::SystemLanguageFromName(options.deviceLanguage).value_or(engine::SystemLanguage::English));
     app.SetContentPath(fs::absolute(options.contentPath).string());
     app.SetInstallPath(fs::current_path().string());
 
@@ -336,7 +346,8 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
         }
     });
     s.driver.emplace(world, bridge,
-                     InputDriverOptions{.fixedDt = options.fixedDt, .label = options.inputPath,
+                     InputDriverOptions{.fixedDt = options.fixedDt,
+                                        .label = options.inputPath,
                                         .stepFrame = [&s] { s.StepFrame(); },
                                         .stopRequested = [&s] { return s.StopRequested(); },
                                         .outputPlaces = s.places});
@@ -344,7 +355,8 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
     // Text is measured with the window font's advances when the content ships them, so a headless
     // run lays the game out (and breaks its lines) as the window does.
     s.measurerReset.emplace();
-    if (const fs::path metrics = fs::path(options.contentPath) / "fonts" / "Text.metrics.json"; fs::exists(metrics, ec)) {
+    if (const fs::path metrics = fs::path(options.contentPath) / "fonts" / "Text.metrics.json";
+        fs::exists(metrics, ec)) {
         if (auto advances = engine::HeadlessTextMeasurer::ReadAdvances(metrics))
             engine::TextMeasurer::Install(std::make_unique<engine::HeadlessTextMeasurer>(std::move(*advances)));
         else
@@ -360,16 +372,18 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;
     // The startup may wait for the cloud before anything is printed; a player at the terminal is told.
-    const engine::ListenerHandle cloudWait = AndroidManager::cloudStatusChanged().AddListener([scripted = s.scripted](bool waiting) {
-        if (scripted) return;
-        std::printf("%s\n", waiting ? "(waiting for the cloud saves...)" : "(done waiting for the cloud saves)");
-        std::fflush(stdout);
-    });
+    const engine::ListenerHandle cloudWait =
+        AndroidManager::cloudStatusChanged().AddListener([scripted = s.scripted](bool waiting) {
+            if (scripted) return;
+            std::printf("%s\n", waiting ? "(waiting for the cloud saves...)" : "(done waiting for the cloud saves)");
+            std::fflush(stdout);
+        });
     s.boot.emplace(BootGame(world, {.contentPath = fs::absolute(options.contentPath).string(),
                                     .cloud = cloud,
                                     .cloudDelaySeconds = options.cloudDelaySeconds,
                                     .scene = options.scene}));
-    while (!s.boot->IsCompleted() && !s.StopRequested() && !app.quitRequested() && world.time().unscaledTime() < kBootLimit)
+    while (!s.boot->IsCompleted() && !s.StopRequested() && !app.quitRequested() &&
+           world.time().unscaledTime() < kBootLimit)
         s.StepFrame();
     AndroidManager::cloudStatusChanged().RemoveListener(cloudWait);
     if (s.boot->IsCompleted() && !engine::ScriptEngine::Initialized())
@@ -434,19 +448,25 @@ int GameRun::Play() {
         }
     } else if (s.stdinKind == StdinKind::Terminal) {
         RunTerminalPlay(world, bridge,
-                        {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = stepFrameOf, .stopRequested = stopRequested});
+                        {.fixedDt = options.fixedDt,
+                         .stepFrame = stepFrame,
+                         .stepFrameOf = stepFrameOf,
+                         .stopRequested = stopRequested});
     } else if (s.stdinKind == StdinKind::Lines) {
-        RunLinePlay(world, bridge, {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
-                    STDIN_FILENO);
+        RunLinePlay(
+            world, bridge,
+            {.fixedDt = options.fixedDt, .stepFrame = stepFrame, .stepFrameOf = {}, .stopRequested = stopRequested},
+            STDIN_FILENO);
     } else {
         // Nobody types and no limit: a session left running, kept at the pace of real time.
         const bool paced = !options.maxSeconds;
         auto nextFrame = std::chrono::steady_clock::now();
         while (!app.quitRequested() && !stopRequested()) {
             // A front end may stretch the frames while nothing on screen changes (see FrontEndHooks).
-            const double seconds = paced && s.hooks.frameSeconds ? s.hooks.frameSeconds(options.fixedDt) : options.fixedDt;
-            const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(seconds));
+            const double seconds =
+                paced && s.hooks.frameSeconds ? s.hooks.frameSeconds(options.fixedDt) : options.fixedDt;
+            const auto frame =
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
             stepFrameOf(seconds);
             if (paced) {
                 nextFrame += frame;

@@ -9,8 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
-#include "platform/core/World.h"
 #include "platform/core/Text.h"
+#include "platform/core/World.h"
 #include "platform/media/MediaBackEnds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Png.h"
@@ -28,7 +28,6 @@ std::string Number(double value) {
     std::snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
 }
-
 
 bool IsVertical(engine::SliderDirection d) {
     return d == engine::SliderDirection::BottomToTop || d == engine::SliderDirection::TopToBottom;
@@ -87,14 +86,10 @@ InputDriver::StepResult InputDriver::Execute(const InputStep& step) {
             for (long long i = step.count; i > 0; --i)
                 if (!Frame()) break;
             return {};
-        case InputStepKind::Until:
-            return Until(step);
-        case InputStepKind::Expect:
-            return Expect(step);
-        case InputStepKind::Click:
-            return Click(step);
-        case InputStepKind::Choose:
-            return Choose(step);
+        case InputStepKind::Until: return Until(step);
+        case InputStepKind::Expect: return Expect(step);
+        case InputStepKind::Click: return Click(step);
+        case InputStepKind::Choose: return Choose(step);
         case InputStepKind::Key:
             // The press frame, then one where the key is up: the game's input samplers only see a
             // new press after a frame without it, so two keys in a row must not run together.
@@ -113,20 +108,15 @@ InputDriver::StepResult InputDriver::Execute(const InputStep& step) {
             input.QueuePointerUp();
             Frame();
             return {};
-        case InputStepKind::Tap:
-            return Tap(step);
-        case InputStepKind::Hover:
-            return Hover(step);
-        case InputStepKind::Drag:
-            return Drag(step);
+        case InputStepKind::Tap: return Tap(step);
+        case InputStepKind::Hover: return Hover(step);
+        case InputStepKind::Drag: return Drag(step);
         case InputStepKind::Back:
             if (!game_.PressBackKey()) return "there is no input service to deliver the back key to";
             // The key is down for one sampling and ends on the next, as with `key`.
             if (Frame()) Frame();
             return {};
-        case InputStepKind::Quit:
-            world_.application().Quit(0);
-            return {};
+        case InputStepKind::Quit: world_.application().Quit(0); return {};
         case InputStepKind::Resize:
             // The user dragged the window's border: the window system reports the new size.
             world_.screen().SetWindowSize(step.width, step.height);
@@ -136,8 +126,7 @@ InputDriver::StepResult InputDriver::Execute(const InputStep& step) {
             world_.screen().SetDisplay({step.width, step.height, world_.screen().currentResolution().refreshRate});
             Frame();
             return {};
-        case InputStepKind::Screenshot:
-            return Screenshot(step);
+        case InputStepKind::Screenshot: return Screenshot(step);
     }
     return {};
 }
@@ -149,7 +138,8 @@ InputDriver::StepResult InputDriver::Screenshot(const InputStep& step) {
     const auto png = engine::EncodeToPNG(*frame);
     if (png.empty()) return "the frame cannot be encoded as PNG";
     if (std::string refused = PrepareOutputTarget(step.path, options_.outputPlaces); !refused.empty()) return refused;
-    if (std::string error; !engine::FileIO::WriteAtomic(step.path, png, &error)) return "cannot write '" + step.path + "': " + error;
+    if (std::string error; !engine::FileIO::WriteAtomic(step.path, png, &error))
+        return "cannot write '" + step.path + "': " + error;
     return {};
 }
 
@@ -167,7 +157,8 @@ InputDriver::StepResult InputDriver::Until(const InputStep& step) {
         if (!Frame()) return "the run ended before a log line contained " + engine::QuotedText(step.text);
         if (seen()) return {};
     }
-    return "no log line contained " + engine::QuotedText(step.text) + " within " + Number(step.seconds) + " s of game time";
+    return "no log line contained " + engine::QuotedText(step.text) + " within " + Number(step.seconds) +
+           " s of game time";
 }
 
 InputDriver::StepResult InputDriver::Expect(const InputStep& step) const {
@@ -200,8 +191,10 @@ InputDriver::StepResult InputDriver::Click(const InputStep& step) {
     if (!widget->isActiveAndEnabled()) return "the widget on " + object->Path() + " is disabled";
     if (!widget->IsInteractable()) return "the widget on " + object->Path() + " is not interactable";
     if (game_.InteractionBlocked()) return "the UI is blocked, so the player could not click " + object->Path();
-    if (button) button->Click();
-    else toggle->Click();
+    if (button)
+        button->Click();
+    else
+        toggle->Click();
     Frame();
     return {};
 }
@@ -259,13 +252,15 @@ InputDriver::StepResult InputDriver::Drag(const InputStep& step) {
     const float high = std::max(slider->minValue(), slider->maxValue());
     for (const float v : {step.from, step.to})
         if (v < low || v > high)
-            return "the slider on " + object->Path() + " goes from " + Number(low) + " to " + Number(high) + ", not to " +
-                   Number(v);
+            return "the slider on " + object->Path() + " goes from " + Number(low) + " to " + Number(high) +
+                   ", not to " + Number(v);
 
     // The slider maps the pointer along its track: the handle's parent, else the fill's, else itself.
     const engine::GameObject* track = object;
-    if (const auto* handle = slider->handleRect.get(); handle && handle->parent()) track = handle->parent();
-    else if (const auto* fill = slider->fillRect.get(); fill && fill->parent()) track = fill->parent();
+    if (const auto* handle = slider->handleRect.get(); handle && handle->parent())
+        track = handle->parent();
+    else if (const auto* fill = slider->fillRect.get(); fill && fill->parent())
+        track = fill->parent();
     const auto rect = engine::ScreenRect(*track);
     if (!rect || rect->width <= 0 || rect->height <= 0)
         return "the slider on " + object->Path() + " is nowhere on screen";

@@ -22,13 +22,24 @@ struct LineError : std::runtime_error {
 };
 
 constexpr std::array<std::pair<std::string_view, InputStepKind>, 18> kCommands{{
-    {"wait", InputStepKind::Wait},       {"frames", InputStepKind::Frames}, {"until", InputStepKind::Until},
-    {"expect", InputStepKind::Expect},   {"click", InputStepKind::Click},   {"choose", InputStepKind::Choose},
-    {"key", InputStepKind::Key},         {"pointer", InputStepKind::Pointer}, {"down", InputStepKind::Down},
-    {"up", InputStepKind::Up},           {"tap", InputStepKind::Tap},       {"drag", InputStepKind::Drag},
-    {"back", InputStepKind::Back},       {"quit", InputStepKind::Quit},     {"screenshot", InputStepKind::Screenshot},
+    {"wait", InputStepKind::Wait},
+    {"frames", InputStepKind::Frames},
+    {"until", InputStepKind::Until},
+    {"expect", InputStepKind::Expect},
+    {"click", InputStepKind::Click},
+    {"choose", InputStepKind::Choose},
+    {"key", InputStepKind::Key},
+    {"pointer", InputStepKind::Pointer},
+    {"down", InputStepKind::Down},
+    {"up", InputStepKind::Up},
+    {"tap", InputStepKind::Tap},
+    {"drag", InputStepKind::Drag},
+    {"back", InputStepKind::Back},
+    {"quit", InputStepKind::Quit},
+    {"screenshot", InputStepKind::Screenshot},
     {"hover", InputStepKind::Hover},
-    {"resize", InputStepKind::Resize},   {"display", InputStepKind::Display},
+    {"resize", InputStepKind::Resize},
+    {"display", InputStepKind::Display},
 }};
 
 // Splits a line into words and quoted texts; drops a trailing comment. `source` gets the line
@@ -77,7 +88,8 @@ std::vector<Token> Tokenize(std::string_view line, std::string& source) {
         tokens.push_back(std::move(token));
     }
     const std::size_t begin = line.find_first_not_of(" \t");
-    source = begin == std::string_view::npos || end <= begin ? std::string() : std::string(line.substr(begin, end - begin));
+    source =
+        begin == std::string_view::npos || end <= begin ? std::string() : std::string(line.substr(begin, end - begin));
     return tokens;
 }
 
@@ -134,7 +146,8 @@ public:
     [[nodiscard]] float Coordinate(std::size_t i, std::string_view what) const {
         const std::string& word = Word(i, what);
         const auto n = Number(word);
-        if (!n || std::abs(*n) > 1e7) throw LineError(std::string(name_) + ": '" + word + "' is not " + std::string(what));
+        if (!n || std::abs(*n) > 1e7)
+            throw LineError(std::string(name_) + ": '" + word + "' is not " + std::string(what));
         return static_cast<float>(*n);
     }
 
@@ -143,7 +156,8 @@ public:
         const auto n = WholeNumber(word);
         if (!n || *n < least) throw LineError(std::string(name_) + ": '" + word + "' is not " + std::string(what));
         if (*n > kMaxWhole)
-            throw LineError(std::string(name_) + ": " + word + " is more than the largest, " + std::to_string(kMaxWhole));
+            throw LineError(std::string(name_) + ": " + word + " is more than the largest, " +
+                            std::to_string(kMaxWhole));
         return *n;
     }
 
@@ -151,7 +165,8 @@ public:
         if (!args_[i].quoted)
             throw LineError(std::string(name_) + " needs its text in double quotes: " + std::string(name_) + " \"" +
                             args_[i].text + "\"");
-        if (args_[i].text.empty()) throw LineError(std::string(name_) + ": the text is empty, so it would match any line");
+        if (args_[i].text.empty())
+            throw LineError(std::string(name_) + ": the text is empty, so it would match any line");
         return args_[i].text;
     }
 
@@ -178,7 +193,8 @@ InputStep ParseLine(std::vector<Token> tokens) {
     if (tokens.front().quoted) throw LineError("a line starts with a command, not a quoted text");
     const std::string name = tokens.front().text;
     tokens.erase(tokens.begin());
-    const auto* found = std::find_if(kCommands.begin(), kCommands.end(), [&](const auto& c) { return c.first == name; });
+    const auto* found =
+        std::find_if(kCommands.begin(), kCommands.end(), [&](const auto& c) { return c.first == name; });
     if (found == kCommands.end()) throw LineError("unknown command '" + name + "'");
 
     InputStep step;
@@ -251,9 +267,7 @@ InputStep ParseLine(std::vector<Token> tokens) {
         case InputStepKind::Down:
         case InputStepKind::Up:
         case InputStepKind::Back:
-        case InputStepKind::Quit:
-            p.Expect(0, 0, "no arguments");
-            break;
+        case InputStepKind::Quit: p.Expect(0, 0, "no arguments"); break;
     }
     return step;
 }

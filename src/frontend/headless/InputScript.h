@@ -21,19 +21,38 @@
 
 namespace veyra::frontend {
 
-enum class InputStepKind { Wait, Frames, Until, Expect, Click, Choose, Key, Pointer, Down, Up, Tap, Drag, Back, Quit, Screenshot, Hover, Resize, Display };
+enum class InputStepKind {
+    Wait,
+    Frames,
+    Until,
+    Expect,
+    Click,
+    Choose,
+    Key,
+    Pointer,
+    Down,
+    Up,
+    Tap,
+    Drag,
+    Back,
+    Quit,
+    Screenshot,
+    Hover,
+    Resize,
+    Display
+};
 
 struct InputStep {
     InputStepKind kind = InputStepKind::Wait;
-    int line = 0;             // 1-based line in the file, for messages
-    std::string source;       // the line as written, without its comment
-    double seconds = 0;       // wait, until (its limit), drag
-    long long count = 0;      // frames, choose
+    int line = 0;               // 1-based line in the file, for messages
+    std::string source;         // the line as written, without its comment
+    double seconds = 0;         // wait, until (its limit), drag
+    long long count = 0;        // frames, choose
     int width = 0, height = 0;  // resize, display: pixels
-    std::string text;         // until, expect
-    std::string path;         // click, tap, drag, hover; screenshot: the PNG file
-    float x = 0, y = 0;       // pointer
-    float from = 0, to = 0;   // drag: slider values
+    std::string text;           // until, expect
+    std::string path;           // click, tap, drag, hover; screenshot: the PNG file
+    float x = 0, y = 0;         // pointer
+    float from = 0, to = 0;     // drag: slider values
     engine::KeyCode key = engine::KeyCode::None;
 };
 

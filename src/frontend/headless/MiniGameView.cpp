@@ -105,13 +105,14 @@ std::string MiniGameView::Submit(const std::string& line) {
         case MiniGameKind::Scratch:
             if (line.size() != 2 || line[0] < '1' || line[0] > '0' + kGridRows || line[1] < '1' ||
                 line[1] > '0' + kGridColumns)
-                return "(type a row 1-" + std::to_string(kGridRows) + " and a column 1-" + std::to_string(kGridColumns) +
-                       ", e.g. 23)";
+                return "(type a row 1-" + std::to_string(kGridRows) + " and a column 1-" +
+                       std::to_string(kGridColumns) + ", e.g. 23)";
             return ScratchCell(line[0] - '0', line[1] - '0');
         case MiniGameKind::Slider: {
             float value = 0;
             const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
-            if (ec != std::errc() || end != line.data() + line.size() || !std::isfinite(value)) return "(type a number)";
+            if (ec != std::errc() || end != line.data() + line.size() || !std::isfinite(value))
+                return "(type a number)";
             return MoveSlider(value);
         }
         case MiniGameKind::None: break;
@@ -158,8 +159,10 @@ std::string MiniGameView::ScratchCell(int row, int column) {
         const float y = yTop - (static_cast<float>(p) + 0.5f) * (yTop - yBottom) / static_cast<float>(passes);
         const float from = leftToRight ? x0 : x1;
         const float to = leftToRight ? x1 : x0;
-        if (p == 0) steps_.push_back({screenAt(from, y), true, false});
-        else steps_.push_back({screenAt(from, y), false, false});
+        if (p == 0)
+            steps_.push_back({screenAt(from, y), true, false});
+        else
+            steps_.push_back({screenAt(from, y), false, false});
         steps_.push_back({screenAt(to, y), false, false});
         leftToRight = !leftToRight;
     }
@@ -231,8 +234,9 @@ std::vector<std::string> MiniGameView::Grid() const {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     ++all;
-                    covered += pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)].a >=
-                               EraseUI::kCoveredAlpha;
+                    covered +=
+                        pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]
+                            .a >= EraseUI::kCoveredAlpha;
                 }
             const long tenths = all > 0 ? std::min<long>(9, covered * 10 / all) : 0;
             line += ' ';
@@ -307,8 +311,8 @@ std::vector<std::string> MiniGameView::Report() {
             const auto& slider = *controller->slider;
             // Only once it has come to rest, not on every frame of a drag or a glide.
             if (steps_.empty() && !controller->gliding()) {
-                const std::string text = "Slider: " + TwoDecimals(slider.value()) + " (" + NumberText(slider.minValue()) +
-                                         " to " + NumberText(slider.maxValue()) + ")";
+                const std::string text = "Slider: " + TwoDecimals(slider.value()) + " (" +
+                                         NumberText(slider.minValue()) + " to " + NumberText(slider.maxValue()) + ")";
                 if (text != lastSlider_) {
                     lastSlider_ = text;
                     out.push_back(text);

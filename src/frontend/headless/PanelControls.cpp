@@ -27,13 +27,15 @@ std::string Number(float value) {
 
 std::string RelativePath(const engine::GameObject& panel, const engine::GameObject& object) {
     std::string path;
-    for (const engine::GameObject* o = &object; o && o != &panel; o = o->parent()) path = path.empty() ? o->name() : o->name() + "/" + path;
+    for (const engine::GameObject* o = &object; o && o != &panel; o = o->parent())
+        path = path.empty() ? o->name() : o->name() + "/" + path;
     return path;
 }
 
 // The label a player reads on a widget: the first text on it or below it.
 std::string LabelOf(const engine::GameObject& object) {
-    if (const auto* text = object.GetComponentInChildren<engine::Text>(); text && !text->text.empty()) return text->text;
+    if (const auto* text = object.GetComponentInChildren<engine::Text>(); text && !text->text.empty())
+        return text->text;
     return {};
 }
 
@@ -56,10 +58,14 @@ std::vector<PanelItem> PanelItems(const engine::GameObject& panel) {
             item.widget = widget;
             item.name = RelativePath(panel, object);
             item.label = LabelOf(object);
-            if (dynamic_cast<engine::Slider*>(widget)) item.kind = PanelItemKind::Slider;
-            else if (dynamic_cast<engine::Toggle*>(widget)) item.kind = PanelItemKind::Toggle;
-            else if (dynamic_cast<engine::Button*>(widget)) item.kind = PanelItemKind::Button;
-            else continue;
+            if (dynamic_cast<engine::Slider*>(widget))
+                item.kind = PanelItemKind::Slider;
+            else if (dynamic_cast<engine::Toggle*>(widget))
+                item.kind = PanelItemKind::Toggle;
+            else if (dynamic_cast<engine::Button*>(widget))
+                item.kind = PanelItemKind::Button;
+            else
+                continue;
             items.push_back(std::move(item));
             break;  // one widget per object
         }
@@ -81,11 +87,13 @@ std::string DescribePanel(const engine::GameObject& panel, const std::vector<Pan
                 break;
             case PanelItemKind::Slider: {
                 const auto* slider = static_cast<engine::Slider*>(item.widget);
-                out += item.name + " = " + Number(slider->value()) + " (" + Number(slider->minValue()) + " to " + Number(slider->maxValue()) + ")";
+                out += item.name + " = " + Number(slider->value()) + " (" + Number(slider->minValue()) + " to " +
+                       Number(slider->maxValue()) + ")";
                 break;
             }
         }
-        if (!item.label.empty() && item.label != item.name && item.kind != PanelItemKind::Slider) out += "  \"" + item.label + "\"";
+        if (!item.label.empty() && item.label != item.name && item.kind != PanelItemKind::Slider)
+            out += "  \"" + item.label + "\"";
         out += "\n";
     }
     if (items.empty()) out += "  (nothing to use)\n";

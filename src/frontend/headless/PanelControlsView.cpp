@@ -23,9 +23,9 @@ void PanelControlsView::AfterFrame(TerminalContext& context) {
     front_ = front;
     if (!front) return;
     const auto items = PanelItems(*front);
-    const bool more = std::any_of(items.begin(), items.end(), [](const PanelItem& item) { return item.kind != PanelItemKind::Button; });
+    const bool more = std::any_of(items.begin(), items.end(),
+                                  [](const PanelItem& item) { return item.kind != PanelItemKind::Button; });
     if (more) PrintLines(context, DescribePanel(*front, items));
 }
-
 
 }  // namespace veyra::frontend

@@ -84,7 +84,8 @@ std::vector<std::string> PanelMenu::Texts(engine::World& world) {
 
 void PanelMenu::Update(engine::World& world, bool choicesVisible,
                        const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
-                       const std::function<void(const std::vector<std::string>&)>& showTexts, const Labeller& labeller) {
+                       const std::function<void(const std::vector<std::string>&)>& showTexts,
+                       const Labeller& labeller) {
     if (auto texts = Texts(world); texts != shownTexts_) {
         shownTexts_ = std::move(texts);
         if (!shownTexts_.empty() && showTexts) showTexts(shownTexts_);

@@ -46,8 +46,10 @@ public:
     // Once a frame: when no choice is visible and the buttons changed (a menu covered by choices for a
     // while has not), `show` gets the new menu;
     // when the frontmost modal panel's texts changed, `showTexts` gets them.
-    void Update(engine::World& world, bool choicesVisible, const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
-                const std::function<void(const std::vector<std::string>&)>& showTexts = {}, const Labeller& labeller = {});
+    void Update(engine::World& world, bool choicesVisible,
+                const std::function<void(const std::vector<PanelMenuEntry>&)>& show,
+                const std::function<void(const std::vector<std::string>&)>& showTexts = {},
+                const Labeller& labeller = {});
     // Presses entry n (1-based) of the menu last shown; false when there is no such entry or it can
     // no longer be pressed.
     bool Pick(int n);

@@ -1,9 +1,8 @@
 #include "frontend/headless/RawTerminal.h"
 
+#include <csignal>
 #include <termios.h>
 #include <unistd.h>
-
-#include <csignal>
 
 namespace veyra::frontend {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "frontend/headless/TerminalView.h"
+#include "platform/core/Log.h"
 
 namespace veyra::frontend {
 

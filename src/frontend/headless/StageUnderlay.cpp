@@ -21,7 +21,8 @@ std::shared_ptr<const engine::Texture2D> StageUnderlay::Picture(const std::strin
         if (part == "..") inside = false;
     const std::filesystem::path file = std::filesystem::path(contentPath_) / "images" / (resource + ".png");
     if (inside)
-        if (const auto bytes = engine::FileIO::ReadBytes(file)) picture = engine::LoadPNG(*bytes, nullptr, file.string());
+        if (const auto bytes = engine::FileIO::ReadBytes(file))
+            picture = engine::LoadPNG(*bytes, nullptr, file.string());
     pictures_.emplace(resource, picture);
     return picture;
 }

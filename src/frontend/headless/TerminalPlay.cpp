@@ -1,8 +1,5 @@
 #include "frontend/headless/TerminalPlay.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -10,12 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include "frontend/common/EngineBridge.h"
-#include "frontend/headless/PanelControls.h"
 #include "frontend/headless/MiniGameView.h"
+#include "frontend/headless/PanelControls.h"
 #include "frontend/headless/RawTerminal.h"
 #include "frontend/headless/TerminalText.h"
 #include "frontend/headless/TerminalView.h"
@@ -121,9 +120,8 @@ public:
                               (Locked(choices[i]) ? kLockedMark : ""));
                 },
             // A panel showing or hiding is not yet something to answer: its text follows.
-            .panel = [this](const std::string& name, bool visible) {
-                Print("[" + name + (visible ? " shown]" : " hidden]"), false);
-            },
+            .panel = [this](const std::string& name,
+                            bool visible) { Print("[" + name + (visible ? " shown]" : " hidden]"), false); },
         });
         std::fputs(TerminalHelpText().c_str(), out_);
         std::fflush(out_);
@@ -339,8 +337,10 @@ public:
             if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
             char chunk[4096];
             const ssize_t n = polled < 0 ? -1 : ::read(fd_, chunk, sizeof chunk);
-            if (n > 0) buffer_.append(chunk, static_cast<std::size_t>(n));
-            else if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
+            if (n > 0)
+                buffer_.append(chunk, static_cast<std::size_t>(n));
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                ended_ = true;
         }
     }
 

@@ -10,8 +10,8 @@ namespace {
 constexpr std::string_view kPicture = "\u2588\u2588\u2588";
 
 // The tags the game's texts use for styling; what they wrap is the text.
-constexpr std::array<std::string_view, 14> kStyleTags = {"color", "b", "i", "u", "s", "size", "alpha", "mark",
-                                                         "font", "link", "sup", "sub", "align", "nobr"};
+constexpr std::array<std::string_view, 14> kStyleTags = {"color", "b",    "i",    "u",   "s",   "size",  "alpha",
+                                                         "mark",  "font", "link", "sup", "sub", "align", "nobr"};
 
 // The tag's name when `rest` (from just after '<') is a tag of the game's rich text, else "".
 std::string_view TagName(std::string_view rest, std::size_t& length) {

@@ -4,12 +4,11 @@
 // steps through its script at once, as headless does, and both end with the line "Veyra exit N".
 
 #include <SDL.h>
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <emscripten.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +52,11 @@ WebGame* g_game = nullptr;
 void Exited(int status) {
     std::printf("Veyra exit %d\n", status);
     std::fflush(stdout);
-    EM_ASM({
-        if (Module.veyraExited) Module.veyraExited($0);
-    }, status);
+    EM_ASM(
+        {
+            if (Module.veyraExited) Module.veyraExited($0);
+        },
+        status);
 }
 
 void EndPlay() {
@@ -72,8 +73,10 @@ void EndPlay() {
 // at most 50 ms, and a quarter second after two seconds; any change is back at the fixed frame.
 double NextFrameSeconds(WebGame& game, bool input) {
     const std::uint64_t drawn = game.session->window().framesDrawn();
-    if (input || drawn != game.drawn) game.unchangedFrames = 0;
-    else ++game.unchangedFrames;
+    if (input || drawn != game.drawn)
+        game.unchangedFrames = 0;
+    else
+        ++game.unchangedFrames;
     game.drawn = drawn;
     constexpr int kIdleAfterFrames = 30;
     constexpr int kDeepIdleAfterFrames = kIdleAfterFrames + 30;
@@ -144,7 +147,8 @@ EMSCRIPTEN_KEEPALIVE const char* veyra_rect(const char* path) {
     if (!rect) return answer.c_str();
     const engine::Screen& screen = g_game->world->screen();
     answer = std::to_string(rect->x) + " " + std::to_string(rect->y) + " " + std::to_string(rect->width) + " " +
-             std::to_string(rect->height) + " " + std::to_string(screen.width()) + " " + std::to_string(screen.height());
+             std::to_string(rect->height) + " " + std::to_string(screen.width()) + " " +
+             std::to_string(screen.height());
     return answer.c_str();
 }
 

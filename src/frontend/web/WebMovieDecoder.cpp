@@ -4,9 +4,8 @@
 // second of the movie's position, and the description's length ends the movie exactly as the window
 // and a headless run end it. Until the browser has a picture, the texture stays black.
 
-#include <emscripten.h>
-
 #include <algorithm>
+#include <emscripten.h>
 #include <filesystem>
 #include <string>
 
@@ -33,7 +32,8 @@ float MovieDecoder::ServiceVolume() {
 }
 
 MovieDecoder::MovieDecoder(std::string contentPath, std::function<float()> volume)
-    : contentPath_(std::move(contentPath)), volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
+    : contentPath_(std::move(contentPath)),
+      volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
 MovieDecoder::~MovieDecoder() = default;
 
 void MovieDecoder::Close() { state_.reset(); }
@@ -65,9 +65,11 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
     state->target->name = movie.name;
     std::fill(state->target->pixels().begin(), state->target->pixels().end(), engine::Color32{0, 0, 0, 255});
     state->target->MarkFrameWritten();
-    state->id = EM_ASM_INT({ return VeyraMovies.open(UTF8ToString($0), $1, $2); }, file.c_str(), movie.width, movie.height);
+    state->id =
+        EM_ASM_INT({ return VeyraMovies.open(UTF8ToString($0), $1, $2); }, file.c_str(), movie.width, movie.height);
     if (state->id <= 0) {
-        engine::Log::Error("Movie: '" + file.string() + "' cannot be played by this browser; showing a stand-in picture");
+        engine::Log::Error("Movie: '" + file.string() +
+                           "' cannot be played by this browser; showing a stand-in picture");
         return fallback_.Start(movie);
     }
     state_ = std::move(state);

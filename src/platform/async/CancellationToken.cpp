@@ -6,8 +6,7 @@
 
 namespace engine {
 
-OperationCanceledException::OperationCanceledException()
-    : OperationCanceledException("The operation was canceled.") {}
+OperationCanceledException::OperationCanceledException() : OperationCanceledException("The operation was canceled.") {}
 
 OperationCanceledException::OperationCanceledException(std::string message)
     : message_(std::make_shared<const std::string>(std::move(message))) {}
@@ -95,8 +94,6 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
     return registration;
 }
 
-bool CancellationToken::Link(detail::CancellationCallback& callback) const {
-    return state_ && state_->Link(callback);
-}
+bool CancellationToken::Link(detail::CancellationCallback& callback) const { return state_ && state_->Link(callback); }
 
 }  // namespace engine

@@ -81,8 +81,7 @@ bool FrameWait::PollDelay(detail::SchedulerWait& wait, const Time& time) {
         case DelayType::UnscaledDeltaTime:
             self.elapsed_ += time.unscaledDeltaTime();
             return self.elapsed_ + kTimeTolerance >= self.seconds_;
-        case DelayType::Realtime:
-            return time.realtimeSinceStartup() + kTimeTolerance >= self.deadline_;
+        case DelayType::Realtime: return time.realtimeSinceStartup() + kTimeTolerance >= self.deadline_;
     }
     return true;
 }

@@ -163,22 +163,22 @@ private:
 [[nodiscard]] FrameWait Delay(int milliseconds, DelayType type = DelayType::DeltaTime, CancellationToken token = {});
 
 template <typename F>
-    requires std::is_invocable_r_v<bool, std::decay_t<F>&>
-[[nodiscard]] ConditionWait<std::decay_t<F>> WaitUntil(F&& predicate, CancellationToken token = {}) {
+requires std::is_invocable_r_v < bool, std::decay_t<F>
+& > [[nodiscard]] ConditionWait<std::decay_t<F>> WaitUntil(F&& predicate, CancellationToken token = {}) {
     return ConditionWait<std::decay_t<F>>(std::forward<F>(predicate), true, std::move(token));
 }
 
 template <typename F, typename D>
-    requires std::is_invocable_r_v<bool, std::decay_t<F>&> && std::is_invocable_r_v<double, std::decay_t<D>&>
-[[nodiscard]] WokenConditionWait<std::decay_t<F>, std::decay_t<D>> WaitUntilWoken(F&& predicate, D&& secondsUntilTime,
-                                                                                  CancellationToken token = {}) {
-    return WokenConditionWait<std::decay_t<F>, std::decay_t<D>>(std::forward<F>(predicate), std::forward<D>(secondsUntilTime),
-                                                                 std::move(token));
+requires std::is_invocable_r_v < bool, std::decay_t<F>
+& > &&std::is_invocable_r_v<double, std::decay_t<D>&> [[nodiscard]] WokenConditionWait<std::decay_t<F>, std::decay_t<D>>
+    WaitUntilWoken(F&& predicate, D&& secondsUntilTime, CancellationToken token = {}) {
+    return WokenConditionWait<std::decay_t<F>, std::decay_t<D>>(std::forward<F>(predicate),
+                                                                std::forward<D>(secondsUntilTime), std::move(token));
 }
 
 template <typename F>
-    requires std::is_invocable_r_v<bool, std::decay_t<F>&>
-[[nodiscard]] ConditionWait<std::decay_t<F>> WaitWhile(F&& predicate, CancellationToken token = {}) {
+requires std::is_invocable_r_v < bool, std::decay_t<F>
+& > [[nodiscard]] ConditionWait<std::decay_t<F>> WaitWhile(F&& predicate, CancellationToken token = {}) {
     return ConditionWait<std::decay_t<F>>(std::forward<F>(predicate), false, std::move(token));
 }
 

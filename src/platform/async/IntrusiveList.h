@@ -98,8 +98,7 @@ public:
 
     // Leaves every node unlinked; nothing is resumed or destroyed.
     void Clear() {
-        while (PopFront()) {
-        }
+        while (PopFront()) {}
     }
 
 private:

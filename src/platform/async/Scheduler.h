@@ -78,7 +78,7 @@ private:
     void ResumeWoken();
 
     const Time& time_;
-    detail::IntrusiveList update_;      // in registration order, so frame stamps never decrease
+    detail::IntrusiveList update_;  // in registration order, so frame stamps never decrease
     detail::IntrusiveList endOfFrame_;
     detail::IntrusiveList woken_;
     bool shutDown_ = false;

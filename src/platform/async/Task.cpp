@@ -19,9 +19,7 @@ std::string Describe(const std::exception_ptr& error) {
     }
 }
 
-void LogUnobserved(std::exception_ptr error) {
-    Log::Error("A task failed and nobody observed it: " + Describe(error));
-}
+void LogUnobserved(std::exception_ptr error) { Log::Error("A task failed and nobody observed it: " + Describe(error)); }
 
 UnobservedTaskErrorHandler& Handler() {
     static UnobservedTaskErrorHandler handler = LogUnobserved;

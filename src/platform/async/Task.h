@@ -171,7 +171,7 @@ template <typename T>
 class TaskPromise final : public TaskPromiseBase<T> {
 public:
     template <typename U = T>
-        requires std::is_constructible_v<T, U&&>
+    requires std::is_constructible_v<T, U&&>
     void return_value(U&& value) {
         this->state_->value.emplace(std::forward<U>(value));
         this->state_->Succeed();
@@ -189,9 +189,7 @@ enum class AwaitMode : std::uint8_t { Copy, Move, Done };
 template <typename T, AwaitMode Mode>
 class TaskAwaiter {
 public:
-    explicit TaskAwaiter(TaskState<T>* state) : state_(state) {
-        waiter_.observes = Mode != AwaitMode::Done;
-    }
+    explicit TaskAwaiter(TaskState<T>* state) : state_(state) { waiter_.observes = Mode != AwaitMode::Done; }
     TaskAwaiter(const TaskAwaiter&) = delete;
     TaskAwaiter& operator=(const TaskAwaiter&) = delete;
 
@@ -223,9 +221,7 @@ public:
     }
 
     // Moving out robs other handles of the value, so it happens only when no other handle can read it.
-    static T TakeValue(TaskState<T>& state)
-        requires(!std::is_void_v<T>)
-    {
+    static T TakeValue(TaskState<T>& state) requires(!std::is_void_v<T>) {
         if constexpr (std::is_copy_constructible_v<T>) {
             if (state.handles() > 1) return *state.value;
         }

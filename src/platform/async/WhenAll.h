@@ -34,8 +34,7 @@ TaskOutcome OutcomeOf(const Task<T>& task) {
 }  // namespace detail
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     for (const auto& task : tasks) co_await task.WhenDone();
     std::vector<detail::TaskOutcome> outcomes;
     outcomes.reserve(tasks.size());
@@ -51,8 +50,7 @@ Task<> WhenAll(std::vector<Task<>> tasks);
 
 // Tasks of different value types: a tuple of their values.
 template <typename... Ts>
-    requires(sizeof...(Ts) > 0 && (!std::is_void_v<Ts> && ...))
-Task<std::tuple<Ts...>> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 && (!std::is_void_v<Ts> && ...)) Task<std::tuple<Ts...>> WhenAll(Task<Ts>... tasks) {
     (co_await tasks.WhenDone(), ...);
     const detail::TaskOutcome outcomes[] = {detail::OutcomeOf(tasks)...};
     detail::RethrowWhenAllFailure(outcomes, sizeof...(Ts));
@@ -61,8 +59,7 @@ Task<std::tuple<Ts...>> WhenAll(Task<Ts>... tasks) {
 
 // Several Task<> at once.
 template <typename... Ts>
-    requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...))
-Task<> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...)) Task<> WhenAll(Task<Ts>... tasks) {
     return WhenAll(std::vector<Task<>>{std::move(tasks)...});
 }
 

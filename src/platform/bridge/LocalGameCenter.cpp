@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileIO.h"
@@ -48,20 +47,24 @@ void LocalGameCenter::LoadAchievements(AchievementsCallback callback) {
 
 void LocalGameCenter::ReportProgress(const std::string& id, double percent, ResultCallback callback) {
     std::string error;
-    if (!authenticated_) error = "The local player is not authenticated";
-    else if (id.empty()) error = "An achievement needs an id";
-    else if (!std::isfinite(percent) || percent < 0 || percent > 100) error = "Progress must be from 0 to 100";
-    else if (failReports_) error = "The report was refused (simulated)";
+    if (!authenticated_)
+        error = "The local player is not authenticated";
+    else if (id.empty())
+        error = "An achievement needs an id";
+    else if (!std::isfinite(percent) || percent < 0 || percent > 100)
+        error = "Progress must be from 0 to 100";
+    else if (failReports_)
+        error = "The report was refused (simulated)";
     if (error.empty()) {
         nlohmann::json store = ReadStore();
         nlohmann::json& entry = store[id];
-        const bool known = entry.is_object() && entry.contains("percentCompleted") && entry["percentCompleted"].is_number();
+        const bool known =
+            entry.is_object() && entry.contains("percentCompleted") && entry["percentCompleted"].is_number();
         const double before = known ? entry["percentCompleted"].get<double>() : 0.0;
         entry = nlohmann::json{{"percentCompleted", std::max(before, percent)}};
         std::string why;
         const std::string text = store.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!FileIO::WriteAtomic(storePath(), text, &why))
-            error = "Cannot store the achievement: " + why;
+        if (!FileIO::WriteAtomic(storePath(), text, &why)) error = "Cannot store the achievement: " + why;
     }
     if (!callback) return;
     Answer([callback = std::move(callback), error] { callback(error.empty(), error); });
@@ -73,8 +76,8 @@ nlohmann::json LocalGameCenter::ReadStore() const {
     const std::string tooDeep = JsonDepthProblem(*text);
     auto parsed = tooDeep.empty() ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!parsed.is_object()) {
-        Log::Error("LocalGameCenter: " + storePath().string() + " is damaged" + (tooDeep.empty() ? "" : " (" + tooDeep + ")") +
-                   "; the achievements start again");
+        Log::Error("LocalGameCenter: " + storePath().string() + " is damaged" +
+                   (tooDeep.empty() ? "" : " (" + tooDeep + ")") + "; the achievements start again");
         if (!FileIO::MoveAside(storePath(), "damaged"))
             Log::Error("LocalGameCenter: cannot move " + storePath().string() + " aside");
         return nlohmann::json::object();

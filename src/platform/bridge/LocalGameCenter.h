@@ -6,7 +6,6 @@
 // SocialPlatform); answers still on their way when the simulator goes are dropped.
 
 #include <filesystem>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/bridge/DeferredAnswers.h"

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
-#include <unordered_set>
-
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "platform/bridge/JavaBridge.h"
 #include "platform/core/FileIO.h"
@@ -52,7 +51,8 @@ Expected<GameServiceSettings> GameServiceSettings::FromJson(const nlohmann::json
         for (std::size_t i = 0; i < it->size(); ++i) {
             const auto& id = (*it)[i];
             if (!id.is_string() || id.get<std::string>().empty()) {
-                return Fail("game.json: /gameService/achievementIds/" + std::to_string(i) + " must be a non-empty string");
+                return Fail("game.json: /gameService/achievementIds/" + std::to_string(i) +
+                            " must be a non-empty string");
             }
             settings.achievementIds.push_back(id.get<std::string>());
         }
@@ -81,18 +81,24 @@ GameServiceState LocalGameService::state() const {
 }
 
 void LocalGameService::SetNeverAnswer(const std::string& method, bool never) {
-    if (never) silent_.insert(method);
-    else silent_.erase(method);
+    if (never)
+        silent_.insert(method);
+    else
+        silent_.erase(method);
 }
 
 void LocalGameService::SetFailing(const std::string& method, bool failing) {
-    if (failing) failing_.insert(method);
-    else failing_.erase(method);
+    if (failing)
+        failing_.insert(method);
+    else
+        failing_.erase(method);
 }
 
 void LocalGameService::SetRecordLost(const std::string& name, bool lost) {
-    if (lost) lost_.insert(name);
-    else lost_.erase(name);
+    if (lost)
+        lost_.insert(name);
+    else
+        lost_.erase(name);
 }
 
 int LocalGameService::CallCount(const std::string& method) const {
@@ -147,9 +153,12 @@ JavaValue LocalGameService::CallStatic(const std::string& className, const std::
 
     using Handler = std::function<JavaValue()>;
     Handler handler;
-    if (method == "loginGooglePlay" && is({})) handler = [&] { return LoginGooglePlay(); };
-    else if (method == "loadAchievements" && is({})) handler = [&] { return LoadAchievements(); };
-    else if (method == "unlockAchievement" && is({S})) handler = [&] { return UnlockAchievement(Text(args[0])); };
+    if (method == "loginGooglePlay" && is({}))
+        handler = [&] { return LoginGooglePlay(); };
+    else if (method == "loadAchievements" && is({}))
+        handler = [&] { return LoadAchievements(); };
+    else if (method == "unlockAchievement" && is({S}))
+        handler = [&] { return UnlockAchievement(Text(args[0])); };
     else if (method == "unlockIncrementAchievement" && is({S, S}))
         handler = [&] { return UnlockIncrementAchievement(Text(args[0]), Text(args[1])); };
     else if (method == "saveGameData" && is({S, B, S}))
@@ -162,10 +171,14 @@ JavaValue LocalGameService::CallStatic(const std::string& className, const std::
             return SaveGameData(Text(args[0]), std::get<std::int64_t>(args[1]),
                                 std::get<std::vector<std::uint8_t>>(args[2]), Text(args[3]));
         };
-    else if (method == "loadGameData" && is({S})) handler = [&] { return LoadGameData(Text(args[0])); };
-    else if (method == "getSaveDataByte" && is({})) handler = [&] { return GetSaveDataByte(); };
-    else if (method == "releaseSaveDataByte" && is({})) handler = [&] { return ReleaseSaveDataByte(); };
-    else if (method == "showSaveDataUiGoogle" && is({})) handler = [&] { return ShowSaveDataUi(); };
+    else if (method == "loadGameData" && is({S}))
+        handler = [&] { return LoadGameData(Text(args[0])); };
+    else if (method == "getSaveDataByte" && is({}))
+        handler = [&] { return GetSaveDataByte(); };
+    else if (method == "releaseSaveDataByte" && is({}))
+        handler = [&] { return ReleaseSaveDataByte(); };
+    else if (method == "showSaveDataUiGoogle" && is({}))
+        handler = [&] { return ShowSaveDataUi(); };
     if (!handler) throw noSuchMethod();
 
     if (failing_.contains(method) || failing_.contains(kAllMethods))
@@ -213,8 +226,8 @@ JavaValue LocalGameService::LoadAchievements() {
 
 JavaValue LocalGameService::UnlockAchievement(const std::string& id) {
     if (!Available()) {
-        Log::Info("LocalGameService: unlockAchievement " + id + " not sent: " +
-                  (online_ ? "not signed in" : "offline"));
+        Log::Info("LocalGameService: unlockAchievement " + id +
+                  " not sent: " + (online_ ? "not signed in" : "offline"));
         return {};
     }
     if (id.empty()) {
@@ -233,8 +246,8 @@ JavaValue LocalGameService::UnlockAchievement(const std::string& id) {
 
 JavaValue LocalGameService::UnlockIncrementAchievement(const std::string& id, const std::string& amount) {
     if (!Available()) {
-        Log::Info("LocalGameService: unlockIncrementAchievement " + id + " not sent: " +
-                  (online_ ? "not signed in" : "offline"));
+        Log::Info("LocalGameService: unlockIncrementAchievement " + id +
+                  " not sent: " + (online_ ? "not signed in" : "offline"));
         return {};
     }
     std::int64_t steps = 0;
@@ -330,8 +343,8 @@ nlohmann::json LocalGameService::ReadAchievements() const {
     const std::string tooDeep = JsonDepthProblem(*text);
     auto parsed = tooDeep.empty() ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!parsed.is_object()) {
-        Log::Error("LocalGameService: " + file.string() + " is damaged" + (tooDeep.empty() ? "" : " (" + tooDeep + ")") +
-                   "; the achievements start again");
+        Log::Error("LocalGameService: " + file.string() + " is damaged" +
+                   (tooDeep.empty() ? "" : " (" + tooDeep + ")") + "; the achievements start again");
         if (!FileIO::MoveAside(file, "damaged"))
             Log::Error("LocalGameService: cannot move " + file.string() + " aside");
         return nlohmann::json::object();

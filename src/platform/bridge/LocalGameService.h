@@ -30,16 +30,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "platform/core/Expected.h"
 #include "platform/bridge/DeferredAnswers.h"
 #include "platform/bridge/JavaSide.h"
+#include "platform/core/Expected.h"
 
 namespace engine {
 

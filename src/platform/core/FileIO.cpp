@@ -1,9 +1,10 @@
 #include "platform/core/FileIO.h"
-#include "platform/core/HugePages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/core/HugePages.h"
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
@@ -78,9 +79,7 @@ bool Fail(std::string* error, const std::string& what) {
 
 }  // namespace
 
-void FailNthOperation(int n, int error, bool sticky) {
-    plan = FailurePlan{n < 0 ? 0 : n, 0, error, sticky, false};
-}
+void FailNthOperation(int n, int error, bool sticky) { plan = FailurePlan{n < 0 ? 0 : n, 0, error, sticky, false}; }
 
 int OperationCount() { return plan.count; }
 
@@ -105,7 +104,8 @@ Expected<Buffer> ReadWhole(const fs::path& path) {
         // Past the stated size, read into a small buffer first: at the end of the file this finds
         // nothing, and the string is never grown (and copied) just to learn that.
         const bool full = done == data.size();
-        const auto n = full ? file->Read(spill) : file->Read({reinterpret_cast<char*>(data.data()) + done, data.size() - done});
+        const auto n =
+            full ? file->Read(spill) : file->Read({reinterpret_cast<char*>(data.data()) + done, data.size() - done});
         if (!n) return engine::Fail(n.message());
         if (*n == 0) break;
         if (full) data.insert(data.end(), spill, spill + *n);
@@ -188,7 +188,8 @@ void RemoveStaleTemporaries(const fs::path& path) {
 int CreateTemporary(const fs::path& path, fs::path& temp) {
     static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = path.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kTempSuffix);
+        temp = path.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+               std::string(kTempSuffix);
         const int fd = OpenFile(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

@@ -43,7 +43,8 @@ namespace FileIO {
 
 // Moves a file out of the way under a name that does not exist yet ("name.damaged",
 // "name.damaged-2", …) and returns that name, or nullopt if it could not be moved.
-[[nodiscard]] std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix);
+[[nodiscard]] std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                                             std::string_view suffix);
 
 // A file read from start to end a piece at a time, by Read's rules (a regular file, opened without
 // blocking; Read itself reads through one). For files read once and not kept — a long script

@@ -66,7 +66,8 @@ std::to_chars_result Write(char* first, char* last, T value) {
             std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
             fixed = whole;
         } else if (exponent >= 0) {
-            fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." + digits.substr(static_cast<std::size_t>(exponent + 1));
+            fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                    digits.substr(static_cast<std::size_t>(exponent + 1));
         } else {
             fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
         }
@@ -141,7 +142,9 @@ std::from_chars_result Read(const char* first, const char* last, T& value) {
 
 std::to_chars_result ToChars(char* first, char* last, double value) { return Write(first, last, value); }
 std::to_chars_result ToChars(char* first, char* last, float value) { return Write(first, last, value); }
-std::from_chars_result FromChars(const char* first, const char* last, double& value) { return Read(first, last, value); }
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+    return Read(first, last, value);
+}
 std::from_chars_result FromChars(const char* first, const char* last, float& value) { return Read(first, last, value); }
 
 }  // namespace engine::float_chars

@@ -40,7 +40,8 @@ void GameObject::SetParent(GameObject* newParent) {
         return;
     }
     if (newParent && (newParent == this || newParent->IsChildOf(*this)))
-        throw std::invalid_argument("GameObject::SetParent: '" + name_ + "' cannot become a child of its own descendant");
+        throw std::invalid_argument("GameObject::SetParent: '" + name_ +
+                                    "' cannot become a child of its own descendant");
     if (newParent && &newParent->world() != world_)
         throw std::invalid_argument("GameObject::SetParent: objects belong to different worlds");
     std::unique_ptr<GameObject> self = world_->DetachOwned(*this);

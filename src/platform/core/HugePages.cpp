@@ -1,9 +1,8 @@
 #include "platform/core/HugePages.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
 
 namespace engine {
 

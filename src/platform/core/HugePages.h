@@ -36,7 +36,9 @@ struct HugePageAllocator {
     }
     void deallocate(T* data, std::size_t n) noexcept { FreeLargeArray(data, n * sizeof(T), alignof(T)); }
     template <typename U>
-    friend bool operator==(const HugePageAllocator&, const HugePageAllocator<U>&) noexcept { return true; }
+    friend bool operator==(const HugePageAllocator&, const HugePageAllocator<U>&) noexcept {
+        return true;
+    }
 };
 
 }  // namespace engine

@@ -55,7 +55,8 @@ void Input::BeginFrame() {
         touchesQueued_ = false;
     } else {
         // Without news from the front end, ended touches go away and the rest stand still.
-        std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+        std::erase_if(touches_,
+                      [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
         for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
     }
 }

@@ -1,5 +1,4 @@
 #include "platform/core/JsonReader.h"
-#include "platform/core/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,6 +6,8 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+
+#include "platform/core/Utf8.h"
 
 namespace engine {
 
@@ -249,7 +250,8 @@ private:
             // Eighteen digits always fit; longer ones are nlohmann's to place (or to make a double).
             if (integerEnd - digits > 18) return false;
             std::uint64_t value = 0;
-            for (const char* d = digits; d != integerEnd; ++d) value = value * 10 + static_cast<std::uint64_t>(*d - '0');
+            for (const char* d = digits; d != integerEnd; ++d)
+                value = value * 10 + static_cast<std::uint64_t>(*d - '0');
             if (negative)
                 out = static_cast<Json::number_integer_t>(-static_cast<std::int64_t>(value));
             else

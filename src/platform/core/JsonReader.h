@@ -14,9 +14,8 @@
 // about a broken file stays word for word what it was.
 
 #include <cstddef>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/core/Expected.h"
 #include "platform/core/JsonDepth.h"
@@ -27,7 +26,8 @@ class JsonReader {
 public:
     // True with `out` set when `text` is one well-formed JSON value (with whitespace around it) that
     // nests no deeper than `maxDepth`; false, with `out` unspecified, when nlohmann must decide.
-    [[nodiscard]] static bool TryParse(std::string_view text, nlohmann::json& out, std::size_t maxDepth = kMaxJsonDepth);
+    [[nodiscard]] static bool TryParse(std::string_view text, nlohmann::json& out,
+                                       std::size_t maxDepth = kMaxJsonDepth);
 
     // TryParse, and nlohmann's parse (with its errors as exceptions) when that gives up.
     [[nodiscard]] static nlohmann::json Parse(std::string_view text);

@@ -11,11 +11,20 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, KeyCode>, 14> kNamed{{
-    {"Up", KeyCode::UpArrow}, {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow},
-    {"Right", KeyCode::RightArrow}, {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
-    {"Return", KeyCode::Return}, {"Enter", KeyCode::Return}, {"Backspace", KeyCode::Backspace},
-    {"Tab", KeyCode::Tab}, {"Delete", KeyCode::Delete}, {"Shift", KeyCode::LeftShift},
-    {"Control", KeyCode::LeftControl}, {"None", KeyCode::None},
+    {"Up", KeyCode::UpArrow},
+    {"Down", KeyCode::DownArrow},
+    {"Left", KeyCode::LeftArrow},
+    {"Right", KeyCode::RightArrow},
+    {"Escape", KeyCode::Escape},
+    {"Space", KeyCode::Space},
+    {"Return", KeyCode::Return},
+    {"Enter", KeyCode::Return},
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"Delete", KeyCode::Delete},
+    {"Shift", KeyCode::LeftShift},
+    {"Control", KeyCode::LeftControl},
+    {"None", KeyCode::None},
 }};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -49,13 +58,15 @@ std::string_view KeyCodeName(KeyCode key) {
     static const std::array<std::string, 128> ascii = [] {
         std::array<std::string, 128> names;
         for (int c = '0'; c <= '9'; ++c) names[static_cast<std::size_t>(c)] = std::string(1, static_cast<char>(c));
-        for (int c = 'a'; c <= 'z'; ++c) names[static_cast<std::size_t>(c)] = std::string(1, static_cast<char>(std::toupper(c)));
+        for (int c = 'a'; c <= 'z'; ++c)
+            names[static_cast<std::size_t>(c)] = std::string(1, static_cast<char>(std::toupper(c)));
         return names;
     }();
     const auto code = static_cast<int>(key);
-    if (code >= 0 && code < 128 && !ascii[static_cast<std::size_t>(code)].empty()) return ascii[static_cast<std::size_t>(code)];
-    static constexpr std::array<std::string_view, 12> fkeys{"F1", "F2", "F3", "F4", "F5", "F6",
-                                                           "F7", "F8", "F9", "F10", "F11", "F12"};
+    if (code >= 0 && code < 128 && !ascii[static_cast<std::size_t>(code)].empty())
+        return ascii[static_cast<std::size_t>(code)];
+    static constexpr std::array<std::string_view, 12> fkeys{"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                            "F7", "F8", "F9", "F10", "F11", "F12"};
     if (code >= static_cast<int>(KeyCode::F1) && code <= static_cast<int>(KeyCode::F12))
         return fkeys[static_cast<std::size_t>(code - static_cast<int>(KeyCode::F1))];
     return "Unknown";

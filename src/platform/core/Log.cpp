@@ -87,9 +87,8 @@ bool LogCapture::ContainsExact(std::string_view message) const {
 }
 
 std::size_t LogCapture::Count(std::string_view text) const {
-    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.message.find(text) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.message.find(text) != std::string::npos; }));
 }
 
 bool LogCapture::HasErrors() const {

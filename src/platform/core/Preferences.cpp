@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <system_error>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/JsonDepth.h"
@@ -107,7 +107,8 @@ void Preferences::SetInt(std::string_view key, int value) { Assign(key, Value(va
 void Preferences::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
         // JSON has no infinity: written, it would come back as null and damage the whole file.
-        Log::Warning("Preferences: \"" + std::string(key) + "\" cannot hold a value that is not finite; it is left as it was");
+        Log::Warning("Preferences: \"" + std::string(key) +
+                     "\" cannot hold a value that is not finite; it is left as it was");
         return;
     }
     Assign(key, Value(value));

@@ -1,9 +1,9 @@
 #include "platform/core/Random.h"
 
-#include "platform/core/UniformInt.h"
-
 #include <cmath>
 #include <utility>
+
+#include "platform/core/UniformInt.h"
 
 namespace engine {
 
@@ -19,7 +19,8 @@ float Random::Range(float min, float max) {
     if (min > max) std::swap(min, max);
     const auto step = UniformInt<std::uint64_t>(engine_, 0, kSteps);
     const double t = static_cast<double>(step) / static_cast<double>(kSteps);
-    const auto value = static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * t);
+    const auto value =
+        static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * t);
     // Rounding of a wide range must not step past the bounds.
     return value < min ? min : (value > max ? max : value);
 }

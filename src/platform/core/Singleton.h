@@ -106,7 +106,8 @@ private:
     static void CreateInstance() {
         engine::World* world = engine::World::Current();
         if (!world) {
-            engine::Log::Error("ACSingletonBehaviour<" + engine::TypeNameOf<T>() + ">: no world to create the instance in");
+            engine::Log::Error("ACSingletonBehaviour<" + engine::TypeNameOf<T>() +
+                               ">: no world to create the instance in");
             return;
         }
         engine::GameObject& object = world->CreateObject(engine::TypeNameOf<T>());
@@ -139,7 +140,7 @@ namespace ExtendEnum {
 
 // The enumeration value as an integer; the game's enumerations are all 32-bit.
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 [[nodiscard]] constexpr int ToInt(E e) {
     static_assert(sizeof(std::underlying_type_t<E>) <= sizeof(int), "ToInt takes 32-bit enumerations");
     return static_cast<int>(e);

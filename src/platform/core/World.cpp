@@ -200,9 +200,11 @@ void World::Guarded(Component& component, const char* callback, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Error(TypeName(component) + "." + callback + " on '" + component.gameObject().Path() + "' threw: " + e.what());
+        Log::Error(TypeName(component) + "." + callback + " on '" + component.gameObject().Path() +
+                   "' threw: " + e.what());
     } catch (...) {
-        Log::Error(TypeName(component) + "." + callback + " on '" + component.gameObject().Path() + "' threw an unknown exception");
+        Log::Error(TypeName(component) + "." + callback + " on '" + component.gameObject().Path() +
+                   "' threw an unknown exception");
     }
 }
 

@@ -93,12 +93,14 @@ std::uint64_t ReadLe64(const std::vector<std::uint8_t>& b, std::size_t at) {
 // Another codec in an Ogg file is a length the engine cannot read, not damage.
 std::optional<double> OggVorbisLength(const std::vector<std::uint8_t>& b, std::string& damaged) {
     constexpr std::size_t kPageHeader = 27;
-    if (b.size() < kPageHeader || !TagAt(b, 0, "OggS") || b[4] != 0) return damaged = "it is not an Ogg file", std::nullopt;
+    if (b.size() < kPageHeader || !TagAt(b, 0, "OggS") || b[4] != 0)
+        return damaged = "it is not an Ogg file", std::nullopt;
     const std::uint32_t serial = ReadLe32(b, 14);
     const std::size_t packet = kPageHeader + b[26];
     static constexpr std::uint8_t kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
     if (packet + sizeof kIdentification > b.size()) return damaged = "its first page is cut short", std::nullopt;
-    if (!std::equal(std::begin(kIdentification), std::end(kIdentification), b.begin() + static_cast<std::ptrdiff_t>(packet)))
+    if (!std::equal(std::begin(kIdentification), std::end(kIdentification),
+                    b.begin() + static_cast<std::ptrdiff_t>(packet)))
         return std::nullopt;
     if (packet + 16 > b.size()) return damaged = "its Vorbis header is cut short", std::nullopt;
     const std::uint32_t rate = ReadLe32(b, packet + 12);
@@ -124,7 +126,8 @@ namespace {
 
 std::optional<double> StandInLength(const std::vector<std::uint8_t>& bytes, std::string& damaged) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (const std::string tooDeep = JsonDepthProblem(text); !tooDeep.empty()) return damaged = "it is " + tooDeep, std::nullopt;
+    if (const std::string tooDeep = JsonDepthProblem(text); !tooDeep.empty())
+        return damaged = "it is " + tooDeep, std::nullopt;
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) return damaged = "it is not valid JSON", std::nullopt;
     const auto it = json.is_object() ? json.find("seconds") : json.end();
@@ -137,12 +140,16 @@ std::optional<double> StandInLength(const std::vector<std::uint8_t>& bytes, std:
 
 }  // namespace
 
-std::optional<double> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes, std::string* damaged) {
+std::optional<double> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes,
+                                     std::string* damaged) {
     std::string problem;
     std::optional<double> seconds;
-    if (extension == ".wav") seconds = WaveLength(bytes, problem);
-    else if (extension == ".ogg") seconds = OggVorbisLength(bytes, problem);
-    else if (extension == ".json") seconds = StandInLength(bytes, problem);
+    if (extension == ".wav")
+        seconds = WaveLength(bytes, problem);
+    else if (extension == ".ogg")
+        seconds = OggVorbisLength(bytes, problem);
+    else if (extension == ".json")
+        seconds = StandInLength(bytes, problem);
     if (seconds && *seconds > kMaxClipSeconds) {
         problem = "it says it lasts " + std::to_string(static_cast<long long>(*seconds)) + " s, more than the " +
                   std::to_string(static_cast<int>(kMaxClipSeconds)) + " s a clip may last";

@@ -19,7 +19,7 @@ struct PlayingSound {
     std::string path;
     float volume = 0;
     bool loop = false;
-    double position = 0;                // seconds played, wrapped for loops
+    double position = 0;  // seconds played, wrapped for loops
     std::optional<double> length;
 };
 

@@ -25,7 +25,9 @@ struct Frame {
     int height;
     std::vector<Color> pixels;  // row 0 at the bottom
 
-    Color& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    Color& At(int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
 // The pixel columns or rows [from, to) whose centres lie inside [lo, hi), clipped to [0, size).
@@ -59,8 +61,9 @@ void Draw(Frame& frame, Rect area, Color tint, const Texture* texture, Rect uv) 
                 const int ty = static_cast<int>(std::floor(uv.y + v * uv.height));
                 const int cx = std::clamp(tx, 0, pixels->width() - 1);
                 const int cy = std::clamp(ty, 0, pixels->height() - 1);
-                const Color32 p = pixels->RawPixels()[static_cast<std::size_t>(cy) * static_cast<std::size_t>(pixels->width()) +
-                                                      static_cast<std::size_t>(cx)];
+                const Color32 p =
+                    pixels->RawPixels()[static_cast<std::size_t>(cy) * static_cast<std::size_t>(pixels->width()) +
+                                        static_cast<std::size_t>(cx)];
                 c = Multiply(c, ToColor(p));
             }
             frame.At(x, y) = Blend(frame.At(x, y), c);
@@ -82,16 +85,19 @@ void DrawGraphics(Frame& frame, const GameObject& object) {
     if (!object.activeInHierarchy()) return;
     if (const auto* canvas = object.GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
     if (const auto area = ScreenRect(object)) {
-        if (const auto* image = object.GetComponent<Image>(); image && image->isActiveAndEnabled() && DrawnAsPicture(*image)) {
+        if (const auto* image = object.GetComponent<Image>();
+            image && image->isActiveAndEnabled() && DrawnAsPicture(*image)) {
             const Texture* texture = image->sprite ? image->sprite->texture().get() : nullptr;
             const Rect uv = image->sprite ? image->sprite->rect() : Rect{};
             Draw(frame, *area, image->EffectiveColor(), texture, uv);
         }
-        if (const auto* raw = object.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && DrawnAsPicture(*raw)) {
+        if (const auto* raw = object.GetComponent<RawImage>();
+            raw && raw->isActiveAndEnabled() && DrawnAsPicture(*raw)) {
             const Texture* texture = raw->texture.get();
             Rect uv{};
             if (texture)
-                uv = {raw->uvRect.x * static_cast<float>(texture->width()), raw->uvRect.y * static_cast<float>(texture->height()),
+                uv = {raw->uvRect.x * static_cast<float>(texture->width()),
+                      raw->uvRect.y * static_cast<float>(texture->height()),
                       raw->uvRect.width * static_cast<float>(texture->width()),
                       raw->uvRect.height * static_cast<float>(texture->height())};
             Draw(frame, *area, raw->EffectiveColor(), texture, uv);
@@ -126,7 +132,8 @@ Expected<std::unique_ptr<Texture2D>> HeadlessFrameCapture::CaptureFrame(World& w
     std::vector<Camera*> cameras;
     for (Camera* camera : world.FindObjectsOfType<Camera>())
         if (camera->isActiveAndEnabled()) cameras.push_back(camera);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* camera : cameras) {
         Color background = camera->backgroundColor;
         background.a = 1;
@@ -147,7 +154,8 @@ Expected<std::unique_ptr<Texture2D>> HeadlessFrameCapture::CaptureFrame(World& w
         const Camera* camera = c->renderCamera();
         return std::make_tuple(camera ? 0 : 1, camera ? camera->depth : 0.0f, c->sortingOrder);
     };
-    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) { return layer(a) < layer(b); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [&](const Canvas* a, const Canvas* b) { return layer(a) < layer(b); });
     for (const Canvas* canvas : canvases) DrawGraphics(frame, canvas->gameObject());
 
     auto texture = std::make_unique<Texture2D>(frame.width, frame.height);

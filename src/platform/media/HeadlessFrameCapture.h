@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Math.h"
 #include "platform/core/Expected.h"
+#include "platform/core/Math.h"
 #include "platform/ui/Texture2D.h"
 
 namespace engine {

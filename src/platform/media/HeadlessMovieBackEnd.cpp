@@ -45,7 +45,8 @@ void HeadlessMovieBackEnd::WriteFrame() {
     for (int x = barPixels_; x < bar; ++x) pixels[static_cast<std::size_t>(x)] = Color32{255, 255, 255, 255};
     barPixels_ = std::max(barPixels_, bar);
     ++frames_;
-    pixels[0] = Color32{static_cast<std::uint8_t>(frames_ & 0xFFu), static_cast<std::uint8_t>((frames_ >> 8) & 0xFFu), 0, 255};
+    pixels[0] =
+        Color32{static_cast<std::uint8_t>(frames_ & 0xFFu), static_cast<std::uint8_t>((frames_ >> 8) & 0xFFu), 0, 255};
     target_->MarkFrameWritten();
 }
 

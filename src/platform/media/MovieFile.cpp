@@ -2,9 +2,8 @@
 
 #if __has_include(<libavformat/avformat.h>)
 #define VEYRA_HAVE_LIBAV 1
-#include <dlfcn.h>
-
 #include <cmath>
+#include <dlfcn.h>
 #include <memory>
 #include <string>
 #include <type_traits>

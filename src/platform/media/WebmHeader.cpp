@@ -86,11 +86,16 @@ std::optional<WebmHeader> ReadWebmHeader(std::span<const std::uint8_t> bytes) {
         }
         if (size == kUnknownSize || r.at + size > bytes.size()) break;
         const auto n = static_cast<std::size_t>(size);
-        if (id == kTimecodeScale) scale = r.Unsigned(n);
-        else if (id == kDuration && (n == 4 || n == 8)) duration = r.Float(n);
-        else if (id == kTrackType) inVideoTrack = r.Unsigned(n) == 1;
-        else if (id == kPixelWidth) trackWidth = static_cast<std::int64_t>(r.Unsigned(n));
-        else if (id == kPixelHeight) trackHeight = static_cast<std::int64_t>(r.Unsigned(n));
+        if (id == kTimecodeScale)
+            scale = r.Unsigned(n);
+        else if (id == kDuration && (n == 4 || n == 8))
+            duration = r.Float(n);
+        else if (id == kTrackType)
+            inVideoTrack = r.Unsigned(n) == 1;
+        else if (id == kPixelWidth)
+            trackWidth = static_cast<std::int64_t>(r.Unsigned(n));
+        else if (id == kPixelHeight)
+            trackHeight = static_cast<std::int64_t>(r.Unsigned(n));
         r.at += n;
     }
     if (trackEnd && inVideoTrack && !width && trackWidth > 0 && trackHeight > 0) {

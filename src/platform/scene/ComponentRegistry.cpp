@@ -25,7 +25,8 @@ ComponentRegistry& ComponentRegistry::Shared() {
 
 ComponentType& ComponentRegistry::Add(std::string typeName, std::type_index type) {
     if (const auto it = byName_.find(typeName); it != byName_.end()) {
-        Log::Warning("Scene component type '" + typeName + "' is registered again; the new registration replaces the old one");
+        Log::Warning("Scene component type '" + typeName +
+                     "' is registered again; the new registration replaces the old one");
         ComponentType& existing = *it->second;
         if (byType_[existing.type] == &existing) byType_.erase(existing.type);
         existing = ComponentType{};

@@ -129,8 +129,7 @@ public:
 
     // An enumeration member, by name.
     template <typename E, typename C>
-        requires std::is_enum_v<E>
-    ComponentBinding& Field(std::string name, E C::*member, EnumNames<E> names) {
+    requires std::is_enum_v<E> ComponentBinding& Field(std::string name, E C::*member, EnumNames<E> names) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the component or a base of it");
         return Add(std::move(name), [member, names = std::move(names)](Component& c, const Json& v, FieldContext& ctx) {
             E value{};
@@ -150,8 +149,7 @@ public:
     }
 
     template <typename C, typename E>
-        requires std::is_enum_v<E>
-    ComponentBinding& Property(std::string name, void (C::*setter)(E), EnumNames<E> names) {
+    requires std::is_enum_v<E> ComponentBinding& Property(std::string name, void (C::*setter)(E), EnumNames<E> names) {
         static_assert(std::is_base_of_v<C, T>, "the setter must belong to the component or a base of it");
         return Add(std::move(name), [setter, names = std::move(names)](Component& c, const Json& v, FieldContext& ctx) {
             E value{};
@@ -207,8 +205,8 @@ public:
     // A component type scene files can add. Registering a name again replaces the earlier entry
     // (with a warning), so the game can take over a platform name with its own subclass.
     template <typename T>
-        requires std::derived_from<T, Component> && std::default_initializable<T>
-    ComponentBinding<T> Register(std::string typeName) {
+    requires std::derived_from<T, Component> && std::default_initializable<T> ComponentBinding<T> Register(
+        std::string typeName) {
         ComponentType& type = Add(std::move(typeName), typeid(T));
         type.create = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
         return ComponentBinding<T>(*this, type);
@@ -216,8 +214,7 @@ public:
 
     // A base class whose fields derived registrations Inherit; files cannot add it by this name.
     template <typename T>
-        requires std::derived_from<T, Component>
-    ComponentBinding<T> RegisterBase(std::string typeName) {
+    requires std::derived_from<T, Component> ComponentBinding<T> RegisterBase(std::string typeName) {
         return ComponentBinding<T>(*this, Add(std::move(typeName), typeid(T)));
     }
 
@@ -247,8 +244,9 @@ template <typename Base>
 ComponentBinding<T>& ComponentBinding<T>::Inherit() {
     static_assert(std::is_base_of_v<Base, T>, "Inherit takes a base class of the component");
     const ComponentType* base = registry_->FindByType(typeid(Base));
-    if (!base) throw std::logic_error("scene registration of '" + type_->name + "' inherits from " +
-                                      ShortTypeNameOf<Base>() + ", which is not registered yet");
+    if (!base)
+        throw std::logic_error("scene registration of '" + type_->name + "' inherits from " + ShortTypeNameOf<Base>() +
+                               ", which is not registered yet");
     for (const FieldBinder& field : base->fields) {
         std::erase_if(type_->fields, [&](const FieldBinder& f) { return f.name == field.name; });
         type_->fields.push_back(field);

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-ContentAssetResolver::ContentAssetResolver(std::string contentPath) : images_(std::move(contentPath), "images", {".png"}) {}
+ContentAssetResolver::ContentAssetResolver(std::string contentPath)
+    : images_(std::move(contentPath), "images", {".png"}) {}
 
 Expected<std::shared_ptr<Texture2D>> ContentAssetResolver::LoadTexture(std::string_view resourcePath) {
     const std::string key(resourcePath);

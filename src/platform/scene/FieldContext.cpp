@@ -37,7 +37,8 @@ void FieldContext::Fail(std::string message) {
     if (sinks_.diagnostics) sinks_.diagnostics->push_back({file_, path(), std::move(message)});
 }
 
-FieldContext::Scope::Scope(FieldContext& context, std::string_view key) : context_(context), mark_(context.path_.size()) {
+FieldContext::Scope::Scope(FieldContext& context, std::string_view key)
+    : context_(context), mark_(context.path_.size()) {
     std::string& path = context_.path_;
     path += '/';
     // Most keys need no escaping and go in as they are.

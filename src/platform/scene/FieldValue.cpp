@@ -177,7 +177,8 @@ bool FieldValue<std::shared_ptr<Texture2D>>::Read(const Json& value, std::shared
     return true;
 }
 
-bool FieldValue<std::shared_ptr<Texture>>::Read(const Json& value, std::shared_ptr<Texture>& out, FieldContext& context) {
+bool FieldValue<std::shared_ptr<Texture>>::Read(const Json& value, std::shared_ptr<Texture>& out,
+                                                FieldContext& context) {
     std::shared_ptr<Texture2D> texture;
     if (!FieldValue<std::shared_ptr<Texture2D>>::Read(value, texture, context)) return false;
     out = std::move(texture);

@@ -33,9 +33,9 @@ namespace engine {
 template <typename T>
 struct FieldValue;  // only the types listed above can be read
 
-#define VEYRA_SCENE_FIELD_VALUE(Type)                                                   \
-    template <>                                                                         \
-    struct FieldValue<Type> {                                                           \
+#define VEYRA_SCENE_FIELD_VALUE(Type)                                                    \
+    template <>                                                                          \
+    struct FieldValue<Type> {                                                            \
         static bool Read(const nlohmann::json& value, Type& out, FieldContext& context); \
     }
 VEYRA_SCENE_FIELD_VALUE(bool);

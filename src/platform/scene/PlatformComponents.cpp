@@ -15,13 +15,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/RectMask.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -93,18 +93,20 @@ void ReadClips(const Json& value, FieldContext& ctx, Add add) {
     }
 }
 
-const EnumNames<ImageType> kImageTypes = {
-    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled}, {"Filled", ImageType::Filled}};
+const EnumNames<ImageType> kImageTypes = {{"Simple", ImageType::Simple},
+                                          {"Sliced", ImageType::Sliced},
+                                          {"Tiled", ImageType::Tiled},
+                                          {"Filled", ImageType::Filled}};
 const EnumNames<FillMethod> kFillMethods = {{"Horizontal", FillMethod::Horizontal},
                                             {"Vertical", FillMethod::Vertical},
                                             {"Radial90", FillMethod::Radial90},
                                             {"Radial180", FillMethod::Radial180},
                                             {"Radial360", FillMethod::Radial360}};
 const EnumNames<TextAlignment> kAlignments = {
-    {"UpperLeft", TextAlignment::UpperLeft},   {"UpperCenter", TextAlignment::UpperCenter},
-    {"UpperRight", TextAlignment::UpperRight}, {"MiddleLeft", TextAlignment::MiddleLeft},
+    {"UpperLeft", TextAlignment::UpperLeft},       {"UpperCenter", TextAlignment::UpperCenter},
+    {"UpperRight", TextAlignment::UpperRight},     {"MiddleLeft", TextAlignment::MiddleLeft},
     {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-    {"LowerLeft", TextAlignment::LowerLeft},   {"LowerCenter", TextAlignment::LowerCenter},
+    {"LowerLeft", TextAlignment::LowerLeft},       {"LowerCenter", TextAlignment::LowerCenter},
     {"LowerRight", TextAlignment::LowerRight}};
 const EnumNames<SliderDirection> kDirections = {{"LeftToRight", SliderDirection::LeftToRight},
                                                 {"RightToLeft", SliderDirection::RightToLeft},
@@ -239,13 +241,18 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
         .Field("speed", &Animator::speed)
         .Field("useUnscaledTime", &Animator::useUnscaledTime)
         .Custom("states", [](Animator& animator, const Json& value, FieldContext& ctx) {
-            ReadClips(value, ctx, [&](std::string name, float length, bool loop) { animator.AddState(std::move(name), length, loop); });
+            ReadClips(value, ctx, [&](std::string name, float length, bool loop) {
+                animator.AddState(std::move(name), length, loop);
+            });
         });
 
     registry.Register<Animation>("Animation")
-        .Custom("clips", [](Animation& animation, const Json& value, FieldContext& ctx) {
-            ReadClips(value, ctx, [&](std::string name, float length, bool loop) { animation.AddClip(std::move(name), length, loop); });
-        })
+        .Custom("clips",
+                [](Animation& animation, const Json& value, FieldContext& ctx) {
+                    ReadClips(value, ctx, [&](std::string name, float length, bool loop) {
+                        animation.AddClip(std::move(name), length, loop);
+                    });
+                })
         .Field("clip", &Animation::clip)
         .Field("playAutomatically", &Animation::playAutomatically)
         .Field("useUnscaledTime", &Animation::useUnscaledTime);

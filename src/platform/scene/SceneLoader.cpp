@@ -64,7 +64,8 @@ GameObject& CreateHolder(World& world) {
 
 void DestroyBuilt(World& world, const std::vector<Ref<GameObject>>& roots, const Ref<GameObject>& holder) {
     for (const auto& root : roots)
-        if (GameObject* object = root.get(); object && object->parent() != holder.get()) world.DestroyImmediate(*object);
+        if (GameObject* object = root.get(); object && object->parent() != holder.get())
+            world.DestroyImmediate(*object);
     if (GameObject* h = holder.get()) world.DestroyImmediate(*h);
 }
 
@@ -125,8 +126,9 @@ private:
 
     FieldContext Context(const std::string& file, const std::string& path, GameObject& object,
                          const std::shared_ptr<ReferenceScope>& scope) {
-        return FieldContext({&diagnostics, &references, loader_.assets_, purpose_ == Purpose::Play ? &missingAssets : nullptr},
-                            file, path, object, scope);
+        return FieldContext(
+            {&diagnostics, &references, loader_.assets_, purpose_ == Purpose::Play ? &missingAssets : nullptr}, file,
+            path, object, scope);
     }
 
     // {"objects": [...]}; the built top-level objects go to `out`.
@@ -136,7 +138,8 @@ private:
             return;
         }
         for (const auto& [key, value] : scene.items())
-            if (key != "objects") Fail(file, "/" + JsonPointerToken(key), "unknown key '" + key + "' (expected objects)");
+            if (key != "objects")
+                Fail(file, "/" + JsonPointerToken(key), "unknown key '" + key + "' (expected objects)");
         const auto objects = scene.find("objects");
         if (objects == scene.end()) {
             Fail(file, "", "a scene needs an \"objects\" list");
@@ -307,7 +310,8 @@ private:
                 return;
             }
             if (!type->create) {
-                ctx.Fail("'" + typeName + "' only lends its fields to other component types and cannot be added itself");
+                ctx.Fail("'" + typeName +
+                         "' only lends its fields to other component types and cannot be added itself");
                 return;
             }
         }
@@ -383,7 +387,8 @@ private:
             return nullptr;
         }
         for (const auto& [key, item] : scene.items())
-            if (key != "objects") Fail(loaded->label, "/" + JsonPointerToken(key), "unknown key '" + key + "' (expected objects)");
+            if (key != "objects")
+                Fail(loaded->label, "/" + JsonPointerToken(key), "unknown key '" + key + "' (expected objects)");
 
         templateStack_.push_back(name);
         auto templateScope = std::make_shared<ReferenceScope>();

@@ -21,11 +21,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/scene/AssetResolver.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -66,7 +65,9 @@ struct SceneLoadResult {
     [[nodiscard]] bool ok() const { return diagnostics.empty(); }
     explicit operator bool() const { return ok(); }
     // The first problem as text; "" when the load succeeded.
-    [[nodiscard]] std::string error() const { return diagnostics.empty() ? std::string() : diagnostics.front().ToString(); }
+    [[nodiscard]] std::string error() const {
+        return diagnostics.empty() ? std::string() : diagnostics.front().ToString();
+    }
 };
 
 class SceneLoader {

@@ -25,7 +25,9 @@ public:
     CustomVariableManager(World& world, const EngineConfiguration& configuration);
 
     [[nodiscard]] std::string GetVariableValue(std::string_view name) const { return store_.GetVariableValue(name); }
-    bool SetVariableValue(std::string_view name, std::string_view value) { return store_.SetVariableValue(name, value); }
+    bool SetVariableValue(std::string_view name, std::string_view value) {
+        return store_.SetVariableValue(name, value);
+    }
     [[nodiscard]] bool VariableExists(std::string_view name) const { return store_.VariableExists(name); }
     [[nodiscard]] VariableStore& store() { return store_; }
 

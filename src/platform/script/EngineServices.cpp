@@ -3,10 +3,11 @@
 #include <memory>
 
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/ui/Text.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/camera/CameraManager.h"
+#include "platform/script/choices/ChoiceHandlerManager.h"
+#include "platform/script/gallery/GalleryComponents.h"
 #include "platform/script/input/InputManager.h"
 #include "platform/script/localization/CharacterManager.h"
 #include "platform/script/localization/LocalizationManager.h"
@@ -17,13 +18,12 @@
 #include "platform/script/printers/PrinterComponents.h"
 #include "platform/script/printers/TextPrinterManager.h"
 #include "platform/script/resources/ResourceProviderManager.h"
-#include "platform/script/choices/ChoiceHandlerManager.h"
-#include "platform/script/gallery/GalleryComponents.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
 #include "platform/script/ui/UiComponents.h"
 #include "platform/script/unlockables/UnlockableManager.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 

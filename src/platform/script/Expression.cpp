@@ -36,10 +36,36 @@ int ColumnAt(std::string_view text, std::size_t offset) {
 }
 
 enum class Tok : std::uint8_t {
-    End, Number, String, Name, True, False, And, Or, Not,
-    LParen, RParen, Comma, Semicolon, Plus, Minus, Star, Slash, Percent, Bang,
-    EqualEqual, BangEqual, Less, LessEqual, Greater, GreaterEqual, AndAnd, OrOr,
-    Assign, PlusAssign, MinusAssign
+    End,
+    Number,
+    String,
+    Name,
+    True,
+    False,
+    And,
+    Or,
+    Not,
+    LParen,
+    RParen,
+    Comma,
+    Semicolon,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Percent,
+    Bang,
+    EqualEqual,
+    BangEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    AndAnd,
+    OrOr,
+    Assign,
+    PlusAssign,
+    MinusAssign
 };
 
 struct Token {
@@ -68,8 +94,14 @@ constexpr std::uint32_t kAny = std::numeric_limits<std::uint32_t>::max();
 
 // Ids follow CompiledExpression::Function.
 constexpr std::array<FunctionInfo, 8> kFunctions = {{
-    {"Random", 0, 2, 2}, {"Min", 1, 2, kAny}, {"Max", 2, 2, kAny}, {"Abs", 3, 1, 1},
-    {"Round", 4, 1, 1}, {"Floor", 5, 1, 1}, {"Ceil", 6, 1, 1}, {"Length", 7, 1, 1},
+    {"Random", 0, 2, 2},
+    {"Min", 1, 2, kAny},
+    {"Max", 2, 2, kAny},
+    {"Abs", 3, 1, 1},
+    {"Round", 4, 1, 1},
+    {"Floor", 5, 1, 1},
+    {"Ceil", 6, 1, 1},
+    {"Length", 7, 1, 1},
 }};
 
 std::string Plural(std::uint32_t n, std::string_view word) {
@@ -85,9 +117,12 @@ std::string DescribeCharacter(std::string_view text, std::size_t at) {
     };
     if (lead < 0x80U) return (lead < 0x20U || lead == 0x7FU) ? hex(lead) : std::string(1, static_cast<char>(lead));
     std::size_t length = 0;
-    if ((lead & 0xE0U) == 0xC0U) length = 2;
-    else if ((lead & 0xF0U) == 0xE0U) length = 3;
-    else if ((lead & 0xF8U) == 0xF0U) length = 4;
+    if ((lead & 0xE0U) == 0xC0U)
+        length = 2;
+    else if ((lead & 0xF0U) == 0xE0U)
+        length = 3;
+    else if ((lead & 0xF8U) == 0xF0U)
+        length = 4;
     if (length == 0 || at + length > text.size()) return hex(lead);
     for (std::size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(text[at + i]) & 0xC0U) != 0x80U) return hex(lead);
@@ -171,7 +206,8 @@ private:
         if (IsNameChar(At(i)) || At(i) == '.') {
             std::size_t end = i;
             while (IsNameChar(At(end)) || At(end) == '.') ++end;
-            Throw(start, "invalid number '" + std::string(text_.substr(start, std::min<std::size_t>(end - start, 32))) + "'");
+            Throw(start,
+                  "invalid number '" + std::string(text_.substr(start, std::min<std::size_t>(end - start, 32))) + "'");
         }
         double value = 0;
         const auto [ptr, ec] = std::from_chars(text_.data() + start, text_.data() + i, value);
@@ -186,11 +222,16 @@ private:
         while (IsNameChar(At(i))) ++i;
         const std::string_view word = text_.substr(start, i - start);
         Tok kind = Tok::Name;
-        if (word == "true" || word == "True") kind = Tok::True;
-        else if (word == "false" || word == "False") kind = Tok::False;
-        else if (word == "and") kind = Tok::And;
-        else if (word == "or") kind = Tok::Or;
-        else if (word == "not") kind = Tok::Not;
+        if (word == "true" || word == "True")
+            kind = Tok::True;
+        else if (word == "false" || word == "False")
+            kind = Tok::False;
+        else if (word == "and")
+            kind = Tok::And;
+        else if (word == "or")
+            kind = Tok::Or;
+        else if (word == "not")
+            kind = Tok::Not;
         return Make(kind, start, i);
     }
 
@@ -203,10 +244,14 @@ private:
             if (c == '"') break;
             if (c == '\\') {
                 const char e = At(i + 1);
-                if (e == '"' || e == '\\') value += e;
-                else if (e == 'n') value += '\n';
-                else if (i + 1 >= text_.size()) Throw(start, "unterminated string", "close it with '\"'");
-                else Throw(i, "unknown escape '\\" + DescribeCharacter(text_, i + 1) + "'", "use \\\" \\\\ or \\n");
+                if (e == '"' || e == '\\')
+                    value += e;
+                else if (e == 'n')
+                    value += '\n';
+                else if (i + 1 >= text_.size())
+                    Throw(start, "unterminated string", "close it with '\"'");
+                else
+                    Throw(i, "unknown escape '\\" + DescribeCharacter(text_, i + 1) + "'", "use \\\" \\\\ or \\n");
                 i += 2;
                 continue;
             }
@@ -266,7 +311,8 @@ public:
             const Token& after = Peek();
             if (after.kind == Tok::End) break;
             if (after.kind != Tok::Semicolon) {
-                if (after.kind == Tok::Name) Throw(after.begin, "unexpected '" + Source(after) + "'", "separate assignments with ';'");
+                if (after.kind == Tok::Name)
+                    Throw(after.begin, "unexpected '" + Source(after) + "'", "separate assignments with ';'");
                 Unexpected(after);
             }
         }
@@ -348,8 +394,10 @@ private:
         const std::string_view name = text_.substr(target.begin, target.end - target.begin);
         const Token& op = Peek();
         CompiledExpression::AssignOp assign = CompiledExpression::AssignOp::Set;
-        if (op.kind == Tok::PlusAssign) assign = CompiledExpression::AssignOp::Add;
-        else if (op.kind == Tok::MinusAssign) assign = CompiledExpression::AssignOp::Subtract;
+        if (op.kind == Tok::PlusAssign)
+            assign = CompiledExpression::AssignOp::Add;
+        else if (op.kind == Tok::MinusAssign)
+            assign = CompiledExpression::AssignOp::Subtract;
         else if (op.kind != Tok::Assign) {
             if (op.kind == Tok::EqualEqual) Throw(op.begin, "unexpected '=='", "use '=' to assign");
             Throw(op.begin, "expected '=', '+=' or '-=' after '" + Source(target) + "'");
@@ -408,8 +456,7 @@ private:
         if (!ComparisonOp(Peek().kind, op)) return left;
         const std::uint32_t offset = Advance().begin;
         const std::uint32_t node = Binary(op, offset, left, ParseAdditive());
-        if (ComparisonOp(Peek().kind, op))
-            Throw(Peek().begin, "comparisons cannot be chained", "join them with '&&'");
+        if (ComparisonOp(Peek().kind, op)) Throw(Peek().begin, "comparisons cannot be chained", "join them with '&&'");
         return node;
     }
 
@@ -428,10 +475,14 @@ private:
         for (;;) {
             const Tok kind = Peek().kind;
             Op op{};
-            if (kind == Tok::Star) op = Op::Multiply;
-            else if (kind == Tok::Slash) op = Op::Divide;
-            else if (kind == Tok::Percent) op = Op::Remainder;
-            else return left;
+            if (kind == Tok::Star)
+                op = Op::Multiply;
+            else if (kind == Tok::Slash)
+                op = Op::Divide;
+            else if (kind == Tok::Percent)
+                op = Op::Remainder;
+            else
+                return left;
             const std::uint32_t offset = Advance().begin;
             left = Binary(op, offset, left, ParseUnary());
         }
@@ -456,9 +507,9 @@ private:
             case Tok::Name:
                 if (Peek().kind == Tok::LParen) return ParseCall(token);
                 AddUnique(out_.reads_, readSeen_, text_.substr(token.begin, token.end - token.begin));
-                return AddNode(Node{Op::Variable, {}, token.begin,
-                                    Intern(text_.substr(token.begin, token.end - token.begin)), 0},
-                               1);
+                return AddNode(
+                    Node{Op::Variable, {}, token.begin, Intern(text_.substr(token.begin, token.end - token.begin)), 0},
+                    1);
             case Tok::LParen: {
                 const std::uint32_t inner = ParseOr();
                 ExpectClose(token);
@@ -480,8 +531,8 @@ private:
 
     std::uint32_t ParseCall(const Token& nameToken) {
         const std::string name = Source(nameToken);
-        const auto info = std::find_if(kFunctions.begin(), kFunctions.end(),
-                                       [&](const FunctionInfo& f) { return f.name == name; });
+        const auto info =
+            std::find_if(kFunctions.begin(), kFunctions.end(), [&](const FunctionInfo& f) { return f.name == name; });
         if (info == kFunctions.end()) Throw(nameToken.begin, "unknown function '" + name + "'");
         const Token& open = Advance();
         std::vector<std::uint32_t> arguments;
@@ -497,9 +548,8 @@ private:
         ExpectClose(open);
         const auto count = static_cast<std::uint32_t>(arguments.size());
         if (count < info->minArguments || count > info->maxArguments) {
-            const std::string wanted = info->maxArguments == kAny
-                                           ? "at least " + Plural(info->minArguments, "argument")
-                                           : Plural(info->minArguments, "argument");
+            const std::string wanted = info->maxArguments == kAny ? "at least " + Plural(info->minArguments, "argument")
+                                                                  : Plural(info->minArguments, "argument");
             Throw(nameToken.begin, "'" + name + "' takes " + wanted + ", not " + std::to_string(count));
         }
         const auto first = static_cast<std::uint32_t>(out_.arguments_.size());
@@ -559,7 +609,9 @@ ExpressionResult<CompiledExpression> CompiledExpression::CompileAssignments(std:
 namespace {
 // `left` and `right` joined as text, or nothing when that would pass kMaxScriptTextBytes.
 std::optional<ScriptValue> JoinText(const ScriptValue& left, const ScriptValue& right) {
-    const auto length = [](const ScriptValue& value) { return value.IsText() ? value.text().size() : value.ToString().size(); };
+    const auto length = [](const ScriptValue& value) {
+        return value.IsText() ? value.text().size() : value.ToString().size();
+    };
     if (length(left) + length(right) > kMaxScriptTextBytes) return std::nullopt;
     std::string joined;
     left.AppendTo(joined);
@@ -592,14 +644,15 @@ namespace {
 
 std::string_view OperatorText(std::uint8_t op) {
     // Indexed by CompiledExpression::Op.
-    static constexpr std::array<std::string_view, 18> names = {
-        "", "", "-", "!", "+", "-", "*", "/", "%", "==", "!=", "<", "<=", ">", ">=", "&&", "||", ""};
+    static constexpr std::array<std::string_view, 18> names = {"",   "",   "-", "!",  "+", "-",  "*",  "/",  "%",
+                                                               "==", "!=", "<", "<=", ">", ">=", "&&", "||", ""};
     return op < names.size() ? names[op] : "";
 }
 
 ScriptValue LookUp(const std::vector<std::string>& names, std::uint32_t name, const VariableStore& store,
                    const PendingAssignments* pending) {
-    if (pending && name < pending->byName.size() && pending->byName[name]) return ScriptValue::Borrowed(*pending->byName[name]);
+    if (pending && name < pending->byName.size() && pending->byName[name])
+        return ScriptValue::Borrowed(*pending->byName[name]);
     const auto value = store.FindVariableValue(names[name]);
     return ScriptValue::Borrowed(value ? *value : std::string_view());
 }
@@ -753,7 +806,8 @@ bool CompiledExpression::EvalCall(const Node& node, Context& context, ScriptValu
                 return Fail(context, node.offset,
                             "'Random' minimum " + FormatScriptNumber(low) + " is greater than maximum " +
                                 FormatScriptNumber(high));
-            const auto drawn = context.store.RandomInteger(static_cast<std::int64_t>(low), static_cast<std::int64_t>(high));
+            const auto drawn =
+                context.store.RandomInteger(static_cast<std::int64_t>(low), static_cast<std::int64_t>(high));
             out = ScriptValue::Number(static_cast<double>(drawn));
             return true;
         }
@@ -837,12 +891,13 @@ std::optional<ExpressionError> CompiledExpression::Execute(VariableStore& store)
                 if (!joined) return ExpressionError::At(ColumnOf(statement.offset), TooLongText());
                 value = std::move(*joined);
             } else if (!a || !b) {
-                return ExpressionError::At(ColumnOf(statement.offset), std::string(adding ? "'+='" : "'-='") +
-                                                                           " needs numbers, got " +
-                                                                           (a ? value : current).Describe());
+                return ExpressionError::At(
+                    ColumnOf(statement.offset),
+                    std::string(adding ? "'+='" : "'-='") + " needs numbers, got " + (a ? value : current).Describe());
             } else {
                 const double result = adding ? *a + *b : *a - *b;
-                if (!std::isfinite(result)) return ExpressionError::At(ColumnOf(statement.offset), "number out of range");
+                if (!std::isfinite(result))
+                    return ExpressionError::At(ColumnOf(statement.offset), "number out of range");
                 value = ScriptValue::Number(result);
             }
         }

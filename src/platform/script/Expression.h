@@ -91,8 +91,24 @@ private:
     friend class ExpressionCompiler;
 
     enum class Op : std::uint8_t {
-        Constant, Variable, Negate, Not, Add, Subtract, Multiply, Divide, Remainder,
-        Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, And, Or, Call
+        Constant,
+        Variable,
+        Negate,
+        Not,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Remainder,
+        Equal,
+        NotEqual,
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual,
+        And,
+        Or,
+        Call
     };
     enum class Function : std::uint8_t { Random, Min, Max, Abs, Round, Floor, Ceil, Length };
     enum class AssignOp : std::uint8_t { Set, Add, Subtract };
@@ -121,8 +137,8 @@ private:
     std::string text_;
     std::vector<Node> nodes_;
     std::vector<ScriptValue> constants_;
-    std::vector<std::string> names_;         // every name a Variable node or Statement refers to
-    std::vector<std::uint32_t> arguments_;   // node indices of call arguments, each call a run
+    std::vector<std::string> names_;        // every name a Variable node or Statement refers to
+    std::vector<std::uint32_t> arguments_;  // node indices of call arguments, each call a run
     std::vector<Statement> statements_;
     std::uint32_t root_ = 0;
     std::vector<std::string> reads_;

@@ -1,9 +1,8 @@
 #include "platform/script/ResourceLoader.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <mutex>
 #include <system_error>
 
@@ -127,15 +126,15 @@ std::string ResourceLoader::CheckPathForm(std::string_view resourcePath) {
     if (resourcePath.find('\0') != std::string_view::npos) return "the resource path contains a NUL character";
     if (resourcePath.front() == '/' || resourcePath.front() == '\\' ||
         (resourcePath.size() > 1 && resourcePath[1] == ':'))
-        return "the resource path '" + std::string(resourcePath) + "' is absolute; resource paths are relative to the content folder";
+        return "the resource path '" + std::string(resourcePath) +
+               "' is absolute; resource paths are relative to the content folder";
     if (resourcePath.find('\\') != std::string_view::npos)
         return "the resource path '" + std::string(resourcePath) + "' uses '\\'; separate folders with '/'";
     std::string_view rest = resourcePath;
     while (!rest.empty()) {
         const auto slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
-        if (part == "..")
-            return "the resource path '" + std::string(resourcePath) + "' leaves the content folder";
+        if (part == "..") return "the resource path '" + std::string(resourcePath) + "' leaves the content folder";
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
     return "";
@@ -236,7 +235,8 @@ Expected<fs::path> ResourceLoader::Resolve(std::string_view resourcePath) const 
     if (!locale_.empty()) found = FindFile(root_ / "Localization" / locale_, resourcePath);
     if (!found) found = FindFile(root_, resourcePath);
     if (!found) return Fail("resource '" + std::string(resourcePath) + "' not found under " + root_.string());
-    if (!Inside(*found)) return Fail("the resource path '" + std::string(resourcePath) + "' leads outside the content folder");
+    if (!Inside(*found))
+        return Fail("the resource path '" + std::string(resourcePath) + "' leads outside the content folder");
     return *found;
 }
 
@@ -245,7 +245,8 @@ std::vector<std::string> ResourceLoader::Locate(std::string_view prefix) const {
     std::error_code ec;
     if (!fs::is_directory(root_, ec) || !rootInContent_) return out;
     const fs::path localization = root_ / "Localization";
-    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         if (it->path() == localization) {
             it.disable_recursion_pending();
             continue;

@@ -60,7 +60,8 @@ public:
     };
 
 private:
-    [[nodiscard]] std::optional<std::filesystem::path> FindFile(const std::filesystem::path& base, std::string_view relative) const;
+    [[nodiscard]] std::optional<std::filesystem::path> FindFile(const std::filesystem::path& base,
+                                                                std::string_view relative) const;
     [[nodiscard]] bool Inside(const std::filesystem::path& file) const;
     enum class Lookup { Plain, Missing, Unsure };
     // The name `relative` below the real folder `base` in the listings: a regular file reached
@@ -69,12 +70,12 @@ private:
     // Resolve through the listings; nullopt when it must be done on disk.
     [[nodiscard]] std::optional<Expected<std::filesystem::path>> ResolveListed(std::string_view resourcePath) const;
 
-    std::filesystem::path root_;       // canonical <content>/<folder>
-    bool rootIsReal_ = false;          // root_ existed and was resolved when the loader was made
+    std::filesystem::path root_;  // canonical <content>/<folder>
+    bool rootIsReal_ = false;     // root_ existed and was resolved when the loader was made
     // Canonical <content>. A folder that is a link leading elsewhere resolves outside it, and then
     // nothing in it is served.
     std::filesystem::path contentRoot_;
-    bool rootInContent_ = false;       // root_ lies below contentRoot_ (worked out once: paths compare by parts)
+    bool rootInContent_ = false;  // root_ lies below contentRoot_ (worked out once: paths compare by parts)
     std::vector<std::string> extensions_;
     std::string locale_;
     mutable std::unordered_map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> cache_;

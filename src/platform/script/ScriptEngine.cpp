@@ -72,8 +72,8 @@ Task<> ScriptEngine::InitializeAsync(World& world, std::string contentPath) {
     // A listener may remove others (a component it destroys leaves the list): skip those.
     const auto listeners = s.listeners;
     for (const auto& [id, listener] : listeners) {
-        const bool stillListening =
-            std::any_of(s.listeners.begin(), s.listeners.end(), [id = id](const auto& entry) { return entry.first == id; });
+        const bool stillListening = std::any_of(s.listeners.begin(), s.listeners.end(),
+                                                [id = id](const auto& entry) { return entry.first == id; });
         if (stillListening) listener();
     }
 }
@@ -114,7 +114,9 @@ void ScriptEngine::RemoveInitializationFinishedListener(ListenerId id) {
     std::erase_if(state().listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-void ScriptEngine::SetServiceFactories(std::vector<ServiceFactory> factories) { state().factories = std::move(factories); }
+void ScriptEngine::SetServiceFactories(std::vector<ServiceFactory> factories) {
+    state().factories = std::move(factories);
+}
 
 void ScriptEngine::AddServiceFactory(ServiceFactory factory) { state().extraFactories.push_back(std::move(factory)); }
 

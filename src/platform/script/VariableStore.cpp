@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "platform/core/Log.h"
-#include "platform/core/UniformInt.h"
 #include "platform/core/Text.h"
+#include "platform/core/UniformInt.h"
 #include "platform/script/Expression.h"
 
 namespace engine {
@@ -16,7 +16,6 @@ bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
 constexpr std::array<std::string_view, 7> kReservedWords = {"true", "True", "false", "False", "and", "or", "not"};
-
 
 std::string_view KindName(bool globals) { return globals ? "global" : "local"; }
 
@@ -118,8 +117,8 @@ bool VariableStore::Declare(std::string_view name, std::string_view initialValue
     std::string problem;
     auto initial = EvaluateInitialValue(declaration, problem);
     if (!initial) {
-        Log::Error("Variable store: cannot declare " + QuotedName(name) + ": initial value \"" + declaration.initialValue +
-                   "\": " + problem);
+        Log::Error("Variable store: cannot declare " + QuotedName(name) + ": initial value \"" +
+                   declaration.initialValue + "\": " + problem);
         return false;
     }
     if (const auto it = declarationIndex_.find(name); it != declarationIndex_.end()) {
@@ -155,8 +154,8 @@ void VariableStore::Reset(bool globals) {
         auto initial = EvaluateInitialValue(declaration, problem);
         if (!initial) {
             // Only possible when the initial value depends on other variables, e.g. `a - 1`.
-            Log::Warning("Variable store: the initial value of " + QuotedName(declaration.name) + " failed (" + problem +
-                         "); it starts empty");
+            Log::Warning("Variable store: the initial value of " + QuotedName(declaration.name) + " failed (" +
+                         problem + "); it starts empty");
             initial.emplace();
         }
         Store(declaration.name, *initial);
@@ -218,7 +217,8 @@ nlohmann::json VariableStore::SaveLocalState() const { return SaveState(false); 
 
 bool VariableStore::LoadState(const nlohmann::json& state, bool globals) {
     if (!state.is_object()) {
-        Log::Warning("Variable store: the " + std::string(KindName(globals)) + " state is not an object; nothing loaded");
+        Log::Warning("Variable store: the " + std::string(KindName(globals)) +
+                     " state is not an object; nothing loaded");
         return false;
     }
     Reset(globals);

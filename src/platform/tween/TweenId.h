@@ -23,14 +23,13 @@ public:
     TweenId(T value)  // NOLINT(google-explicit-constructor)
         : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(value)) {}
     template <typename E>
-        requires std::is_enum_v<E>
-    TweenId(E value)  // NOLINT(google-explicit-constructor)
+    requires std::is_enum_v<E> TweenId(E value)  // NOLINT(google-explicit-constructor)
         : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(value)) {}
     TweenId(const char* text)  // NOLINT(google-explicit-constructor)
         : kind_(text ? Kind::String : Kind::None), text_(text ? text : "") {}
-    TweenId(std::string_view text) : kind_(Kind::String), text_(text) {}  // NOLINT
+    TweenId(std::string_view text) : kind_(Kind::String), text_(text) {}        // NOLINT
     TweenId(std::string text) : kind_(Kind::String), text_(std::move(text)) {}  // NOLINT
-    TweenId(const void* object)  // NOLINT(google-explicit-constructor)
+    TweenId(const void* object)                                                 // NOLINT(google-explicit-constructor)
         : kind_(object ? Kind::Object : Kind::None), object_(object) {}
 
     [[nodiscard]] bool empty() const { return kind_ == Kind::None; }

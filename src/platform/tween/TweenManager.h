@@ -107,8 +107,7 @@ private:
     // The slot named by a handle, when that tween is still live.
     [[nodiscard]] Slot* LiveSlot(std::uint32_t index, std::uint32_t generation);
     [[nodiscard]] bool IsLive(std::uint32_t index, std::uint32_t generation) const {
-        return index < slots_.size() && slots_[index].generation == generation &&
-               (slots_[index].flags & kLive) != 0;
+        return index < slots_.size() && slots_[index].generation == generation && (slots_[index].flags & kLive) != 0;
     }
     [[nodiscard]] bool LinkGone(std::uint32_t index) const;
 

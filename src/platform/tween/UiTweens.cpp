@@ -28,11 +28,13 @@ Tween FadeOf(T& target, Field field, float endAlpha, double duration) {
 }  // namespace
 
 Tween TweenAlpha(Image& image, float endAlpha, double duration) {
-    return FadeOf(image, [](Image& i) -> float& { return i.color.a; }, endAlpha, duration);
+    return FadeOf(
+        image, [](Image& i) -> float& { return i.color.a; }, endAlpha, duration);
 }
 
 Tween TweenAlpha(CanvasGroup& group, float endAlpha, double duration) {
-    return FadeOf(group, [](CanvasGroup& g) -> float& { return g.alpha; }, endAlpha, duration);
+    return FadeOf(
+        group, [](CanvasGroup& g) -> float& { return g.alpha; }, endAlpha, duration);
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Animation::AddClip(std::string name, float lengthSeconds, bool loop) { clips_.Add(std::move(name), lengthSeconds, loop); }
+void Animation::AddClip(std::string name, float lengthSeconds, bool loop) {
+    clips_.Add(std::move(name), lengthSeconds, loop);
+}
 
 const Animation::Clip* Animation::Find(std::string_view name) const { return clips_.Find(name); }
 

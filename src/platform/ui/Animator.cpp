@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Animator::AddState(std::string name, float lengthSeconds, bool loop) { states_.Add(std::move(name), lengthSeconds, loop); }
+void Animator::AddState(std::string name, float lengthSeconds, bool loop) {
+    states_.Add(std::move(name), lengthSeconds, loop);
+}
 
 const Animator::State* Animator::Find(std::string_view name) const { return states_.Find(name); }
 

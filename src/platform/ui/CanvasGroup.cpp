@@ -27,7 +27,8 @@ CanvasGroup::~CanvasGroup() {
 
 bool CanvasGroup::AnyIgnoresParentGroups() {
     const auto& groups = LiveGroups();
-    return std::any_of(groups.begin(), groups.end(), [](const CanvasGroup* g) { return g->ignoreParentGroups && g->enabled(); });
+    return std::any_of(groups.begin(), groups.end(),
+                       [](const CanvasGroup* g) { return g->ignoreParentGroups && g->enabled(); });
 }
 
 CanvasGroupState CanvasGroup::EffectiveFor(const GameObject& object) {

@@ -27,9 +27,9 @@ struct BaseEventData {
 
 // The primary pointer, as the event system tracks it from press to release.
 struct PointerEventData : BaseEventData {
-    Vec2 position;       // screen pixels, origin lower-left
-    Vec2 delta;          // since the last frame
-    Vec2 pressPosition;  // where the current press began
+    Vec2 position;                          // screen pixels, origin lower-left
+    Vec2 delta;                             // since the last frame
+    Vec2 pressPosition;                     // where the current press began
     Ref<GameObject> pointerCurrentRaycast;  // topmost graphic's object under the pointer
     Ref<GameObject> pointerEnter;           // object the pointer is over (the hit itself)
     Ref<GameObject> pointerPress;           // object that took the press

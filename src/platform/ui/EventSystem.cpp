@@ -95,8 +95,11 @@ void CollectHits(GameObject& object, const WalkState& above, Vec2 point, std::ve
         for (const auto& c : object.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || g->IsDestroyPending()) continue;
-            out.push_back({{&object, g, here.camera}, here.camera == nullptr, here.camera ? here.camera->depth : 0.0f,
-                           here.layer->sortingOrder, out.size()});
+            out.push_back({{&object, g, here.camera},
+                           here.camera == nullptr,
+                           here.camera ? here.camera->depth : 0.0f,
+                           here.layer->sortingOrder,
+                           out.size()});
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) CollectHits(object.GetChild(i), here, point, out);
@@ -127,8 +130,8 @@ void EventSystem::OnEnable() {
             s_current = this;
             return;
         }
-        Log::Warning("EventSystem on " + gameObject().Path() + " stays idle: the one on " + s_current->gameObject().Path() +
-                     " already routes input");
+        Log::Warning("EventSystem on " + gameObject().Path() + " stays idle: the one on " +
+                     s_current->gameObject().Path() + " already routes input");
     }
 }
 
@@ -147,7 +150,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const World& world, Vec2 scre
     WalkState top;
     top.groupsMayReenable = CanvasGroup::AnyIgnoresParentGroups();
     for (GameObject* root : world.roots()) CollectHits(*root, top, screenPoint, candidates);
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
     std::vector<RaycastResult> out;
     out.reserve(candidates.size());
     for (const auto& c : candidates) out.push_back(c.result);
@@ -206,7 +210,8 @@ void EventSystem::ProcessEnterExit(GameObject* hit) {
         if (GameObject* o = ref.get(); o && !inChain(o))
             ExecuteEvent<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
     for (GameObject* o : chain)
-        if (!wasHovered(o)) ExecuteEvent<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
+        if (!wasHovered(o))
+            ExecuteEvent<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
 
     hovered_.assign(chain.begin(), chain.end());
     pointer_.pointerEnter = hit;
@@ -224,7 +229,8 @@ void EventSystem::ProcessPress(GameObject* hit, Camera* camera) {
     // the press selects itself in its own handler.
     if (FindEventHandler<ISelectHandler>(hit) != selected_.get()) SetSelectedGameObject(nullptr);
 
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+    GameObject* press =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
     if (!press) press = FindEventHandler<IPointerClickHandler>(hit);
 
     const double now = world().time().unscaledTime();

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/JsonReader.h"
@@ -99,11 +98,13 @@ std::optional<HeadlessTextMeasurer::Advances> QuickAdvances(std::string_view tex
                 for (;;) {
                     c.Space();
                     std::string_view point;
-                    if (!c.PlainString(point) || point.empty() || point.size() > 7 || (point.size() > 1 && point[0] == '0'))
+                    if (!c.PlainString(point) || point.empty() || point.size() > 7 ||
+                        (point.size() > 1 && point[0] == '0'))
                         return std::nullopt;
                     std::uint32_t codePoint = 0;
                     const auto [end, ec] = std::from_chars(point.data(), point.data() + point.size(), codePoint);
-                    if (ec != std::errc() || end != point.data() + point.size() || codePoint > 0x10FFFF) return std::nullopt;
+                    if (ec != std::errc() || end != point.data() + point.size() || codePoint > 0x10FFFF)
+                        return std::nullopt;
                     c.Space();
                     if (!c.Eat(':')) return std::nullopt;
                     c.Space();

@@ -22,18 +22,26 @@ namespace engine {
 struct BrokenLine {
     std::size_t begin = 0;  // units [begin, end): hanging spaces and the line feed are outside
     std::size_t end = 0;
-    float width = 0;        // up to the last unit that is not a space
+    float width = 0;  // up to the last unit that is not a space
 };
 
 namespace line_breaking {
 template <class Unit>
-bool IsSpace(const Unit& u) { return !u.sprite && u.codePoint == U' '; }
+bool IsSpace(const Unit& u) {
+    return !u.sprite && u.codePoint == U' ';
+}
 template <class Unit>
-bool IsLineFeed(const Unit& u) { return !u.sprite && u.codePoint == U'\n'; }
+bool IsLineFeed(const Unit& u) {
+    return !u.sprite && u.codePoint == U'\n';
+}
 template <class Unit>
-bool IsInvisible(const Unit& u) { return !u.sprite && u.codePoint == U'\r'; }
+bool IsInvisible(const Unit& u) {
+    return !u.sprite && u.codePoint == U'\r';
+}
 template <class Unit>
-bool IsWide(const Unit& u) { return u.sprite || IsWideCodePoint(u.codePoint); }
+bool IsWide(const Unit& u) {
+    return u.sprite || IsWideCodePoint(u.codePoint);
+}
 }  // namespace line_breaking
 
 // The lines of `units` wrapped at `wrapWidth` (none, or not positive: only line feeds break).

@@ -19,9 +19,9 @@ namespace engine {
 namespace shaders {
 // Eats the picture away with a noise threshold: 0 shows it whole, 1 has dissolved it completely.
 inline constexpr std::string_view kDissolve = "UI/Dissolve";
-inline constexpr std::string_view kDissolveValue = "_DissolveValue";          // default 0
+inline constexpr std::string_view kDissolveValue = "_DissolveValue";  // default 0
 // The opacity of the canvas group the picture sits in, which the shader multiplies in itself.
-inline constexpr std::string_view kCanvasGroupAlpha = "_CanvasGroupAlpha";    // default 1
+inline constexpr std::string_view kCanvasGroupAlpha = "_CanvasGroupAlpha";  // default 1
 }  // namespace shaders
 
 class Material {

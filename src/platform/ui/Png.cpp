@@ -1,11 +1,10 @@
 #include "platform/ui/Png.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
+#include <png.h>
 #include <stdexcept>
+#include <zlib.h>
 
 #include "platform/core/Log.h"
 
@@ -19,9 +18,7 @@ static_assert(sizeof(Color32) == 4, "Color32 must be four tightly packed bytes t
 // so no longjmp ever crosses our frames.
 class ImageGuard {
 public:
-    ImageGuard() {
-        image.version = PNG_IMAGE_VERSION;
-    }
+    ImageGuard() { image.version = PNG_IMAGE_VERSION; }
     ~ImageGuard() { png_image_free(&image); }
     ImageGuard(const ImageGuard&) = delete;
     ImageGuard& operator=(const ImageGuard&) = delete;
@@ -108,22 +105,24 @@ std::unique_ptr<Texture2D> LoadPNGOnFirstUse(std::shared_ptr<const std::vector<s
     }
     if (w == 0 || h == 0 || w > static_cast<png_uint_32>(Texture2D::kMaxSize) ||
         h > static_cast<png_uint_32>(Texture2D::kMaxSize) || std::uint64_t{w} * h > kMaxPngPixels)
-        return Fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", error, name);
+        return Fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", error,
+                    name);
     if (std::string damage = CheckPngStructure(*bytes); !damage.empty()) return Fail(damage, error, name);
-    auto texture = Texture2D::WithPixelsOnFirstUse(static_cast<int>(w), static_cast<int>(h), [bytes, name = std::string(name)](std::span<Color32> pixels) {
-        ImageGuard guard;
-        if (!png_image_begin_read_from_memory(&guard.image, bytes->data(), bytes->size())) {
-            Fail(Reason(guard.image, "not a PNG") + "; it shows as transparent black", nullptr, name);
-            return;
-        }
-        guard.image.format = PNG_FORMAT_RGBA;
-        if (pixels.size() != std::size_t{guard.image.width} * guard.image.height) return;
-        const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(guard.image));
-        if (!png_image_finish_read(&guard.image, nullptr, pixels.data(), stride, nullptr)) {
-            Fail(Reason(guard.image, "damaged picture data") + "; it shows as transparent black", nullptr, name);
-            std::fill(pixels.begin(), pixels.end(), Color32{});
-        }
-    });
+    auto texture = Texture2D::WithPixelsOnFirstUse(
+        static_cast<int>(w), static_cast<int>(h), [bytes, name = std::string(name)](std::span<Color32> pixels) {
+            ImageGuard guard;
+            if (!png_image_begin_read_from_memory(&guard.image, bytes->data(), bytes->size())) {
+                Fail(Reason(guard.image, "not a PNG") + "; it shows as transparent black", nullptr, name);
+                return;
+            }
+            guard.image.format = PNG_FORMAT_RGBA;
+            if (pixels.size() != std::size_t{guard.image.width} * guard.image.height) return;
+            const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(guard.image));
+            if (!png_image_finish_read(&guard.image, nullptr, pixels.data(), stride, nullptr)) {
+                Fail(Reason(guard.image, "damaged picture data") + "; it shows as transparent black", nullptr, name);
+                std::fill(pixels.begin(), pixels.end(), Color32{});
+            }
+        });
     texture->Apply();
     return texture;
 }
@@ -143,7 +142,8 @@ std::unique_ptr<Texture2D> LoadContentPNG(std::vector<std::uint8_t> bytes, std::
 
 std::unique_ptr<Texture2D> LoadContentPNG(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string* error,
                                           std::string_view name) {
-    if (ContentPictureDecoding() == PictureDecoding::OnFirstUse) return LoadPNGOnFirstUse(std::move(bytes), error, name);
+    if (ContentPictureDecoding() == PictureDecoding::OnFirstUse)
+        return LoadPNGOnFirstUse(std::move(bytes), error, name);
     if (!bytes) return Fail("no data", error, name);
     return LoadPNG(*bytes, error, name);
 }
@@ -158,7 +158,8 @@ std::unique_ptr<Texture2D> LoadPNG(std::span<const std::uint8_t> bytes, std::str
     const png_uint_32 h = guard.image.height;
     if (w == 0 || h == 0 || w > static_cast<png_uint_32>(Texture2D::kMaxSize) ||
         h > static_cast<png_uint_32>(Texture2D::kMaxSize) || std::uint64_t{w} * h > kMaxPngPixels)
-        return Fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", error, name);
+        return Fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", error,
+                    name);
 
     guard.image.format = PNG_FORMAT_RGBA;
     auto texture = std::make_unique<Texture2D>(static_cast<int>(w), static_cast<int>(h));

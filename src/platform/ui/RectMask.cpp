@@ -15,7 +15,8 @@ Rect RectMask::Intersect(Rect a, Rect b) {
 
 bool RectMask::OnObject(const GameObject& object) {
     for (const auto& c : object.components())
-        if (const auto* mask = dynamic_cast<const RectMask*>(c.get()); mask && mask->enabled() && !mask->IsDestroyPending())
+        if (const auto* mask = dynamic_cast<const RectMask*>(c.get());
+            mask && mask->enabled() && !mask->IsDestroyPending())
             return true;
     return false;
 }

@@ -20,7 +20,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
     if (!inside) {
         Log::Error("Sprite.Create: rectangle (" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " +
                    std::to_string(rect.width) + ", " + std::to_string(rect.height) + ") is not inside texture '" +
-                   texture->name + "' of " + std::to_string(texture->width()) + " x " + std::to_string(texture->height()));
+                   texture->name + "' of " + std::to_string(texture->width()) + " x " +
+                   std::to_string(texture->height()));
         return nullptr;
     }
     if (!(pixelsPerUnit > 0)) {

@@ -1,9 +1,8 @@
 #include "platform/ui/TextMeasurer.h"
 
-#include "platform/core/Utf8.h"
-
 #include <cctype>
 
+#include "platform/core/Utf8.h"
 #include "platform/ui/HeadlessTextMeasurer.h"
 
 namespace engine {
@@ -45,7 +44,6 @@ bool IsSpriteTag(std::string_view tag) {
 }
 
 }  // namespace TextMarkup
-
 
 std::vector<TextUnit> VisibleUnits(std::string_view text, bool richText) {
     std::vector<TextUnit> units;

@@ -22,8 +22,8 @@ std::string Describe(const Texture2D& t) {
 
 Texture2D::Texture2D(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
-        Log::Error("Texture2D: size " + std::to_string(width) + " x " + std::to_string(height) +
-                   " is outside 1.." + std::to_string(kMaxSize) + "; made an empty texture");
+        Log::Error("Texture2D: size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
+                   std::to_string(kMaxSize) + "; made an empty texture");
         return;
     }
     width_ = width;
@@ -34,7 +34,8 @@ Texture2D::Texture2D(int width, int height) {
 Texture2D::Texture2D(int width, int height, Deferred) : width_(width), height_(height) {}
 
 std::unique_ptr<Texture2D> Texture2D::WithPixelsOnFirstUse(int width, int height, PixelSource source) {
-    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || !source) return std::make_unique<Texture2D>(width, height);
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || !source)
+        return std::make_unique<Texture2D>(width, height);
     std::unique_ptr<Texture2D> texture(new Texture2D(width, height, Deferred{}));
     texture->source_ = std::move(source);
     return texture;
@@ -83,8 +84,9 @@ void Texture2D::SetPixel(int x, int y, Color color) {
 std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
     RequireReadable("GetPixels");
     if (!BlockInside(x, y, blockWidth, blockHeight)) {
-        Log::Error("GetPixels: block (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(blockWidth) +
-                   ", " + std::to_string(blockHeight) + ") is not inside " + Describe(*this));
+        Log::Error("GetPixels: block (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                   std::to_string(blockWidth) + ", " + std::to_string(blockHeight) + ") is not inside " +
+                   Describe(*this));
         return {};
     }
     std::vector<Color> out;
@@ -100,8 +102,9 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::sp
     RequireReadable("SetPixels");
     edited_ = true;
     if (!BlockInside(x, y, blockWidth, blockHeight)) {
-        Log::Error("SetPixels: block (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(blockWidth) +
-                   ", " + std::to_string(blockHeight) + ") is not inside " + Describe(*this));
+        Log::Error("SetPixels: block (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                   std::to_string(blockWidth) + ", " + std::to_string(blockHeight) + ") is not inside " +
+                   Describe(*this));
         return;
     }
     if (colors.size() != Index(0, blockHeight, blockWidth)) {

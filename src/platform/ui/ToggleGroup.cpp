@@ -54,7 +54,8 @@ void ToggleGroup::EnsureValidState() {
 void ToggleGroup::Start() { EnsureValidState(); }
 
 void ToggleGroup::Register(Toggle& toggle) {
-    const bool known = std::any_of(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& r) { return r.get() == &toggle; });
+    const bool known =
+        std::any_of(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& r) { return r.get() == &toggle; });
     if (!known) toggles_.emplace_back(&toggle);
 }
 

@@ -17,7 +17,8 @@ std::optional<Vec3> LocalPointToWorldPoint(const GameObject& object, Vec2 localP
     const auto screen = LocalPointToScreenPoint(object, localPoint);
     if (!screen) return std::nullopt;
     const Canvas* root = RootCanvasOf(object);
-    const Camera* camera = root && root->renderMode == RenderMode::ScreenSpaceCamera ? root->worldCamera.get() : nullptr;
+    const Camera* camera =
+        root && root->renderMode == RenderMode::ScreenSpaceCamera ? root->worldCamera.get() : nullptr;
     if (!camera || !camera->isActiveAndEnabled()) return Vec3{screen->x, screen->y, 0};
     return camera->ScreenToWorldPoint(Vec3{screen->x, screen->y, 0});
 }

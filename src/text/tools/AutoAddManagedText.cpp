@@ -45,8 +45,8 @@ bool HasChildNamed(const Json& holder, const std::string& name) {
 void AddSample(Json& holder, const std::string& key) {
     Json& children = holder["children"];
     if (!children.is_array()) children = Json::array();
-    children.push_back(Json{{"name", key},
-                            {"components", Json::array({Json{{"type", kProvider}, {"category", "Script"}, {"key", key}}})}});
+    children.push_back(Json{
+        {"name", key}, {"components", Json::array({Json{{"type", kProvider}, {"category", "Script"}, {"key", key}}})}});
 }
 
 }  // namespace

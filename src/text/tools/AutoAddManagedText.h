@@ -15,10 +15,9 @@
 // The holder is a JSON object of a scene file (see docs/scenes.md); children and components keep
 // their order and every other field is left untouched.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace veyra {
 

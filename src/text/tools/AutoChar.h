@@ -24,7 +24,8 @@ public:
     // Every character of every text file (.txt) and every JSON string (.json) under the content
     // folder, line breaks and other control characters left out. Unreadable or non-UTF-8 files are
     // errors, named.
-    [[nodiscard]] static engine::Expected<std::set<char32_t>> CollectContentCharacters(const std::filesystem::path& content);
+    [[nodiscard]] static engine::Expected<std::set<char32_t>> CollectContentCharacters(
+        const std::filesystem::path& content);
     [[nodiscard]] static bool InFixedRanges(char32_t c);
 
     // Writes the file; logs "字符集文件已生成，路径：" and the path once it is written.

@@ -1,7 +1,6 @@
 // The window's events as the engine's input and display state.
 
 #include <SDL.h>
-
 #include <filesystem>
 
 #include "frontend/desktop/DisplayFixture.h"
@@ -9,9 +8,9 @@
 #include "platform/async/Task.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/Screen.h"
 
 namespace veyra::desktop::testing {
 namespace {
@@ -20,10 +19,18 @@ using engine::KeyCode;
 
 TEST(KeyCodeFromSdlTest, MapsTheKeysTheGameReads) {
     const std::pair<SDL_Keycode, std::optional<KeyCode>> cases[] = {
-        {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},          {SDLK_0, KeyCode::Alpha0},
-        {SDLK_9, KeyCode::Alpha9},      {SDLK_F12, KeyCode::F12},      {SDLK_RETURN, KeyCode::Return},
-        {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_SPACE, KeyCode::Space}, {SDLK_UP, KeyCode::UpArrow},
-        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RCTRL, KeyCode::LeftControl}, {SDLK_CAPSLOCK, std::nullopt},
+        {SDLK_a, KeyCode::A},
+        {SDLK_z, KeyCode::Z},
+        {SDLK_0, KeyCode::Alpha0},
+        {SDLK_9, KeyCode::Alpha9},
+        {SDLK_F12, KeyCode::F12},
+        {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_UP, KeyCode::UpArrow},
+        {SDLK_LEFT, KeyCode::LeftArrow},
+        {SDLK_RCTRL, KeyCode::LeftControl},
+        {SDLK_CAPSLOCK, std::nullopt},
     };
     for (const auto& [sdl, expected] : cases) EXPECT_EQ(KeyCodeFromSdl(sdl), expected) << SDL_GetKeyName(sdl);
 }
@@ -44,9 +51,12 @@ TEST(WindowRendererTest, TheChosenRendererIsLoggedWithItsReasonAndDraws) {
         const char* logged;
     };
     const Case cases[] = {
-        {Renderer::Software, "VEYRA_RENDERER=software", "Window: renderer software (SDL's software renderer: VEYRA_RENDERER=software)"},
+        {Renderer::Software, "VEYRA_RENDERER=software",
+         "Window: renderer software (SDL's software renderer: VEYRA_RENDERER=software)"},
         // Xvfb has no GPU: its GL is a CPU rasterizer, which costs more than SDL's own for the same pixels.
-        {Renderer::Automatic, "", HasGpuRenderNode() ? "Window: renderer " : "Window: renderer software (SDL's software renderer: no GPU render node"},
+        {Renderer::Automatic, "",
+         HasGpuRenderNode() ? "Window: renderer "
+                            : "Window: renderer software (SDL's software renderer: no GPU render node"},
         {Renderer::Accelerated, "VEYRA_RENDERER=accelerated", "(accelerated: VEYRA_RENDERER=accelerated)"},
     };
     for (const Case& c : cases) {
@@ -59,7 +69,8 @@ TEST(WindowRendererTest, TheChosenRendererIsLoggedWithItsReasonAndDraws) {
         options.hidden = true;
         options.renderer = c.choice;
         options.rendererReason = c.reason;
-        options.contentPath = std::string(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") + "/content";
+        options.contentPath =
+            std::string(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") + "/content";
         auto session = DesktopSession::Start(world, controls, options);
         if (!session && c.choice == Renderer::Accelerated) continue;  // no GL at all on this display
         ASSERT_TRUE(session.ok()) << session.message();

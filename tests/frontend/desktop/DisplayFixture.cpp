@@ -1,13 +1,12 @@
 #include "frontend/desktop/DisplayFixture.h"
 
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -78,12 +77,15 @@ std::string EnsureDisplay() {
         // The veyra processes the tests start get the same leak suppressions as this one.
         if (const char* source = std::getenv("VEYRA_SOURCE_DIR"))
             setenv("LSAN_OPTIONS",
-                   (std::string("suppressions=") + source + "/tests/frontend/desktop/lsan.supp:print_suppressions=0").c_str(), 0);
+                   (std::string("suppressions=") + source + "/tests/frontend/desktop/lsan.supp:print_suppressions=0")
+                       .c_str(),
+                   0);
         // The leak check at the end of a windowed veyra child sometimes crashes in the sanitizer's
         // own thread-stopping tracer (a SEGV inside LeakSanitizer, after the game has exited cleanly),
         // depending on the paths and environment of the run. The children keep every AddressSanitizer
         // check; only their exit-time leak scan is off. This test program's own leak check stays on.
-        if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && std::string(asan).find("detect_leaks=1") != std::string::npos) {
+        if (const char* asan = std::getenv("ASAN_OPTIONS");
+            asan && std::string(asan).find("detect_leaks=1") != std::string::npos) {
             std::string options = asan;
             options.replace(options.find("detect_leaks=1"), 14, "detect_leaks=0");
             setenv("ASAN_OPTIONS", options.c_str(), 1);
@@ -123,7 +125,8 @@ void WindowFixture::SetUp() {
     options.height = 360;
     options.hidden = true;
     options.renderer = veyra::desktop::WindowOptions::Renderer::Software;
-    options.contentPath = std::string(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") + "/content";
+    options.contentPath =
+        std::string(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") + "/content";
     auto started = DesktopSession::Start(world(), controls, options);
     ASSERT_TRUE(started.ok()) << started.message();
     session_ = std::move(*started);

@@ -31,12 +31,23 @@ std::vector<std::uint8_t> Wav(double seconds) {
     const std::uint32_t rate = 22050;
     const auto samples = static_cast<std::uint32_t>(seconds * rate);
     std::vector<std::uint8_t> out;
-    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    const auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     u32(36 + samples * 2);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     u32(samples * 2);
     for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 25) % 2 ? 2000 : -2000));
@@ -76,8 +87,8 @@ TEST_F(MixerAudioOutputTest, ADecodableClipPlaysOnAMixerChannelAtTheServicesVolu
 
 // The demo's title music: an Ogg Vorbis file, decoded off the frame that starts it.
 std::vector<std::uint8_t> TitleMusic() {
-    const fs::path file = fs::path(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") / "content" / "audio" /
-                          "Music" / "Title.ogg";
+    const fs::path file = fs::path(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") /
+                          "content" / "audio" / "Music" / "Title.ogg";
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -106,7 +117,8 @@ TEST_F(MixerAudioOutputTest, CompressedMusicIsHeardOnceDecodedAndCountsAsPlaying
     EXPECT_EQ(output.MixerChannelOf(stopped), -1) << "music stopped before it was decoded is never heard";
     EXPECT_FALSE(output.IsPlaying(stopped));
 
-    const auto broken = output.Start(Clip("Music/Broken", {'O', 'g', 'g', 'S', 0, 1, 2}, std::nullopt), engine::AudioChannel::Bgm, 1, true);
+    const auto broken = output.Start(Clip("Music/Broken", {'O', 'g', 'g', 'S', 0, 1, 2}, std::nullopt),
+                                     engine::AudioChannel::Bgm, 1, true);
     for (int frame = 0; frame < 200 && !log_.Contains("Audio: 'Music/Broken' cannot be decoded"); ++frame) {
         SDL_Delay(2);
         output.Update(1.0 / 60.0);
@@ -119,7 +131,8 @@ TEST_F(MixerAudioOutputTest, StandInsAndUndecodableClipsKeepTheHeadlessLengths) 
     MixerAudioOutput output;
     const auto standIn = output.Start(Clip("Sfx/Click", {'{', '}'}, 1.0), engine::AudioChannel::Sfx, 1, false);
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED) << "a stand-in opens no sound device";
-    const auto broken = output.Start(Clip("Sfx/Broken", {'n', 'o', 'p', 'e'}, 1.0), engine::AudioChannel::Sfx, 1, false);
+    const auto broken =
+        output.Start(Clip("Sfx/Broken", {'n', 'o', 'p', 'e'}, 1.0), engine::AudioChannel::Sfx, 1, false);
     EXPECT_EQ(output.MixerChannelOf(standIn), -1);
     EXPECT_TRUE(log_.Contains("Audio: 'Sfx/Broken' cannot be decoded"));
     output.Update(0.5);
@@ -287,7 +300,8 @@ TEST_F(MovieDecoderTest, PicturesFollowGameTimeAndTheDescriptionDecidesTheEnd) {
 TEST_F(MovieDecoderTest, StopEndsTheMovieAtOnce) {
     WriteMovie(content_ / "movies" / "Clip.mkv", 10);
     MovieDecoder decoder(content_.path().string());
-    ASSERT_TRUE(decoder.Start({.name = "Clip", .file = content_ / "movies" / "Clip.mkv", .seconds = 5, .width = 64, .height = 48}));
+    ASSERT_TRUE(decoder.Start(
+        {.name = "Clip", .file = content_ / "movies" / "Clip.mkv", .seconds = 5, .width = 64, .height = 48}));
     decoder.Update(0.2);
     decoder.Stop();
     EXPECT_FALSE(decoder.IsPlaying());
@@ -295,9 +309,7 @@ TEST_F(MovieDecoderTest, StopEndsTheMovieAtOnce) {
 
 TEST_F(MovieDecoderTest, WithoutAPlayableFileTheStandInPicturePlaysForTheStatedLength) {
     std::ofstream(content_ / "movies" / "Broken.mp4") << "not a movie";
-    const struct {
-        const char* name;
-    } cases[] = {{"Missing"}, {"Broken"}, {"../outside"}};
+    const struct { const char* name; } cases[] = {{"Missing"}, {"Broken"}, {"../outside"}};
     for (const auto& c : cases) {
         MovieDecoder decoder(content_.path().string());
         const auto texture = decoder.Start({.name = c.name, .file = {}, .seconds = 0.5, .width = 32, .height = 16});
@@ -338,7 +350,8 @@ protected:
         }
     }
     engine::MovieDescription Tone(double seconds = 2) const {
-        return {.name = "Tone", .file = content_ / "movies" / "Tone.mkv", .seconds = seconds, .width = 64, .height = 48};
+        return {
+            .name = "Tone", .file = content_ / "movies" / "Tone.mkv", .seconds = seconds, .width = 64, .height = 48};
     }
 };
 

@@ -2,12 +2,11 @@
 // The window is 640 × 360 and the test canvas has one unit per pixel, so a rectangle placed at
 // (x, y) from the lower left shows at (x, 360 − y − h) from the top.
 
-#include <ostream>
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 #include "frontend/desktop/DisplayFixture.h"
 #include "frontend/desktop/SceneRenderer.h"
@@ -119,7 +118,8 @@ TEST_F(SceneRendererTest, ADissolveMaterialEatsThePictureAwayByItsValue) {
         for (int y = 104; y < 256; y += 3)
             for (int x = left + 4; x < left + 156; x += 3) {
                 const Rgb p = PixelFromTop(frame, x, y);
-                out.push_back(red ? p.r > 128 : p.g > 128);  // neither the floor nor the rim's blend keeps a channel high
+                out.push_back(red ? p.r > 128
+                                  : p.g > 128);  // neither the floor nor the rim's blend keeps a channel high
             }
         return out;
     };
@@ -231,24 +231,48 @@ TEST_P(RadialFillTest, FillsTheSweptPartOnly) {
     image.SetFillAmount(c.amount);
     const auto frame = DrawFrame();
     ASSERT_TRUE(frame);
-    for (const auto& [x, y] : c.filled) EXPECT_TRUE(Near(PixelFromTop(*frame, x, y), 255, 255, 255)) << c.name << " filled at " << x << "," << y;
-    for (const auto& [x, y] : c.empty) EXPECT_TRUE(Near(PixelFromTop(*frame, x, y), 0, 0, 0)) << c.name << " empty at " << x << "," << y;
+    for (const auto& [x, y] : c.filled)
+        EXPECT_TRUE(Near(PixelFromTop(*frame, x, y), 255, 255, 255)) << c.name << " filled at " << x << "," << y;
+    for (const auto& [x, y] : c.empty)
+        EXPECT_TRUE(Near(PixelFromTop(*frame, x, y), 0, 0, 0)) << c.name << " empty at " << x << "," << y;
 }
 
 // The image covers x 100…300 and, from the top, y 80…280; its centre is (200, 180).
-INSTANTIATE_TEST_SUITE_P(Fills, RadialFillTest, ::testing::Values(
-    RadialCase{"quarter from the top, clockwise", engine::FillMethod::Radial360, 2, 0.25f, true,
-               {{250, 130}}, {{150, 130}, {150, 230}, {250, 230}}},
-    RadialCase{"quarter from the top, anticlockwise", engine::FillMethod::Radial360, 2, 0.25f, false,
-               {{150, 130}}, {{250, 130}, {150, 230}, {250, 230}}},
-    RadialCase{"three quarters from the bottom, clockwise", engine::FillMethod::Radial360, 0, 0.75f, true,
-               {{150, 230}, {150, 130}, {250, 130}}, {{250, 230}}},
-    RadialCase{"full", engine::FillMethod::Radial360, 0, 1.0f, true, {{105, 85}, {295, 275}, {200, 180}}, {}},
-    RadialCase{"half of a half-disc from the bottom", engine::FillMethod::Radial180, 0, 0.5f, true,
-               {{150, 200}}, {{250, 200}}},
-    RadialCase{"horizontal from the left", engine::FillMethod::Horizontal, 0, 0.5f, true,
-               {{150, 180}}, {{250, 180}}},
-    RadialCase{"vertical from the top", engine::FillMethod::Vertical, 1, 0.5f, true, {{200, 100}}, {{200, 260}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Fills, RadialFillTest,
+    ::testing::Values(
+        RadialCase{"quarter from the top, clockwise",
+                   engine::FillMethod::Radial360,
+                   2,
+                   0.25f,
+                   true,
+                   {{250, 130}},
+                   {{150, 130}, {150, 230}, {250, 230}}},
+        RadialCase{"quarter from the top, anticlockwise",
+                   engine::FillMethod::Radial360,
+                   2,
+                   0.25f,
+                   false,
+                   {{150, 130}},
+                   {{250, 130}, {150, 230}, {250, 230}}},
+        RadialCase{"three quarters from the bottom, clockwise",
+                   engine::FillMethod::Radial360,
+                   0,
+                   0.75f,
+                   true,
+                   {{150, 230}, {150, 130}, {250, 130}},
+                   {{250, 230}}},
+        RadialCase{"full", engine::FillMethod::Radial360, 0, 1.0f, true, {{105, 85}, {295, 275}, {200, 180}}, {}},
+        RadialCase{"half of a half-disc from the bottom",
+                   engine::FillMethod::Radial180,
+                   0,
+                   0.5f,
+                   true,
+                   {{150, 200}},
+                   {{250, 200}}},
+        RadialCase{
+            "horizontal from the left", engine::FillMethod::Horizontal, 0, 0.5f, true, {{150, 180}}, {{250, 180}}},
+        RadialCase{"vertical from the top", engine::FillMethod::Vertical, 1, 0.5f, true, {{200, 100}}, {{200, 260}}}),
     [](const ::testing::TestParamInfo<RadialCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(SceneRendererTest, RawImagesUploadOnlyWhenTheirPixelsChange) {
@@ -320,8 +344,13 @@ TEST_F(SceneRendererTest, AGraphicThatBuildsItsOwnMeshIsDrawnAsThatMesh) {
 
 TEST(InlinePictureNameTest, NamesTheIndexOrTheNameAndNothingElse) {
     const std::pair<const char*, const char*> cases[] = {
-        {"<sprite=0>", "0"}, {"<sprite name=Erased>", "Erased"}, {"<sprite name=\"mark_2\">", "mark_2"},
-        {"<sprite>", ""}, {"<color=red>", ""}, {"<sprite name=../Title/bg0>", ""}, {"<sprite=/etc/passwd>", ""},
+        {"<sprite=0>", "0"},
+        {"<sprite name=Erased>", "Erased"},
+        {"<sprite name=\"mark_2\">", "mark_2"},
+        {"<sprite>", ""},
+        {"<color=red>", ""},
+        {"<sprite name=../Title/bg0>", ""},
+        {"<sprite=/etc/passwd>", ""},
     };
     for (const auto& [tag, name] : cases) EXPECT_EQ(InlinePictureName(tag), name) << tag;
 }

@@ -6,16 +6,15 @@
 //   VEYRA_SOURCE_DIR=$PWD VEYRA_WRITE_FONT_METRICS=$PWD/content/fonts/Text.metrics.json
 //     build/release/tests/frontend_desktop_tests --gtest_filter='TextMeasurerAlignmentTest.*'
 
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "frontend/desktop/FontLibrary.h"
 #include "frontend/desktop/FontTextMeasurer.h"
@@ -28,7 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Content() { return fs::path(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") / "content"; }
+fs::path Content() {
+    return fs::path(std::getenv("VEYRA_SOURCE_DIR") ? std::getenv("VEYRA_SOURCE_DIR") : ".") / "content";
+}
 
 // Every line a player can read in the demo: script lines, translations and names, with what is
 // not shown (labels, commands, comments, "Author:" prefixes, text ids) taken off.
@@ -40,7 +41,8 @@ std::vector<std::string> DemoTexts() {
             std::ifstream in(entry.path());
             for (std::string line; std::getline(in, line);) {
                 if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '@') continue;
-                if (const auto colon = line.find(": "); colon != std::string::npos && colon < 24) line = line.substr(colon + 2);
+                if (const auto colon = line.find(": "); colon != std::string::npos && colon < 24)
+                    line = line.substr(colon + 2);
                 if (const auto id = line.find(" ~"); id != std::string::npos) line = line.substr(0, id);
                 texts.push_back(line);
             }
@@ -90,7 +92,9 @@ TEST_F(TextMeasurerAlignmentTest, TheShippedTableHoldsTheWindowFontsAdvances) {
     ASSERT_TRUE(advances.ok()) << advances.message();
     for (const char32_t cp : codePoints) {
         const auto it = advances->find(cp);
-        ASSERT_NE(it, advances->end()) << "U+" << std::hex << static_cast<std::uint32_t>(cp) << " is not in content/fonts/Text.metrics.json: write the table again (see the top of this file)";
+        ASSERT_NE(it, advances->end())
+            << "U+" << std::hex << static_cast<std::uint32_t>(cp)
+            << " is not in content/fonts/Text.metrics.json: write the table again (see the top of this file)";
         EXPECT_NEAR(it->second, fonts_->Advance(cp), 1e-4) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
     }
 }

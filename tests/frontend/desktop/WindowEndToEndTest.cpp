@@ -2,13 +2,12 @@
 // screenshot checked by what a player must see at known places. The window is 1280 × 720, so the
 // 1920 × 1080 layout is drawn at two thirds.
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 #include "frontend/desktop/DisplayFixture.h"
 #include "support/TempDir.h"
@@ -38,9 +37,10 @@ protected:
         const fs::path input = dir_ / "input.txt";
         std::ofstream(input) << script;
         const fs::path data = dir_ / (window ? "data-window" : "data-headless");
-        const std::string command = std::string("cd '") + SourceDir() + "' && " + environment + " " + VEYRA_BINARY + (window ? " --window" : "") +
-                                    " --content content --data '" + data.string() + "' --input '" + input.string() +
-                                    "' --log '" + log.string() + "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
+        const std::string command = std::string("cd '") + SourceDir() + "' && " + environment + " " + VEYRA_BINARY +
+                                    (window ? " --window" : "") + " --content content --data '" + data.string() +
+                                    "' --input '" + input.string() + "' --log '" + log.string() + "' > '" +
+                                    (dir_ / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -144,9 +144,9 @@ quit
     }
     for (auto* text : {&window, &headless})
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"Veyra window", "Veyra FRONT"},
-                                        {"Veyra headless", "Veyra FRONT"},
-                                        {Path("data-window").string(), "DATA"},
-                                        {Path("data-headless").string(), "DATA"}})
+                                       {"Veyra headless", "Veyra FRONT"},
+                                       {Path("data-window").string(), "DATA"},
+                                       {Path("data-headless").string(), "DATA"}})
             for (std::size_t at; (at = text->find(from)) != std::string::npos;) text->replace(at, from.size(), to);
     EXPECT_EQ(window, headless);
     EXPECT_NE(window.find("Printed: "), window.rfind("Printed: ")) << "two lines were printed";
@@ -171,7 +171,8 @@ TEST_F(WindowEndToEndTest, TheStorysFlashShiftAndMovieAreDrawn) {
             break;
         }
     }
-    ASSERT_NE(script.find("movie.png"), std::string::npos) << "the presentation script changed: no concert subtitle line";
+    ASSERT_NE(script.find("movie.png"), std::string::npos)
+        << "the presentation script changed: no concert subtitle line";
     ASSERT_EQ(Run(script, true, Path("window.log")), 0) << Output();
 
     const auto flash = Shot("flash.png");
@@ -207,7 +208,9 @@ TEST_F(WindowEndToEndTest, TheCustomChoicesAreDrawnAtTheTowerTopAndInTheThirdEnd
     int customShots = 0;
     for (std::string line; std::getline(source, line);) {
         script += line + "\n";
-        const auto shot = [&](const char* name) { script += "frames 40\nscreenshot \"" + Path(name).string() + "\"\n"; };
+        const auto shot = [&](const char* name) {
+            script += "frames 40\nscreenshot \"" + Path(name).string() + "\"\n";
+        };
         if (line.rfind("until \"Choices: 1) Ring the bell", 0) == 0) shot("tower.png");
         if (line.rfind("until \"Panel shown: BackLogFake", 0) == 0) afterFakeBacklog = true;
         if (afterFakeBacklog && line.rfind("until \"Choices: ", 0) == 0 && customShots < 2) {
@@ -333,9 +336,7 @@ quit
 // beside it (20:9, as today's phones) or above and below it (4:3, portrait): nothing of the game is
 // drawn over the bars, the printed line's letters stand inside the picture.
 TEST_F(WindowEndToEndTest, OnOtherScreenShapesEverythingStandsInsideOnePictureWithBars) {
-    const struct {
-        int w, h;
-    } shapes[] = {{1200, 540}, {800, 600}, {540, 960}};
+    const struct { int w, h; } shapes[] = {{1200, 540}, {800, 600}, {540, 960}};
     for (const auto& shape : shapes) {
         const std::string size = std::to_string(shape.w) + "x" + std::to_string(shape.h);
         SCOPED_TRACE(size);
@@ -461,7 +462,8 @@ quit
 // Scripts point at pixels of the headless screen (the scratch-off is rubbed by `pointer X Y` strokes):
 // a scripted window starts at that size, so they land where they do headless.
 TEST_F(WindowEndToEndTest, AScriptThatPointsAtPixelsPlaysInTheWindowAsHeadless) {
-    ASSERT_EQ(Run(ReadFile(fs::path(SourceDir()) / "tests/e2e/minigames.txt"), true, Path("window.log")), 0) << Output();
+    ASSERT_EQ(Run(ReadFile(fs::path(SourceDir()) / "tests/e2e/minigames.txt"), true, Path("window.log")), 0)
+        << Output();
     const std::string log = ReadFile(Path("window.log"));
     for (const char* line : {"EraseName Suc!!!", "Dissolve slider came to rest at 1.4", "Panel hidden: Dissolve"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
@@ -469,7 +471,8 @@ TEST_F(WindowEndToEndTest, AScriptThatPointsAtPixelsPlaysInTheWindowAsHeadless) 
 
 TEST_F(WindowEndToEndTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {
     EXPECT_EQ(Run("quit\n", true, Path("window.log"), "DISPLAY=:59999 WAYLAND_DISPLAY="), 2);
-    EXPECT_NE(Output().find("veyra: cannot open a window (is there a display? DISPLAY=:59999)"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("veyra: cannot open a window (is there a display? DISPLAY=:59999)"), std::string::npos)
+        << Output();
 }
 
 // Headless, the frame is the one the headless front end composes from state (docs/display.md).

@@ -215,13 +215,14 @@ TEST(FrameWaitWithoutWorld, FailsLoudlyWithAClearMessage) {
     EXPECT_THROW(task.Result(), std::logic_error);
 }
 
-
 Task<> WaitForever(bool& flag, double& secondsUntilTime, CancellationToken token) {
     co_await WaitUntilWoken([&] { return flag; }, [&] { return secondsUntilTime; }, token);
 }
 Task<> WaitNothing() { co_return; }
 Task<> WaitNextFrame() { co_await NextFrame(); }
-Task<> WaitForFlag(bool& flag) { co_await WaitUntil([&] { return flag; }); }
+Task<> WaitForFlag(bool& flag) {
+    co_await WaitUntil([&] { return flag; });
+}
 Task<> WaitDelay(int ms, DelayType type) { co_await Delay(ms, type); }
 
 // What the world says about the next timed thing, for each kind of wait (a front end sleeps that long).

@@ -9,7 +9,8 @@ BridgeFixture::BridgeFixture() {
 
 BridgeFixture::~BridgeFixture() { JavaBridge::ClearJavaSide(); }
 
-std::shared_ptr<LocalGameService> BridgeFixture::Install(GameServiceState state, std::vector<std::string> achievementIds) {
+std::shared_ptr<LocalGameService> BridgeFixture::Install(GameServiceState state,
+                                                         std::vector<std::string> achievementIds) {
     GameServiceSettings settings;
     settings.javaBridgeClass = kBridgeClass;
     settings.achievementIds = std::move(achievementIds);

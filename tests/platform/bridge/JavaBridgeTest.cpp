@@ -28,7 +28,8 @@ public:
 TEST_F(JavaBridgeTest, CallsReachTheInstalledSideWithTheirArgumentsAndResult) {
     auto echo = std::make_shared<EchoSide>();
     JavaBridge::SetJavaSide(echo);
-    const JavaValue result = JavaBridge::CallStatic("a.B", "m", {std::string("x"), std::int64_t{7}, testing::Bytes("z")});
+    const JavaValue result =
+        JavaBridge::CallStatic("a.B", "m", {std::string("x"), std::int64_t{7}, testing::Bytes("z")});
     EXPECT_EQ(echo->seen, "a.B.m(String, long, byte[])");
     EXPECT_EQ(result, JavaValue{testing::Bytes("z")});
 
@@ -51,7 +52,11 @@ TEST_F(JavaBridgeTest, EveryWayACallCanGoWrongThrowsAJavaException) {
     const std::vector<Case> cases = {
         {"unknown class", "com.other.Bridge", "loginGooglePlay", {}, "ClassNotFoundException: com.other.Bridge"},
         {"unknown method", testing::kBridgeClass, "loginFacebook", {}, "no static method loginFacebook()"},
-        {"wrong types", testing::kBridgeClass, "loadGameData", {std::int64_t{0}}, "no static method loadGameData(long)"},
+        {"wrong types",
+         testing::kBridgeClass,
+         "loadGameData",
+         {std::int64_t{0}},
+         "no static method loadGameData(long)"},
         {"too few", testing::kBridgeClass, "saveGameData", {std::string("Save_0")}, "saveGameData(String)"},
         {"null for String", testing::kBridgeClass, "unlockAchievement", {JavaValue{}}, "unlockAchievement(null)"},
     };
@@ -117,7 +122,9 @@ TEST_F(JavaBridgeTest, AReceiverThatThrowsIsLoggedAndTheOthersStillHearIt) {
     auto& second = world().Find("VellAndroidHelper")->AddComponent<RecordingReceiver>();
     EXPECT_TRUE(JavaBridge::SendMessage("VellAndroidHelper", "GoogleLoginResult", "yes"));
     EXPECT_EQ(second.received, std::vector<std::string>{"GoogleLoginResult yes"});
-    EXPECT_EQ(log().Messages(LogLevel::Error), std::vector<std::string>{"SendMessage VellAndroidHelper.GoogleLoginResult failed: a result code that is not a number"});
+    EXPECT_EQ(log().Messages(LogLevel::Error),
+              std::vector<std::string>{
+                  "SendMessage VellAndroidHelper.GoogleLoginResult failed: a result code that is not a number"});
 }
 
 }  // namespace

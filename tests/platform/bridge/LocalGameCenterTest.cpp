@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/bridge/LocalGameCenter.h"
@@ -28,7 +27,9 @@ protected:
     SocialPlatform::AchievementsCallback RecordList() {
         return [this](std::vector<SocialAchievement> list) {
             std::string line = "list";
-            for (const auto& a : list) line += " " + a.id + "=" + std::to_string(static_cast<int>(a.percentCompleted)) + (a.completed ? "!" : "");
+            for (const auto& a : list)
+                line +=
+                    " " + a.id + "=" + std::to_string(static_cast<int>(a.percentCompleted)) + (a.completed ? "!" : "");
             answers.push_back(line);
         };
     }
@@ -78,10 +79,12 @@ TEST_F(LocalGameCenterTest, RefusedSignInAndFailingReportsAnswerFailure) {
     center->ReportProgress("ACHIEVEMENT_3", std::numeric_limits<double>::quiet_NaN(), Record("nan"));
     center->ReportProgress("ACHIEVEMENT_3", 101.0, Record("too much"));
     Step();
-    EXPECT_EQ(answers, (Strings{"auth failed: The local player could not be authenticated",
-                                "unsigned failed: The local player is not authenticated", "auth ok",
-                                "refused failed: The report was refused (simulated)", "no id failed: An achievement needs an id",
-                                "nan failed: Progress must be from 0 to 100", "too much failed: Progress must be from 0 to 100"}));
+    EXPECT_EQ(
+        answers,
+        (Strings{"auth failed: The local player could not be authenticated",
+                 "unsigned failed: The local player is not authenticated", "auth ok",
+                 "refused failed: The report was refused (simulated)", "no id failed: An achievement needs an id",
+                 "nan failed: Progress must be from 0 to 100", "too much failed: Progress must be from 0 to 100"}));
     EXPECT_FALSE(std::filesystem::exists(center->storePath())) << "a failed report stores nothing";
 }
 
@@ -106,7 +109,10 @@ TEST_F(LocalGameCenterTest, ASilentGameCenterNeverCallsBackButStillTakesEffect) 
 }
 
 TEST_F(LocalGameCenterTest, ADamagedStoreIsKeptAsideAndOddEntriesAreLeftOut) {
-    ASSERT_TRUE(FileIO::WriteAtomic(center->storePath(), std::string_view(R"({"ACHIEVEMENT_5": {"percentCompleted": "all"}, "ACHIEVEMENT_6": {"percentCompleted": 100}})")));
+    ASSERT_TRUE(FileIO::WriteAtomic(
+        center->storePath(),
+        std::string_view(
+            R"({"ACHIEVEMENT_5": {"percentCompleted": "all"}, "ACHIEVEMENT_6": {"percentCompleted": 100}})")));
     center->Authenticate({});
     center->LoadAchievements(RecordList());
     Step();

@@ -14,7 +14,9 @@ using Strings = std::vector<std::string>;
 
 class LocalGameServiceTest : public BridgeFixture {
 protected:
-    std::string ReadFile(const std::string& relative) { return FileIO::ReadText(dataPath() / relative).value_or("<missing>"); }
+    std::string ReadFile(const std::string& relative) {
+        return FileIO::ReadText(dataPath() / relative).value_or("<missing>");
+    }
     nlohmann::json ReadJson(const std::string& relative) { return nlohmann::json::parse(ReadFile(relative)); }
 };
 
@@ -40,7 +42,8 @@ TEST_F(LocalGameServiceTest, EveryAnswerArrivesOnTheNextFrameNeverInsideTheCall)
         EXPECT_EQ(Take(), Strings{c.answer}) << c.method;
     }
     for (const std::string method : {"unlockAchievement", "releaseSaveDataByte"}) {
-        (void)Call(method, method == "unlockAchievement" ? std::vector<JavaValue>{std::string("id")} : std::vector<JavaValue>{});
+        (void)Call(method, method == "unlockAchievement" ? std::vector<JavaValue>{std::string("id")}
+                                                         : std::vector<JavaValue>{});
         Step(3);
         EXPECT_TRUE(Take().empty()) << method << " has no answer";
     }
@@ -69,14 +72,16 @@ TEST_F(LocalGameServiceTest, RecordsAreStoredByteForByteAndReadBack) {
     // A cloud record is any bytes: NULs, the package's "&" and "$", and text that is not UTF-8.
     std::vector<std::uint8_t> record = Bytes("{\"a\":1}&{\"b\":\"\xE4\xBD\xA0\"}");
     record.insert(record.end(), {0x00, 0xFF, 0xC3, 0x24});
-    (void)Call("saveGameData", {std::string("Save_1"), std::int64_t{600000}, record, std::string("2026-01-02 03:04:05")});
+    (void)Call("saveGameData",
+               {std::string("Save_1"), std::int64_t{600000}, record, std::string("2026-01-02 03:04:05")});
     EXPECT_EQ(FileIO::ReadBytes(dataPath() / "cloud/Save_1"), record) << "written before the call returns";
     EXPECT_EQ(ReadJson("cloud/Save_1.meta.json"),
               (nlohmann::json{{"playedTimeMillis", 600000}, {"description", "2026-01-02 03:04:05"}}));
 
     // The short form keeps the played time the record had.
     (void)Call("saveGameData", {std::string("Save_1"), record, std::string("again")});
-    EXPECT_EQ(ReadJson("cloud/Save_1.meta.json"), (nlohmann::json{{"playedTimeMillis", 600000}, {"description", "again"}}));
+    EXPECT_EQ(ReadJson("cloud/Save_1.meta.json"),
+              (nlohmann::json{{"playedTimeMillis", 600000}, {"description", "again"}}));
     Step();
     EXPECT_EQ(Take(), (Strings{"SaveDataResult 1", "SaveDataResult 1"}));
 
@@ -103,7 +108,8 @@ TEST_F(LocalGameServiceTest, ALostOrMissingRecordAnswersNoData) {
     (void)Call("loadGameData", {std::string("Save_0")});
     (void)Call("loadGameData", {std::string("Save_1")});
     Step();
-    EXPECT_EQ(Take(), (Strings{"SaveDataResult 1", "LoadSaveDataResult 1", "LoadSaveDataResult 0", "LoadSaveDataResult 0"}));
+    EXPECT_EQ(Take(),
+              (Strings{"SaveDataResult 1", "LoadSaveDataResult 1", "LoadSaveDataResult 0", "LoadSaveDataResult 0"}));
     EXPECT_EQ(Call("getSaveDataByte"), JavaValue{}) << "an empty read leaves nothing held";
     EXPECT_TRUE(std::filesystem::exists(dataPath() / "cloud/Save_0"));
 
@@ -142,10 +148,26 @@ TEST_F(LocalGameServiceTest, SignInFollowsTheServiceState) {
         GameServiceState after;
     };
     const std::vector<Case> cases = {
-        {"signed in", GameServiceState::SignedIn, false, {"GoogleLoginResult 1", "LoadAchievementSuccess"}, GameServiceState::SignedIn},
-        {"signed out signs in", GameServiceState::SignedOut, false, {"GoogleLoginResult 1", "LoadAchievementSuccess"}, GameServiceState::SignedIn},
-        {"refused", GameServiceState::SignedOut, true, {"GoogleLoginResult 0", "LoadAchievementFail not signed in"}, GameServiceState::SignedOut},
-        {"offline", GameServiceState::Offline, false, {"GoogleLoginResult 0", "LoadAchievementFail offline"}, GameServiceState::Offline},
+        {"signed in",
+         GameServiceState::SignedIn,
+         false,
+         {"GoogleLoginResult 1", "LoadAchievementSuccess"},
+         GameServiceState::SignedIn},
+        {"signed out signs in",
+         GameServiceState::SignedOut,
+         false,
+         {"GoogleLoginResult 1", "LoadAchievementSuccess"},
+         GameServiceState::SignedIn},
+        {"refused",
+         GameServiceState::SignedOut,
+         true,
+         {"GoogleLoginResult 0", "LoadAchievementFail not signed in"},
+         GameServiceState::SignedOut},
+        {"offline",
+         GameServiceState::Offline,
+         false,
+         {"GoogleLoginResult 0", "LoadAchievementFail offline"},
+         GameServiceState::Offline},
     };
     for (const auto& c : cases) {
         service = Install(c.state);
@@ -162,8 +184,10 @@ TEST_F(LocalGameServiceTest, OfflineOrSignedOutTheCloudIsOutOfReach) {
     for (const auto state : {GameServiceState::Offline, GameServiceState::SignedOut}) {
         service = Install(GameServiceState::SignedIn);
         (void)Call("saveGameData", {std::string("Save_0"), Bytes("old$"), std::string("")});
-        if (state == GameServiceState::Offline) service->SetOnline(false);
-        else service->SetSignedIn(false);
+        if (state == GameServiceState::Offline)
+            service->SetOnline(false);
+        else
+            service->SetSignedIn(false);
         (void)Call("saveGameData", {std::string("Save_0"), Bytes("new$"), std::string("")});
         (void)Call("loadGameData", {std::string("Save_0")});
         (void)Call("unlockAchievement", {std::string("CgkI0")});
@@ -223,10 +247,12 @@ TEST_F(LocalGameServiceTest, OddAchievementStoresAnswerWithoutCrashing) {
     const std::vector<Case> cases = {
         {"nested far too deep", "{\"CgkI\":" + deep + "}", R"({"achievementId":"CgkI","achievementState":1})", true},
         {"an empty entry", R"({"CgkI":{}})", R"({"achievementId":"CgkI","achievementState":1})", false},
-        {"an entry without a state", R"({"CgkI":{"steps":3}})", R"({"achievementId":"CgkI","achievementState":1})", false},
+        {"an entry without a state", R"({"CgkI":{"steps":3}})", R"({"achievementId":"CgkI","achievementState":1})",
+         false},
         {"an entry that is not an object", R"({"CgkI":7,"CgkJ":{"achievementState":0}})",
          R"({"achievementId":"CgkI","achievementState":1};{"achievementId":"CgkJ","achievementState":0})", false},
-        {"a state that is not a number", R"({"CgkI":{"achievementState":"0"}})", R"({"achievementId":"CgkI","achievementState":1})", false},
+        {"a state that is not a number", R"({"CgkI":{"achievementState":"0"}})",
+         R"({"achievementId":"CgkI","achievementState":1})", false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dataPath() / "cloud");
@@ -243,8 +269,20 @@ TEST_F(LocalGameServiceTest, OddAchievementStoresAnswerWithoutCrashing) {
 }
 
 TEST_F(LocalGameServiceTest, RecordNamesCannotLeaveTheCloudFolderOrHitItsOwnFiles) {
-    const Strings refused = {"", "../prefs.json", "a/b", "a\\b", "..", ".hidden", "x..y", "achievements.json",
-                             "gamecenter.json", "achievements.json.damaged", "Save_0.meta.json", "Save_0.tmp", "C:evil", "Save 0",
+    const Strings refused = {"",
+                             "../prefs.json",
+                             "a/b",
+                             "a\\b",
+                             "..",
+                             ".hidden",
+                             "x..y",
+                             "achievements.json",
+                             "gamecenter.json",
+                             "achievements.json.damaged",
+                             "Save_0.meta.json",
+                             "Save_0.tmp",
+                             "C:evil",
+                             "Save 0",
                              std::string(101, 'a')};
     for (const auto& name : refused) {
         EXPECT_FALSE(LocalGameService::IsValidRecordName(name)) << name;
@@ -337,9 +375,12 @@ TEST_F(LocalGameServiceTest, SettingsComeFromTheGameServiceSection) {
         {"[]", "game.json: /gameService must be an object"},
         {"{}", "game.json: /gameService/javaBridgeClass must be a non-empty string"},
         {R"({"javaBridgeClass": 3})", "game.json: /gameService/javaBridgeClass must be a non-empty string"},
-        {R"({"javaBridgeClass": "B", "callbackObject": ""})", "game.json: /gameService/callbackObject must be a non-empty string"},
-        {R"({"javaBridgeClass": "B", "achievementIds": "a"})", "game.json: /gameService/achievementIds must be an array of strings"},
-        {R"({"javaBridgeClass": "B", "achievementIds": ["a", 2]})", "game.json: /gameService/achievementIds/1 must be a non-empty string"},
+        {R"({"javaBridgeClass": "B", "callbackObject": ""})",
+         "game.json: /gameService/callbackObject must be a non-empty string"},
+        {R"({"javaBridgeClass": "B", "achievementIds": "a"})",
+         "game.json: /gameService/achievementIds must be an array of strings"},
+        {R"({"javaBridgeClass": "B", "achievementIds": ["a", 2]})",
+         "game.json: /gameService/achievementIds/1 must be a non-empty string"},
     };
     for (const auto& [json, message] : bad) {
         const auto refused = GameServiceSettings::FromJson(nlohmann::json::parse(json));

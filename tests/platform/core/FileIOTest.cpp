@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/core/FileIO.h"
@@ -121,7 +120,8 @@ TEST_F(FileIOFaultTest, StaleTemporariesAreRemovedByTheNextWrite) {
     const std::string dead = file.string() + "." + std::to_string(gone) + "-3.tmp";
     const std::string running = file.string() + "." + std::to_string(::getppid()) + "-3.tmp";
     const std::string other = dir.path().string() + "/GlobalSave.json." + std::to_string(gone) + "-1.tmp";
-    for (const std::string& stray : {mine, dead, running, other, file.string() + ".tmp"}) std::ofstream(stray) << "stray";
+    for (const std::string& stray : {mine, dead, running, other, file.string() + ".tmp"})
+        std::ofstream(stray) << "stray";
     fs::create_directory(file.string() + "." + std::to_string(gone) + "-4.tmp");
 
     ASSERT_TRUE(FileIO::WriteAtomic(file, std::string_view("new")));

@@ -1,8 +1,6 @@
 // The browser build's floating-point to_chars/from_chars must write and read numbers exactly as the
 // standard library of the native builds does: saves and preferences travel between them.
 
-#include "platform/core/FloatChars.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -13,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/core/FloatChars.h"
 
 namespace engine {
 namespace {
@@ -34,11 +34,51 @@ std::string Ours(T value) {
 }
 
 const std::vector<double> kDoubles = {
-    0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 0.2, 0.3, 1.0 / 3, 2.0 / 3, 100.0, 1234.5, 123456.0, 1e15, 1e16, 1e17,
-    1e20, 1e21, 1e22, 1e23, 1.5e300, 1e-5, 1e-6, 1e-7, 0.001, 0.0001, 123e-20, 5e-324, 2.2250738585072014e-308,
-    std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), 9007199254740992.0,
-    9007199254740993.0, 1.2345678901234567e16, 1.2345678901234568e20, 4.35, 0.07, 29.97, 59.94, 1920.0 / 1080,
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 12345678.9, 1e7, 1e8,
+    0.0,
+    -0.0,
+    1.0,
+    -1.0,
+    0.5,
+    0.1,
+    0.2,
+    0.3,
+    1.0 / 3,
+    2.0 / 3,
+    100.0,
+    1234.5,
+    123456.0,
+    1e15,
+    1e16,
+    1e17,
+    1e20,
+    1e21,
+    1e22,
+    1e23,
+    1.5e300,
+    1e-5,
+    1e-6,
+    1e-7,
+    0.001,
+    0.0001,
+    123e-20,
+    5e-324,
+    2.2250738585072014e-308,
+    std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::lowest(),
+    9007199254740992.0,
+    9007199254740993.0,
+    1.2345678901234567e16,
+    1.2345678901234568e20,
+    4.35,
+    0.07,
+    29.97,
+    59.94,
+    1920.0 / 1080,
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    12345678.9,
+    1e7,
+    1e8,
 };
 
 TEST(FloatCharsTest, WritesDoublesAsTheStandardLibraryDoes) {
@@ -82,10 +122,51 @@ TEST(FloatCharsTest, TooSmallABufferIsRefused) {
 TEST(FloatCharsTest, ReadsAsTheStandardLibraryDoes) {
     // Accepted, refused, partly read, out of range: the value, where reading stopped and the error.
     const std::vector<std::string> texts = {
-        "0", "-0", "1", "1.5", ".5", "5.", "-.5", "1e5", "1E5", "1e+5", "1e-5", "1e", "1e+", "1ex", "12abc",
-        "0x10", "+1", " 1", "", "-", ".", "e5", "inf", "-inf", "INF", "infinity", "Infinity", "infin", "nan",
-        "NaN", "nan(123)", "nan(", "nan(x", "1e400", "-1e400", "1e-400", "4.9e-324", "2e-324", "1.7976931348623157e308",
-        "123456789012345678901234567890", "0.000000000000000000000000000001", "1..2", "1.2.3", "00012", "3.14159 rest",
+        "0",
+        "-0",
+        "1",
+        "1.5",
+        ".5",
+        "5.",
+        "-.5",
+        "1e5",
+        "1E5",
+        "1e+5",
+        "1e-5",
+        "1e",
+        "1e+",
+        "1ex",
+        "12abc",
+        "0x10",
+        "+1",
+        " 1",
+        "",
+        "-",
+        ".",
+        "e5",
+        "inf",
+        "-inf",
+        "INF",
+        "infinity",
+        "Infinity",
+        "infin",
+        "nan",
+        "NaN",
+        "nan(123)",
+        "nan(",
+        "nan(x",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "4.9e-324",
+        "2e-324",
+        "1.7976931348623157e308",
+        "123456789012345678901234567890",
+        "0.000000000000000000000000000001",
+        "1..2",
+        "1.2.3",
+        "00012",
+        "3.14159 rest",
     };
     for (const auto& text : texts) {
         double expected = -7.25, ours = -7.25;
@@ -96,7 +177,8 @@ TEST(FloatCharsTest, ReadsAsTheStandardLibraryDoes) {
         if (std::isnan(expected)) {
             EXPECT_TRUE(std::isnan(ours)) << text;
         } else {
-            EXPECT_EQ(std::memcmp(&ours, &expected, sizeof ours), 0) << '"' << text << "\" " << ours << " vs " << expected;
+            EXPECT_EQ(std::memcmp(&ours, &expected, sizeof ours), 0)
+                << '"' << text << "\" " << ours << " vs " << expected;
         }
         float expectedF = 2.5f, oursF = 2.5f;
         const auto wantF = std::from_chars(text.data(), text.data() + text.size(), expectedF);

@@ -23,9 +23,9 @@ TEST(KeyCodeTest, CodesAreTheOnesTheGameQuotes) {
 
 TEST(KeyCodeTest, NamesRoundTrip) {
     const std::pair<const char*, KeyCode> cases[] = {
-        {"Up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow}, {"A", KeyCode::A}, {"p", KeyCode::P},
-        {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return}, {"Space", KeyCode::Space},
-        {"7", KeyCode::Alpha7}, {"F12", KeyCode::F12},
+        {"Up", KeyCode::UpArrow},  {"down", KeyCode::DownArrow}, {"A", KeyCode::A},
+        {"p", KeyCode::P},         {"Escape", KeyCode::Escape},  {"Return", KeyCode::Return},
+        {"Space", KeyCode::Space}, {"7", KeyCode::Alpha7},       {"F12", KeyCode::F12},
     };
     for (const auto& [name, key] : cases) {
         EXPECT_EQ(KeyCodeFromName(name), key) << name;

@@ -1,5 +1,3 @@
-#include "platform/core/JsonReader.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/core/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,8 @@ namespace fs = std::filesystem;
         // Bit for bit (so -0.0 stays -0.0).
         const double x = a.get<double>();
         const double y = b.get<double>();
-        if (std::memcmp(&x, &y, sizeof x) != 0) return ::testing::AssertionFailure() << "at '" << at << "': " << x << " against " << y;
+        if (std::memcmp(&x, &y, sizeof x) != 0)
+            return ::testing::AssertionFailure() << "at '" << at << "': " << x << " against " << y;
         return ::testing::AssertionSuccess();
     }
     if (a != b) return ::testing::AssertionFailure() << "at '" << at << "': " << a.dump() << " against " << b.dump();
@@ -54,7 +55,16 @@ TEST(JsonReader, ReadsWellFormedTextsAsNlohmannDoes) {
         R"(["", "plain", "tab\tand\nnewline", "\"\\\/\b\f\r", "\u00e9\u4e2d\uD83D\uDE00", "\u0000nul"])",
         "[\"Chinese 中文 text\", \"emoji \xF0\x9F\x98\x80\", \"\xE2\x80\x94 dash\", \"\xC3\xA9\"]",
         R"({"a": 1, "b": {"c": [true, false, null]}, "a": 2})",  // the last of a repeated key wins
-        "{}", "[]", "[[], {}, [[{}]]]", "true", "false", "null", "\"just a string\"", "42", "-7", "1.5",
+        "{}",
+        "[]",
+        "[[], {}, [[{}]]]",
+        "true",
+        "false",
+        "null",
+        "\"just a string\"",
+        "42",
+        "-7",
+        "1.5",
         "\r\n\t {\"spaced\" :  [ 1 ,2 ] } \t\r\n",
         R"({"Z": 1, "a": 2, "B": 3, "10": 4, "9": 5})",
     };
@@ -70,14 +80,47 @@ TEST(JsonReader, ReadsWellFormedTextsAsNlohmannDoes) {
 // in ways the reader does not mirror reach it too. Either way the reader must not answer.
 TEST(JsonReader, LeavesEverythingUnusualToNlohmann) {
     const std::vector<std::string> texts = {
-        "", "   ", "{", "[1, 2", "[1, 2,]", "{\"a\": 1,}", "{\"a\" 1}", "{a: 1}", "[01]", "[1.]", "[.5]", "[1e]",
-        "[+1]", "[-]", "[NaN]", "[Infinity]", "tru", "nul", "[true false]", "{} {}", "[1] x", "\"unterminated",
-        "\"bad escape \\x\"", "\"\\u12\"", "\"\\uD800\"", "\"\\uDC00\"", "\"\\uD800\\u0041\"", "\"tab\tinside\"",
-        "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xF5\x80\x80\x80\"", "\"\xE2\x82\"", "\"\x80\"",
-        "\xEF\xBB\xBF{}",                                   // a byte-order mark: nlohmann skips it
-        "[1234567890123456789, 99999999999999999999]",     // past 18 digits: nlohmann places them
-        "[1e400]", "[-1e400]", "[1e-400]",                 // out of a double's range
-        "// comment\n{}", std::string("[1]\0", 4), std::string("\"a\0b\"", 5),
+        "",
+        "   ",
+        "{",
+        "[1, 2",
+        "[1, 2,]",
+        "{\"a\": 1,}",
+        "{\"a\" 1}",
+        "{a: 1}",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "[+1]",
+        "[-]",
+        "[NaN]",
+        "[Infinity]",
+        "tru",
+        "nul",
+        "[true false]",
+        "{} {}",
+        "[1] x",
+        "\"unterminated",
+        "\"bad escape \\x\"",
+        "\"\\u12\"",
+        "\"\\uD800\"",
+        "\"\\uDC00\"",
+        "\"\\uD800\\u0041\"",
+        "\"tab\tinside\"",
+        "\"\xC0\xAF\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF5\x80\x80\x80\"",
+        "\"\xE2\x82\"",
+        "\"\x80\"",
+        "\xEF\xBB\xBF{}",                               // a byte-order mark: nlohmann skips it
+        "[1234567890123456789, 99999999999999999999]",  // past 18 digits: nlohmann places them
+        "[1e400]",
+        "[-1e400]",
+        "[1e-400]",  // out of a double's range
+        "// comment\n{}",
+        std::string("[1]\0", 4),
+        std::string("\"a\0b\"", 5),
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);

@@ -15,7 +15,10 @@ struct Journal {
     int next = 0;
     ObjectPool<int>::Hooks Hooks() {
         ObjectPool<int>::Hooks h;
-        h.create = [this] { lines.push_back("create " + std::to_string(++next)); return next; };
+        h.create = [this] {
+            lines.push_back("create " + std::to_string(++next));
+            return next;
+        };
         h.onGet = [this](int& i) { lines.push_back("get " + std::to_string(i)); };
         h.onRelease = [this](int& i) { lines.push_back("release " + std::to_string(i)); };
         h.onDestroy = [this](int& i) { lines.push_back("destroy " + std::to_string(i)); };
@@ -36,9 +39,8 @@ TEST(ObjectPool, ReusesTheLongestReleasedItemFirstAndCreatesOnlyWhenEmpty) {
     EXPECT_EQ(pool.Get(), a);
     EXPECT_EQ(pool.countAll(), 3u);
     EXPECT_EQ(pool.countInactive(), 1u);
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"create 1", "get 1", "create 2", "get 2", "create 3", "get 3", "release 2",
-                                        "release 1", "release 3", "get 2", "get 1"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"create 1", "get 1", "create 2", "get 2", "create 3", "get 3",
+                                                       "release 2", "release 1", "release 3", "get 2", "get 1"}));
 }
 
 TEST(ObjectPool, ASecondReleaseIsRefusedSoNoItemIsHandedOutTwice) {

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 class PreferencesTest : public testing::WorldFixture {
 protected:
     fs::path PrefsFile() const { return dataPath() / "prefs.json"; }
-    void WritePrefsFile(const std::string& text) const {
-        std::ofstream(PrefsFile(), std::ios::binary) << text;
-    }
+    void WritePrefsFile(const std::string& text) const { std::ofstream(PrefsFile(), std::ios::binary) << text; }
 };
 
 TEST_F(PreferencesTest, ValuesSurviveARestart) {
@@ -90,7 +88,8 @@ TEST_F(PreferencesTest, DamagedFileIsReportedKeptAsideAndTheGameStartsEmpty) {
         {"nested value", "{\"a\": {\"b\": 1}}"},
         {"integer overflow", "{\"GameTime\": 99999999999}"},
         {"decimal overflow", "{\"GameTime\": 1, \"Volume\": 959e99}"},
-        {"nested far too deep", "{\"GameTime\": 1, \"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"nested far too deep",
+         "{\"GameTime\": 1, \"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +131,7 @@ TEST_F(PreferencesTest, ANonFiniteDecimalIsRefusedNotWritten) {
 TEST_F(PreferencesTest, WriteLeavesNoTemporaryFileBehind) {
     world().preferences().SetString("k", "v");
     EXPECT_TRUE(world().preferences().Save());
-    for (const auto& entry : fs::directory_iterator(dataPath()))
-        EXPECT_EQ(entry.path().filename(), "prefs.json");
+    for (const auto& entry : fs::directory_iterator(dataPath())) EXPECT_EQ(entry.path().filename(), "prefs.json");
 }
 
 TEST(FileIOTest, AtomicWriteReplacesTheWholeFile) {

@@ -1,8 +1,8 @@
-#include "platform/core/ProcessExit.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "platform/core/ProcessExit.h"
 
 namespace engine {
 namespace {

@@ -43,10 +43,12 @@ TEST(GameRandom, UniformIntegersAreTheSameOnEveryStandardLibrary) {
     struct Range {
         std::int64_t min, max;
     };
-    for (const Range r : {Range{0, 9}, Range{-5, 5}, Range{0, (std::int64_t{1} << 40) + 3}, Range{-1000000, 999}, Range{INT64_MIN / 2, INT64_MAX / 3}}) {
+    for (const Range r : {Range{0, 9}, Range{-5, 5}, Range{0, (std::int64_t{1} << 40) + 3}, Range{-1000000, 999},
+                          Range{INT64_MIN / 2, INT64_MAX / 3}}) {
         std::mt19937_64 ours(11), theirs(11);
         std::uniform_int_distribution<std::int64_t> standard(r.min, r.max);
-        for (int i = 0; i < 2000; ++i) ASSERT_EQ(UniformInt<std::int64_t>(ours, r.min, r.max), standard(theirs)) << r.min << ".." << r.max;
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(UniformInt<std::int64_t>(ours, r.min, r.max), standard(theirs)) << r.min << ".." << r.max;
     }
 #endif
 }

@@ -1,8 +1,6 @@
 // The game's random whole numbers come out the same on every standard library: held here to the
 // draws of the native builds' library, so seeded runs and recorded journeys keep their numbers.
 
-#include "platform/core/UniformInt.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <random>
 #include <utility>
 #include <vector>
+
+#include "platform/core/UniformInt.h"
 
 namespace engine {
 namespace {
@@ -19,11 +19,17 @@ template <typename Int>
 void ExpectSameDraws(Int min, Int max) {
     std::mt19937_64 ours(42), theirs(42);
     std::uniform_int_distribution<Int> standard(min, max);
-    for (int i = 0; i < 2000; ++i) ASSERT_EQ(UniformInt(ours, min, max), standard(theirs)) << min << ".." << max << " draw " << i;
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(UniformInt(ours, min, max), standard(theirs)) << min << ".." << max << " draw " << i;
 }
 
 TEST(UniformIntTest, DrawsWhatLibstdcxxDraws) {
-    const std::vector<std::pair<int, int>> ints = {{0, 0}, {0, 1}, {1, 6}, {-5, 5}, {0, 99}, {-1000000, 1000000},
+    const std::vector<std::pair<int, int>> ints = {{0, 0},
+                                                   {0, 1},
+                                                   {1, 6},
+                                                   {-5, 5},
+                                                   {0, 99},
+                                                   {-1000000, 1000000},
                                                    {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
     for (const auto& [min, max] : ints) ExpectSameDraws(min, max);
     ExpectSameDraws<std::uint64_t>(0, std::uint64_t{1} << 24);

@@ -49,7 +49,9 @@ struct Journal {
 
 class WorldTest : public Journal, public WorldFixture {
 protected:
-    Recorder& Add(GameObject& object, const std::string& label) { return object.AddComponent<Recorder>(journal, label); }
+    Recorder& Add(GameObject& object, const std::string& label) {
+        return object.AddComponent<Recorder>(journal, label);
+    }
 };
 
 TEST_F(WorldTest, ComponentIsCreatedEnabledAndStartedBeforeItsFirstUpdate) {
@@ -177,8 +179,8 @@ TEST_F(WorldTest, SceneLoadRequestedDuringAFrameHappensAtItsEnd) {
     journal.clear();
     a.onUpdate = [&] { world().LoadScene("Next", [&](World& w) { Add(w.CreateObject("B"), "b"); }); };
     Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
-                                                 "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake",
+                                                 "b.OnEnable"}));
 }
 
 TEST_F(WorldTest, FindByPathAndPathOfAnObject) {

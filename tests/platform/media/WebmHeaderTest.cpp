@@ -1,8 +1,6 @@
 // The browser build reads a movie's length and size from its WebM header; natively libavformat
 // does. Both must agree exactly, or a movie would last a frame longer in one of them.
 
-#include "platform/media/WebmHeader.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/media/MovieFile.h"
+#include "platform/media/WebmHeader.h"
 
 namespace engine {
 namespace {
@@ -44,10 +43,10 @@ TEST(WebmHeaderTest, RefusesWhatIsNotAWholeHeader) {
     const auto movie = Bytes(DemoMovie("ED.webm"));
     ASSERT_GT(movie.size(), 64u);
     const std::vector<std::vector<std::uint8_t>> cases = {
-        {},                                                  // nothing
+        {},                                                       // nothing
         {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'v', 'i', 'e'},  // another file
-        {movie.begin(), movie.begin() + 40},                 // cut inside the header
-        {0x1A, 0x45, 0xDF, 0xA3, 0xFF},                      // an EBML header of unknown size
+        {movie.begin(), movie.begin() + 40},                      // cut inside the header
+        {0x1A, 0x45, 0xDF, 0xA3, 0xFF},                           // an EBML header of unknown size
     };
     for (const auto& bytes : cases) EXPECT_FALSE(ReadWebmHeader(bytes)) << bytes.size() << " bytes";
 }

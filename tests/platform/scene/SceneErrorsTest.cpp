@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
 #include <fstream>
 
+#include "SceneFixture.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -33,7 +33,8 @@ TEST_F(SceneErrorsTest, EachProblemNamesTheFileAndThePath) {
         {"component without type", WithComponents(R"({"color": [1, 1, 1, 1]})"),
          "scenes/Case.json: /objects/0/components/0: a component needs a \"type\""},
         {"base type", WithComponents(R"({"type": "Graphic"})"),
-         "scenes/Case.json: /objects/0/components/0/type: 'Graphic' only lends its fields to other component types and cannot be added itself"},
+         "scenes/Case.json: /objects/0/components/0/type: 'Graphic' only lends its fields to other component types and "
+         "cannot be added itself"},
         {"unknown field", WithComponents(R"({"type": "Image", "colour": [1, 1, 1, 1]})"),
          "scenes/Case.json: /objects/0/components/0/colour: Image has no field 'colour'"},
         {"unknown field with '/' and '~' in its name", WithComponents(R"({"type": "Image", "a/b~c": 1})"),
@@ -51,7 +52,8 @@ TEST_F(SceneErrorsTest, EachProblemNamesTheFileAndThePath) {
         {"whole number", WithComponents(R"({"type": "Image", "fillOrigin": 1.5})"),
          "scenes/Case.json: /objects/0/components/0/fillOrigin: expected a whole number"},
         {"whole number too large", WithComponents(R"({"type": "Canvas", "sortingOrder": 3000000000})"),
-         "scenes/Case.json: /objects/0/components/0/sortingOrder: expected a whole number between -2147483648 and 2147483647"},
+         "scenes/Case.json: /objects/0/components/0/sortingOrder: expected a whole number between -2147483648 and "
+         "2147483647"},
         {"number", WithComponents(R"({"type": "Text", "fontSize": "big"})"),
          "scenes/Case.json: /objects/0/components/0/fontSize: expected a number"},
         {"string", WithComponents(R"({"type": "Text", "text": 5})"),
@@ -79,14 +81,18 @@ TEST_F(SceneErrorsTest, EachProblemNamesTheFileAndThePath) {
         {"missing template", R"({"objects": [{"name": "R", "children": [{"template": "Panels/Nothing"}]}]})",
          "scenes/Case.json: /objects/0/children/0/template: no scene file 'Panels/Nothing' under scenes/"},
         {"template including itself", R"({"objects": [{"template": "Panels/Loop"}]})",
-         "scenes/Panels/Loop.json: /objects/0/template: template 'Panels/Loop' includes itself (Case -> Panels/Loop -> Panels/Loop)"},
+         "scenes/Panels/Loop.json: /objects/0/template: template 'Panels/Loop' includes itself (Case -> Panels/Loop -> "
+         "Panels/Loop)"},
         {"template with two objects", R"({"objects": [{"template": "Case2"}]})",
          "scenes/Case2.json: /objects: a template holds exactly one object: {\"objects\": [ {…} ]}"},
         {"template override", R"({"objects": [{"template": "Panels/Choice", "components": []}]})",
-         "scenes/Case.json: /objects/0/components: unknown key 'components' on a template instance (expected template, name, active, rect, transform)"},
+         "scenes/Case.json: /objects/0/components: unknown key 'components' on a template instance (expected template, "
+         "name, active, rect, transform)"},
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
-         "scenes/Case.json: /objects/0/colour: unknown key 'colour' on an object (expected name, active, rect, transform, components, children, template)"},
-        {"missing name", R"({"objects": [{"active": true}]})", "scenes/Case.json: /objects/0: an object needs a \"name\""},
+         "scenes/Case.json: /objects/0/colour: unknown key 'colour' on an object (expected name, active, rect, "
+         "transform, components, children, template)"},
+        {"missing name", R"({"objects": [{"active": true}]})",
+         "scenes/Case.json: /objects/0: an object needs a \"name\""},
         {"rect value", R"({"objects": [{"name": "A", "rect": {"pivot": [0.5]}}]})",
          "scenes/Case.json: /objects/0/rect/pivot: expected [x, y]"},
         {"transform value", R"({"objects": [{"name": "A", "transform": {"scale": [1, 1]}}]})",
@@ -113,11 +119,14 @@ TEST_F(SceneErrorsTest, EachProblemNamesTheFileAndThePath) {
 TEST_F(SceneErrorsTest, APictureThatCannotBeHadIsLeftOutAndLogged) {
     std::ofstream(ContentPath() + "/images/UI/Torn.png", std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0";
     const ErrorCase cases[] = {
-        {"missing picture", WithComponents(R"({"type": "Image", "sprite": "UI/Nothing"}, {"type": "Text", "text": "kept"})"),
+        {"missing picture",
+         WithComponents(R"({"type": "Image", "sprite": "UI/Nothing"}, {"type": "Text", "text": "kept"})"),
          "scenes/Case.json: /objects/0/components/0/sprite: no image 'UI/Nothing' under images/"},
-        {"damaged picture", WithComponents(R"({"type": "Image", "sprite": "UI/Torn"}, {"type": "Text", "text": "kept"})"),
+        {"damaged picture",
+         WithComponents(R"({"type": "Image", "sprite": "UI/Torn"}, {"type": "Text", "text": "kept"})"),
          "scenes/Case.json: /objects/0/components/0/sprite: image 'UI/Torn' is not a usable PNG"},
-        {"picture outside the content", WithComponents(R"({"type": "RawImage", "texture": "../secret"}, {"type": "Text", "text": "kept"})"),
+        {"picture outside the content",
+         WithComponents(R"({"type": "RawImage", "texture": "../secret"}, {"type": "Text", "text": "kept"})"),
          "scenes/Case.json: /objects/0/components/0/texture: the resource path '../secret' leaves the content folder"},
     };
     for (const auto& c : cases) {
@@ -153,9 +162,11 @@ TEST_F(SceneErrorsTest, FileProblemsNameTheFile) {
     const SceneLoadResult climbing = loader->Instantiate(world(), SceneSource::Named("../game"));
     EXPECT_EQ(climbing.error(), "scenes/../game.json: the resource path '../game' leaves the content folder");
     const SceneLoadResult damaged = loader->Instantiate(world(), SceneSource::Named("Broken/BadJson"));
-    EXPECT_EQ(damaged.error().rfind("scenes/Broken/BadJson.json: invalid JSON: parse error at line 1, column 31", 0), 0u)
+    EXPECT_EQ(damaged.error().rfind("scenes/Broken/BadJson.json: invalid JSON: parse error at line 1, column 31", 0),
+              0u)
         << damaged.error();
-    const SceneLoadResult notAScene = loader->Instantiate(world(), SceneSource::FromJson(nlohmann::json::array(), "value"));
+    const SceneLoadResult notAScene =
+        loader->Instantiate(world(), SceneSource::FromJson(nlohmann::json::array(), "value"));
     EXPECT_EQ(notAScene.error(), "value: expected a scene: {\"objects\": [ … ]}");
     EXPECT_TRUE(world().roots().empty());
 }
@@ -183,8 +194,8 @@ TEST_F(SceneErrorsTest, ObjectsNestedTooDeepAreRefusedNotRecursedInto) {
 TEST_F(SceneErrorsTest, AParentFromElsewhereIsRefused) {
     GameObject& parent = world().CreateObject("P");
     world().Destroy(parent);
-    const SceneLoadResult result =
-        loader->Instantiate(world(), SceneSource::FromJson(nlohmann::json::parse(R"({"objects": []})"), "value"), &parent);
+    const SceneLoadResult result = loader->Instantiate(
+        world(), SceneSource::FromJson(nlohmann::json::parse(R"({"objects": []})"), "value"), &parent);
     EXPECT_EQ(result.error(), "value: the parent object is not a live object of this world");
 }
 

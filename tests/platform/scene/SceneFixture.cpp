@@ -46,7 +46,8 @@ SceneFixture::SceneFixture() : content_(dir_.path() / "content") {
     Recorder::Journal().clear();
     // ctest names the source tree; __FILE__ may be relative when the compiler was given relative paths.
     const char* source = std::getenv("VEYRA_SOURCE_DIR");
-    const fs::path data = source ? fs::path(source) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
+    const fs::path data =
+        source ? fs::path(source) / "tests/platform/scene/data" : fs::path(__FILE__).parent_path() / "data";
     fs::copy(data, content_, fs::copy_options::recursive);
     Texture2D dot(4, 2);
     dot.SetPixel(0, 0, Color{1, 0, 0, 1});

@@ -157,7 +157,8 @@ TEST_F(SceneLoaderTest, BuildsWhatTheFileSays) {
     GameObject& choiceB = *world().Find("/UI/Panel/Choice");
     EXPECT_FALSE(choiceB.activeSelf());
     EXPECT_EQ(choiceB.rectTransform().anchoredPosition, (Vec2{0, -100}));
-    EXPECT_EQ(choiceB.rectTransform().sizeDelta, (Vec2{300, 60})) << "an override keeps the template's other rect values";
+    EXPECT_EQ(choiceB.rectTransform().sizeDelta, (Vec2{300, 60}))
+        << "an override keeps the template's other rect values";
     EXPECT_EQ(choiceB.Find("Label")->GetComponent<Text>()->text, "Choose");
 
     auto* flash = world().Find("/UI/Panel/Flash")->GetComponent<Animation>();
@@ -166,8 +167,9 @@ TEST_F(SceneLoaderTest, BuildsWhatTheFileSays) {
     EXPECT_TRUE(flash->playAutomatically);
 
     // References were bound before anything woke; the inactive instance has not woken.
-    EXPECT_EQ(Recorder::Journal(), (Strings{"Awake panel target=/UI/Panel/Options image=/UI/Panel targets=/Main Camera,/UI", "OnEnable panel",
-                                            "Awake choice target=/UI/Panel/Choice A/Label", "OnEnable choice"}));
+    EXPECT_EQ(Recorder::Journal(),
+              (Strings{"Awake panel target=/UI/Panel/Options image=/UI/Panel targets=/Main Camera,/UI",
+                       "OnEnable panel", "Awake choice target=/UI/Panel/Choice A/Label", "OnEnable choice"}));
 }
 
 TEST_F(SceneLoaderTest, InstantiatesUnderAParentAndWakesWithIt) {
@@ -210,8 +212,7 @@ TEST_F(SceneLoaderTest, AFailedLoadLeavesTheWorldAsItWas) {
     EXPECT_EQ(world().sceneName(), "");
     Step(2);
     EXPECT_EQ(Recorder::Journal(), before) << "no Awake, OnEnable, OnDisable or OnDestroy for a failed load";
-    EXPECT_EQ(log().Messages(LogLevel::Error),
-              (Strings{failed.error(), failed.error()}));
+    EXPECT_EQ(log().Messages(LogLevel::Error), (Strings{failed.error(), failed.error()}));
 }
 
 TEST_F(SceneLoaderTest, LoadSceneReplacesTheSceneAndKeepsSurvivors) {
@@ -227,7 +228,8 @@ TEST_F(SceneLoaderTest, LoadSceneReplacesTheSceneAndKeepsSurvivors) {
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(world().sceneName(), "Next");
     EXPECT_EQ(Names(world().roots()), (Strings{"Services", "Hud"}));
-    EXPECT_EQ(Recorder::Journal(), (Strings{"OnDisable old", "OnDestroy old", "Awake hud target=/Services targets=/Hud,/Hud", "OnEnable hud"}));
+    EXPECT_EQ(Recorder::Journal(), (Strings{"OnDisable old", "OnDestroy old",
+                                            "Awake hud target=/Services targets=/Hud,/Hud", "OnEnable hud"}));
     auto* hud = world().Find("/Hud")->GetComponent<Recorder>();
     EXPECT_EQ(hud->targets[1].get(), &hud->gameObject()) << "an absolute path reaches the new scene's own objects";
 }
@@ -253,7 +255,9 @@ TEST_F(SceneLoaderTest, LoadSceneDuringAFrameHappensAtItsEnd) {
 
 TEST_F(SceneLoaderTest, ABrokenWorldReferenceUndoesTheNewScene) {
     world().CreateObject("Old");
-    WriteScene("Lost", R"({"objects": [{"name": "Hud", "components": [{"type": "Recorder", "label": "hud", "target": "/Services"}]}]})");
+    WriteScene(
+        "Lost",
+        R"({"objects": [{"name": "Hud", "components": [{"type": "Recorder", "label": "hud", "target": "/Services"}]}]})");
     const SceneLoadResult result = loader->LoadScene(world(), "Lost");
     EXPECT_TRUE(result.ok()) << "the file itself is sound";
     EXPECT_TRUE(world().roots().empty());
@@ -292,12 +296,13 @@ TEST_F(SceneLoaderTest, CheckFindsEveryProblemWithoutTouchingTheWorld) {
         {"name": "B/C"}
     ]})");
     const auto problems = loader->CheckScene(SceneSource::FromJson(scene, "check.json"));
-    EXPECT_EQ(problems, (std::vector<SceneDiagnostic>{
-                            {"check.json", "/objects/0/components/0/colour", "Image has no field 'colour'"},
-                            {"check.json", "/objects/0/components/0/fillAmount", "expected a number"},
-                            {"check.json", "/objects/1/name", "an object name must be non-empty and cannot contain '/'"},
-                            {"check.json", "/objects/0/components/1/target", "no object at 'Nope'"},
-                        }));
+    EXPECT_EQ(problems,
+              (std::vector<SceneDiagnostic>{
+                  {"check.json", "/objects/0/components/0/colour", "Image has no field 'colour'"},
+                  {"check.json", "/objects/0/components/0/fillAmount", "expected a number"},
+                  {"check.json", "/objects/1/name", "an object name must be non-empty and cannot contain '/'"},
+                  {"check.json", "/objects/0/components/1/target", "no object at 'Nope'"},
+              }));
     EXPECT_EQ(World::Current(), current);
     EXPECT_TRUE(world().roots().empty());
     EXPECT_TRUE(Recorder::Journal().empty());

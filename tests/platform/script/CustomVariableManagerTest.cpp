@@ -16,7 +16,8 @@ protected:
 };
 
 TEST_F(CustomVariableManagerTest, DeclaresFromTheConfigurationInBothForms) {
-    CustomVariableManager byObject(world(), Config(R"({"G_END1": "False", "EraseName": "\"\"", "score": 3, "seen": true})"));
+    CustomVariableManager byObject(world(),
+                                   Config(R"({"G_END1": "False", "EraseName": "\"\"", "score": 3, "seen": true})"));
     EXPECT_EQ(byObject.GetVariableValue("G_END1"), "False");
     EXPECT_TRUE(byObject.VariableExists("EraseName"));
     EXPECT_EQ(byObject.GetVariableValue("score"), "3");
@@ -36,7 +37,8 @@ TEST_F(CustomVariableManagerTest, BadDeclarationsAreReportedWithTheirPath) {
         log().Clear();
         CustomVariableManager manager(world(), Config(text));
         ASSERT_FALSE(manager.configurationProblems().empty()) << text;
-        EXPECT_NE(manager.configurationProblems()[0].find(message), std::string::npos) << manager.configurationProblems()[0];
+        EXPECT_NE(manager.configurationProblems()[0].find(message), std::string::npos)
+            << manager.configurationProblems()[0];
         EXPECT_TRUE(log().HasErrors());
     }
 }

@@ -1,11 +1,10 @@
-#include "platform/script/EngineConfiguration.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "platform/script/EngineConfiguration.h"
 #include "platform/script/ResourceLoader.h"
 #include "support/TempDir.h"
 

@@ -6,17 +6,17 @@
 #include "platform/core/FileIO.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/CustomVariableManager.h"
+#include "platform/script/EngineServices.h"
 #include "platform/script/audio/AudioManager.h"
 #include "platform/script/camera/CameraManager.h"
 #include "platform/script/input/InputManager.h"
-#include "platform/script/movie/MoviePlayer.h"
-#include "platform/script/unlockables/UnlockableManager.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/localization/CharacterManager.h"
 #include "platform/script/localization/LocalizationManager.h"
+#include "platform/script/movie/MoviePlayer.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/ManagedPanel.h"
 #include "platform/script/ui/UIManager.h"
+#include "platform/script/unlockables/UnlockableManager.h"
 #include "support/WorldFixture.h"
 
 namespace engine {
@@ -39,7 +39,8 @@ protected:
             "state": {"savesFolder": "Saves"},
             "ui": {"panels": ["Panels/Title"], "defaultFadeTime": 0.25}
         })");
-        Write("scenes/Panels/Title.json", R"({"objects": [{"name": "TitleMenu", "components": [{"type": "TestTitlePanel", "modal": true}]}]})");
+        Write("scenes/Panels/Title.json",
+              R"({"objects": [{"name": "TitleMenu", "components": [{"type": "TestTitlePanel", "modal": true}]}]})");
         Write("text/ja/CharacterNames.txt", "Kai: カイ\n");
         ConfigureScriptEngine();
         ComponentRegistry::Shared().Register<TitlePanel>("TestTitlePanel").Inherit<ManagedPanel>();

@@ -22,10 +22,20 @@ struct Case {
 class ExpressionTest : public ::testing::Test {
 protected:
     ExpressionTest() {
-        for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-                 {"a", "5"}, {"b", "3"}, {"c", "x"}, {"s", "hello"}, {"dec", "2.5"}, {"flag", "True"},
-                 {"lower", "true"}, {"one", "1"}, {"zero", "0"}, {"empty", ""}, {"zh", "你好"}, {"huge", "1e300"},
-                 {"ten", "10"}, {"nine", "9"}})
+        for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{{"a", "5"},
+                                                                                          {"b", "3"},
+                                                                                          {"c", "x"},
+                                                                                          {"s", "hello"},
+                                                                                          {"dec", "2.5"},
+                                                                                          {"flag", "True"},
+                                                                                          {"lower", "true"},
+                                                                                          {"one", "1"},
+                                                                                          {"zero", "0"},
+                                                                                          {"empty", ""},
+                                                                                          {"zh", "你好"},
+                                                                                          {"huge", "1e300"},
+                                                                                          {"ten", "10"},
+                                                                                          {"nine", "9"}})
             store.SetVariableValue(name, value);
     }
 
@@ -121,12 +131,10 @@ TEST_F(ExpressionTest, ValuesOperatorsAndPrecedence) {
 
 TEST_F(ExpressionTest, Functions) {
     const Case cases[] = {
-        {"Min(3, 1, 2)", "1"},      {"Max(a, b)", "5"},       {"Max(\"2\", 10, -1)", "10"},
-        {"Abs(-2.5)", "2.5"},       {"Round(2.5)", "3"},      {"Round(-2.5)", "-3"},
-        {"Round(2.4)", "2"},        {"Floor(-1.5)", "-2"},    {"Ceil(1.2)", "2"},
-        {"Length(s)", "5"},         {"Length(zh)", "2"},      {"Length(123)", "3"},
-        {"Length(missing)", "0"},   {"Length(1 < 2)", "4"},   {"Random(4, 4)", "4"},
-        {"Abs(Min(-3, 2)) + 1", "4"},
+        {"Min(3, 1, 2)", "1"},    {"Max(a, b)", "5"},     {"Max(\"2\", 10, -1)", "10"}, {"Abs(-2.5)", "2.5"},
+        {"Round(2.5)", "3"},      {"Round(-2.5)", "-3"},  {"Round(2.4)", "2"},          {"Floor(-1.5)", "-2"},
+        {"Ceil(1.2)", "2"},       {"Length(s)", "5"},     {"Length(zh)", "2"},          {"Length(123)", "3"},
+        {"Length(missing)", "0"}, {"Length(1 < 2)", "4"}, {"Random(4, 4)", "4"},        {"Abs(Min(-3, 2)) + 1", "4"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Eval(text), expected) << text;
 }
@@ -149,9 +157,9 @@ TEST_F(ExpressionTest, RandomIsInclusiveAndFollowsTheStoreSeed) {
 
 TEST_F(ExpressionTest, ReadingAsBoolean) {
     const std::pair<const char*, bool> cases[] = {
-        {"flag", true},  {"lower", true},     {"one", true},       {"dec", true},    {"\"-1\"", true},
-        {"zero", false}, {"\"0.0\"", false},  {"empty", false},    {"missing", false}, {"c", false},
-        {"\"TRUE\"", false}, {"\"False\"", false}, {"2 > 1", true}, {"a - 5", false},
+        {"flag", true},      {"lower", true},      {"one", true},    {"dec", true},      {"\"-1\"", true},
+        {"zero", false},     {"\"0.0\"", false},   {"empty", false}, {"missing", false}, {"c", false},
+        {"\"TRUE\"", false}, {"\"False\"", false}, {"2 > 1", true},  {"a - 5", false},
     };
     for (const auto& [text, expected] : cases) {
         const auto result = Expression::EvaluateBool(text, store);
@@ -345,8 +353,15 @@ TEST_F(ExpressionTest, ListsVariablesReadAndAssigned) {
 
 TEST(ScriptValueTest, NumbersPrintInTheirShortestForm) {
     const std::pair<double, const char*> cases[] = {
-        {3.0, "3"},       {-0.0, "0"},       {0.1, "0.1"},     {87.5, "87.5"},  {-2.25, "-2.25"},
-        {1e6, "1000000"}, {1e-7, "1e-07"},   {1e20, "1e+20"},  {1.0 / 3, "0.3333333333333333"},
+        {3.0, "3"},
+        {-0.0, "0"},
+        {0.1, "0.1"},
+        {87.5, "87.5"},
+        {-2.25, "-2.25"},
+        {1e6, "1000000"},
+        {1e-7, "1e-07"},
+        {1e20, "1e+20"},
+        {1.0 / 3, "0.3333333333333333"},
         {123456789012.0, "123456789012"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(FormatScriptNumber(value), expected) << value;
@@ -356,11 +371,12 @@ TEST(ScriptValueTest, NumbersPrintInTheirShortestForm) {
 
 TEST(ScriptValueTest, OnlyPlainDecimalsReadAsNumbers) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"12", 12.0},         {"-3.5", -3.5},      {"007", 7.0},        {"1e+20", 1e20},  {"2E-3", 0.002},
-        {"", std::nullopt},   {" 1", std::nullopt}, {"1 ", std::nullopt}, {"+1", std::nullopt},
-        {"1.", std::nullopt}, {".5", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"0x10", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt}, {"1e999", std::nullopt},
-        {"True", std::nullopt},
+        {"12", 12.0},          {"-3.5", -3.5},          {"007", 7.0},
+        {"1e+20", 1e20},       {"2E-3", 0.002},         {"", std::nullopt},
+        {" 1", std::nullopt},  {"1 ", std::nullopt},    {"+1", std::nullopt},
+        {"1.", std::nullopt},  {".5", std::nullopt},    {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"0x10", std::nullopt},  {"1e", std::nullopt},
+        {"-", std::nullopt},   {"1e999", std::nullopt}, {"True", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseScriptNumber(text), expected) << '"' << text << '"';
 }
@@ -374,20 +390,21 @@ public:
     explicit RandomExpressions(unsigned seed) : random_(seed) {}
 
     std::string Expression(int depth = 0) {
-        static const char* const leaves[] = {"a", "b", "c", "G_x", "missing", "1", "0", "2.5", "-3",
-                                             "\"t\"", "\"\"", "\"\\\"\"", "true", "False", "zh", "huge"};
-        static const char* const binary[] = {"+", "-", "*", "/", "%", "==", "!=", "<", "<=", ">", ">=", "&&", "||",
-                                             "and", "or"};
+        static const char* const leaves[] = {"a",  "b",     "c",    "G_x",      "missing", "1",     "0",  "2.5",
+                                             "-3", "\"t\"", "\"\"", "\"\\\"\"", "true",    "False", "zh", "huge"};
+        static const char* const binary[] = {"+",  "-", "*",  "/",  "%",  "==",  "!=", "<",
+                                             "<=", ">", ">=", "&&", "||", "and", "or"};
         struct Function {
             const char* name;
             std::size_t arguments;  // a third of the calls get one more, to reach the arity errors
         };
-        static const Function functions[] = {{"Min", 3}, {"Max", 2}, {"Abs", 1}, {"Round", 1},
+        static const Function functions[] = {{"Min", 3},   {"Max", 2},  {"Abs", 1},    {"Round", 1},
                                              {"Floor", 1}, {"Ceil", 1}, {"Length", 1}, {"Random", 2}};
         switch (depth > 4 ? 0 : Pick(6)) {
             case 0: return leaves[Pick(std::size(leaves))];
-            case 1: return Pick(3) ? std::string(Pick(2) ? "-" : "!") + Expression(depth + 1)
-                                   : "(not " + Expression(depth + 1) + ")";
+            case 1:
+                return Pick(3) ? std::string(Pick(2) ? "-" : "!") + Expression(depth + 1)
+                               : "(not " + Expression(depth + 1) + ")";
             case 2: return "(" + Expression(depth + 1) + ")";
             case 3: {
                 const Function& f = functions[Pick(std::size(functions))];
@@ -397,7 +414,8 @@ public:
                 return call + ")";
             }
             default: {
-                std::string both = Expression(depth + 1) + " " + binary[Pick(std::size(binary))] + " " + Expression(depth + 1);
+                std::string both =
+                    Expression(depth + 1) + " " + binary[Pick(std::size(binary))] + " " + Expression(depth + 1);
                 return Pick(3) ? "(" + both + ")" : both;
             }
         }
@@ -416,8 +434,10 @@ public:
         static const std::string inserts = "()\"\\;,=+-!<&|# \x01\xC3";
         for (std::size_t n = Pick(3); n > 0; --n) {
             const std::size_t at = text.empty() ? 0 : Pick(text.size());
-            if (Pick(2) && !text.empty()) text.erase(at, 1);
-            else text.insert(at, 1, inserts[Pick(inserts.size())]);
+            if (Pick(2) && !text.empty())
+                text.erase(at, 1);
+            else
+                text.insert(at, 1, inserts[Pick(inserts.size())]);
         }
     }
 

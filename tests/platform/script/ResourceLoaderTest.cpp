@@ -107,8 +107,9 @@ TEST_F(ResourceLoaderTest, ListedFoldersGiveTheSameAnswersAsTheDisk) {
     fs::create_symlink(dir / "secret.png", dir / "content/images/CG/Out.png");
     fs::create_symlink(dir / "content/images/CG/Lake.png", dir / "content/images/CG/In.png");
     fs::create_directory_symlink(dir / "content/images/CG", dir / "content/images/Linked");
-    const char* paths[] = {"CG/Forest", "CG/Deep/Forest", "CG/Nothing", "Nothing/At/All", "UI/Title", "CG/Out", "CG/In",
-                           "Linked/Lake", "Folder", "Named.png", "CG/./Lake", "CG//Lake", "CG/Forest/x", "CG", "/abs", "../up"};
+    const char* paths[] = {
+        "CG/Forest", "CG/Deep/Forest", "CG/Nothing", "Nothing/At/All", "UI/Title",    "CG/Out", "CG/In", "Linked/Lake",
+        "Folder",    "Named.png",      "CG/./Lake",  "CG//Lake",       "CG/Forest/x", "CG",     "/abs",  "../up"};
     for (const char* locale : {"", "ja", "fr"}) {
         std::vector<std::string> onDisk;
         ResourceLoader plain((dir / "content").string(), "images", {".png"});
@@ -122,7 +123,8 @@ TEST_F(ResourceLoaderTest, ListedFoldersGiveTheSameAnswersAsTheDisk) {
         listed.SetLocale(locale);
         for (std::size_t i = 0; i < std::size(paths); ++i) {
             const auto file = listed.Resolve(paths[i]);
-            EXPECT_EQ(file ? file->string() : "error: " + file.message(), onDisk[i]) << paths[i] << " in '" << locale << "'";
+            EXPECT_EQ(file ? file->string() : "error: " + file.message(), onDisk[i])
+                << paths[i] << " in '" << locale << "'";
         }
     }
 }

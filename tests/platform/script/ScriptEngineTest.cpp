@@ -40,13 +40,13 @@ protected:
     ScriptEngineTest() {
         content = dataPath() / "content";
         std::filesystem::create_directories(content);
-        std::ofstream(content / "game.json") << R"({"title": "Test", "scripts": {"titleScript": "Title", "startGameScript": "Start"}})";
+        std::ofstream(content / "game.json")
+            << R"({"title": "Test", "scripts": {"titleScript": "Title", "startGameScript": "Start"}})";
         ScriptEngine::AddServiceFactory([this](World&, const EngineConfiguration&) {
             return std::make_unique<RecordingService>(*this, "first", 2);
         });
-        ScriptEngine::AddServiceFactory([this](World&, const EngineConfiguration&) {
-            return std::make_unique<OtherService>(*this, "second", 0);
-        });
+        ScriptEngine::AddServiceFactory(
+            [this](World&, const EngineConfiguration&) { return std::make_unique<OtherService>(*this, "second", 0); });
     }
     ~ScriptEngineTest() override {
         ScriptEngine::Destroy();
@@ -73,7 +73,8 @@ TEST_F(ScriptEngineTest, InitialisesServicesInOrderThenNotifies) {
 TEST_F(ScriptEngineTest, AListenerRemovedByAnEarlierOneIsNotCalled) {
     int secondCalls = 0;
     ScriptEngine::ListenerId second = 0;
-    const auto first = ScriptEngine::AddInitializationFinishedListener([&] { ScriptEngine::RemoveInitializationFinishedListener(second); });
+    const auto first = ScriptEngine::AddInitializationFinishedListener(
+        [&] { ScriptEngine::RemoveInitializationFinishedListener(second); });
     second = ScriptEngine::AddInitializationFinishedListener([&] { ++secondCalls; });
     auto task = ScriptEngine::InitializeAsync(world(), content.string());
     ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 1));
@@ -90,7 +91,8 @@ public:
 };
 
 TEST_F(ScriptEngineTest, AServiceThatFailsToInitialiseIsReportedAndTheRestGoOn) {
-    ScriptEngine::AddServiceFactory([](World&, const EngineConfiguration&) { return std::make_unique<FailingService>(); });
+    ScriptEngine::AddServiceFactory(
+        [](World&, const EngineConfiguration&) { return std::make_unique<FailingService>(); });
     auto task = ScriptEngine::InitializeAsync(world(), content.string());
     ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 1));
     EXPECT_TRUE(ScriptEngine::Initialized());
@@ -136,7 +138,8 @@ TEST_F(ScriptEngineTest, UnreadableConfigurationLeavesTheEngineDown) {
     const std::pair<std::string, const char*> cases[] = {
         {"{", "not valid JSON"},
         {R"({"title": "T", "variables": {"x": 1e999}})", "game.json: not valid JSON: number overflow parsing '1e999'"},
-        {std::string(50000, '[') + std::string(50000, ']'), "game.json: not valid JSON: nested more than 512 levels deep"},
+        {std::string(50000, '[') + std::string(50000, ']'),
+         "game.json: not valid JSON: nested more than 512 levels deep"},
         {"{\"a\":" + std::string(20000, '[') + std::string(20000, ']') + "}", "nested more than 512 levels deep"},
         {"[]", "the top level must be an object"},
         {R"({"scripts": {"titleScript": 3}})", "/scripts/titleScript must be a string"},

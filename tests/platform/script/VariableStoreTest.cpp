@@ -13,7 +13,7 @@ namespace {
 // Declarations as the engine configuration gives them: globals for endings and achievements, a few
 // locals of the playthrough, one initial value that depends on an earlier one.
 const std::vector<VariableDeclaration> kDeclarations = {
-    {"G_END1", "\"False\""}, {"G_Achievement_10", "false"}, {"G_Plays", "0"},
+    {"G_END1", "\"False\""}, {"G_Achievement_10", "false"},  {"G_Plays", "0"},
     {"Chapter", "1"},        {"NextChapter", "Chapter + 1"}, {"EraseName", ""},
 };
 
@@ -116,8 +116,9 @@ TEST_F(VariableStoreTest, InitialValueThatFailsOnResetStartsEmpty) {
     store.Declare("Chapter", "\"one\"");
     store.ResetLocalVariables();
     EXPECT_EQ(store.GetVariableValue("Previous"), "");
-    EXPECT_TRUE(log.ContainsExact("Variable store: the initial value of 'Previous' failed ('-' needs numbers, got "
-                                  "\"one\" at column 9); it starts empty"));
+    EXPECT_TRUE(
+        log.ContainsExact("Variable store: the initial value of 'Previous' failed ('-' needs numbers, got "
+                          "\"one\" at column 9); it starts empty"));
 }
 
 TEST_F(VariableStoreTest, SaveAndLoadRoundTrip) {
@@ -183,7 +184,8 @@ TEST_F(VariableStoreTest, NamesFromDamagedStateAreLoggedOnOneLine) {
     nlohmann::json state = nlohmann::json::object();
     state["G_\nforged line"] = "x";
     store.LoadGlobalState(state);
-    EXPECT_TRUE(log.ContainsExact("Variable store: skipped global state member 'G_?forged line': not a valid variable name"));
+    EXPECT_TRUE(
+        log.ContainsExact("Variable store: skipped global state member 'G_?forged line': not a valid variable name"));
 }
 
 // ---- notifications ----
@@ -206,9 +208,9 @@ TEST_F(VariableStoreTest, ListenersHearSetsDeletesAndResets) {
     store.SetVariableValue("Scratch", "1");
     store.SetVariableValue("Chapter", "5");
     store.ResetLocalVariables();
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"EraseName=True", "EraseName=True", "EraseName=", "Scratch=1",
-                                                       "Chapter=5", "Scratch=", "Chapter=1", "NextChapter=2",
-                                                       "EraseName="}));
+    EXPECT_EQ(recorder.seen,
+              (std::vector<std::string>{"EraseName=True", "EraseName=True", "EraseName=", "Scratch=1", "Chapter=5",
+                                        "Scratch=", "Chapter=1", "NextChapter=2", "EraseName="}));
     store.RemoveUpdatedListener(id);
     store.SetVariableValue("Chapter", "6");
     EXPECT_EQ(recorder.seen.size(), 9U);

@@ -1,5 +1,3 @@
-#include "platform/tween/TweenManager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "support/WorldFixture.h"
 
@@ -36,8 +35,7 @@ protected:
     // A test that does not expect a warning fails on one, rather than hiding it.
     void TearDown() override {
         if (expectLogs) return;
-        for (const LogLine& line : log().Lines())
-            EXPECT_LT(line.level, LogLevel::Warning) << line.message;
+        for (const LogLine& line : log().Lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.message;
     }
 
     TweenManager& tweens() { return world().tweens(); }
@@ -83,7 +81,6 @@ struct CurveCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
 
-
 class TweenCurveTest : public TweenTest, public ::testing::WithParamInterface<CurveCase> {};
 
 TEST_P(TweenCurveTest, ValueAfterFrames) {
@@ -98,19 +95,19 @@ TEST_P(TweenCurveTest, ValueAfterFrames) {
     EXPECT_EQ(tween.IsActive(), c.frames < 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tween, TweenCurveTest,
-    ::testing::Values(CurveCase{"LinearNotYetStepped", true, Ease::Linear, 0, 2},
-                      CurveCase{"LinearFirstFrame", true, Ease::Linear, 1, 2 + 10.0f / 60},
-                      CurveCase{"LinearMiddle", true, Ease::Linear, 30, 7},
-                      CurveCase{"LinearEndOnTime", true, Ease::Linear, 60, 12},
-                      CurveCase{"LinearStaysAtEnd", true, Ease::Linear, 90, 12},
-                      CurveCase{"DefaultNotYetStepped", false, Ease::Linear, 0, 2},
-                      CurveCase{"DefaultMiddleIsOutQuad", false, Ease::Linear, 30, 9.5f},
-                      CurveCase{"DefaultQuarter", false, Ease::Linear, 15, 2 + 10 * 0.4375f},
-                      CurveCase{"DefaultAlmostDone", false, Ease::Linear, 59, 2 + 10 * (1 - 1.0f / 3600)},
-                      CurveCase{"DefaultEndOnTime", false, Ease::Linear, 60, 12}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tween, TweenCurveTest,
+                         ::testing::Values(CurveCase{"LinearNotYetStepped", true, Ease::Linear, 0, 2},
+                                           CurveCase{"LinearFirstFrame", true, Ease::Linear, 1, 2 + 10.0f / 60},
+                                           CurveCase{"LinearMiddle", true, Ease::Linear, 30, 7},
+                                           CurveCase{"LinearEndOnTime", true, Ease::Linear, 60, 12},
+                                           CurveCase{"LinearStaysAtEnd", true, Ease::Linear, 90, 12},
+                                           CurveCase{"DefaultNotYetStepped", false, Ease::Linear, 0, 2},
+                                           CurveCase{"DefaultMiddleIsOutQuad", false, Ease::Linear, 30, 9.5f},
+                                           CurveCase{"DefaultQuarter", false, Ease::Linear, 15, 2 + 10 * 0.4375f},
+                                           CurveCase{"DefaultAlmostDone", false, Ease::Linear, 59,
+                                                     2 + 10 * (1 - 1.0f / 3600)},
+                                           CurveCase{"DefaultEndOnTime", false, Ease::Linear, 60, 12}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EaseTest, EveryCurveRunsFromZeroToOneThroughItsMiddle) {
     struct Case {
@@ -118,10 +115,9 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOneThroughItsMiddle) {
         float middle;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},      {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},    {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f}, {Ease::InSine, 0.2928932f}, {Ease::OutSine, 0.7071068f},
-        {Ease::InOutSine, 0.5f},
+        {Ease::Linear, 0.5f},        {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},   {Ease::InOutQuad, 0.5f},
+        {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f}, {Ease::InSine, 0.2928932f},
+        {Ease::OutSine, 0.7071068f}, {Ease::InOutSine, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -195,7 +191,9 @@ TEST_F(TweenTest, TweenStartedInUpdateMovesInTheSameFrame) {
     Tween tween;
     holder.onUpdate = [&](Holder& h) {
         if (!tween.IsActive() && h.value == 0)
-            tween = h.world().tweens().To([&h] { return h.value; }, [&h](float v) { h.value = v; }, 60, 1.0)
+            tween = h.world()
+                        .tweens()
+                        .To([&h] { return h.value; }, [&h](float v) { h.value = v; }, 60, 1.0)
                         .SetEase(Ease::Linear);
     };
     Step();
@@ -420,7 +418,10 @@ TEST_F(TweenTest, LinkedTargetDestroyedMidTweenEndsQuietly) {
 
 TEST_F(TweenTest, RefusesTweensItCannotRun) {
     expectLogs = true;
-    EXPECT_FALSE(tweens().To(nullptr, [](float) {}, 1, 1.0).IsActive());
+    EXPECT_FALSE(tweens()
+                     .To(
+                         nullptr, [](float) {}, 1, 1.0)
+                     .IsActive());
     EXPECT_FALSE(tweens().To([] { return 0.0f; }, nullptr, 1, 1.0).IsActive());
     EXPECT_FALSE(Plain(value, 1, std::numeric_limits<double>::quiet_NaN()).IsActive());
     EXPECT_FALSE(Plain(value, 1, std::numeric_limits<double>::infinity()).IsActive());

@@ -1,5 +1,3 @@
-#include "platform/tween/UiTweens.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/tween/UiTweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "support/WorldFixture.h"

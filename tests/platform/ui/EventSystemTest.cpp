@@ -61,7 +61,6 @@ struct HitCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
-
 class HitTesting : public UiFixture, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTesting, PicksTheTopmostLiveTarget) {
@@ -85,10 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HitCase{"LaterInTreeIsOnTop", [](GameObject&, Image&, Image&) {}, "B"},
         HitCase{"RaycastTargetOffFallsThrough", [](GameObject&, Image&, Image& b) { b.raycastTarget = false; }, "A"},
-        HitCase{"InactiveObjectFallsThrough", [](GameObject&, Image&, Image& b) { b.gameObject().SetActive(false); }, "A"},
+        HitCase{"InactiveObjectFallsThrough", [](GameObject&, Image&, Image& b) { b.gameObject().SetActive(false); },
+                "A"},
         HitCase{"DisabledGraphicFallsThrough", [](GameObject&, Image&, Image& b) { b.SetEnabled(false); }, "A"},
-        HitCase{"GroupNotBlockingFallsThrough",
-                [](GameObject&, Image&, Image& b) { b.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; }, "A"},
+        HitCase{
+            "GroupNotBlockingFallsThrough",
+            [](GameObject&, Image&, Image& b) { b.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+            "A"},
         HitCase{"TransparentGroupStillBlocks",
                 [](GameObject&, Image&, Image& b) { b.gameObject().AddComponent<CanvasGroup>().alpha = 0; }, "B"},
         HitCase{"ParentGroupNotBlockingFallsThrough",
@@ -99,10 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                     b.gameObject().AddComponent<CanvasGroup>().ignoreParentGroups = true;
                 },
                 "B"},
-        HitCase{"HigherSortingOrderWins",
-                [](GameObject&, Image& a, Image&) { a.gameObject().parent()->GetComponent<Canvas>()->sortingOrder = 1; }, "A"},
-        HitCase{"DisabledCanvasIsNotHit", [](GameObject& c2, Image&, Image&) { c2.GetComponent<Canvas>()->SetEnabled(false); },
-                "A"},
+        HitCase{
+            "HigherSortingOrderWins",
+            [](GameObject&, Image& a, Image&) { a.gameObject().parent()->GetComponent<Canvas>()->sortingOrder = 1; },
+            "A"},
+        HitCase{"DisabledCanvasIsNotHit",
+                [](GameObject& c2, Image&, Image&) { c2.GetComponent<Canvas>()->SetEnabled(false); }, "A"},
         HitCase{"OverlayIsAboveCameraCanvas",
                 [](GameObject& c2, Image& a, Image&) {
                     Camera& cam = c2.world().CreateObject("Cam").AddComponent<Camera>();

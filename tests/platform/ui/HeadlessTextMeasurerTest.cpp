@@ -1,11 +1,10 @@
-#include "platform/ui/HeadlessTextMeasurer.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/ui/HeadlessTextMeasurer.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -22,7 +21,8 @@ TEST(HeadlessTextMeasurerTest, MetricsFilesReadTheSameInEveryForm) {
     };
     const std::vector<Case> cases = {
         {R"({"font": "wqy.ttc", "advances": {"32": 0.26, "65": 0.5, "20013": 1.0, "9": 0, "10": 4}})",
-         {{32, 0.26f}, {65, 0.5f}, {20013, 1.0f}, {9, 0.0f}, {10, 4.0f}}, ""},
+         {{32, 0.26f}, {65, 0.5f}, {20013, 1.0f}, {9, 0.0f}, {10, 4.0f}},
+         ""},
         {" {\n \"advances\": {}\n}\n", {}, ""},
         {R"({"advances": {"65": 1e-1, "66": 2.5E0}})", {{65, 0.1f}, {66, 2.5f}}, ""},
         // Forms only the general reading takes: escapes, other members, leading zeros, signs.

@@ -1,12 +1,12 @@
 // The one line-breaking rule, on plain units one unit wide each (a wide one two), so the cases read
 // as character counts.
 
-#include <ostream>
-#include "platform/ui/LineBreaking.h"
-
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
+
+#include "platform/ui/LineBreaking.h"
 
 namespace engine::testing {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 struct BreakCase {
     const char* name;
     const char* text;
-    float wrap;  // 0: no wrapping
+    float wrap;                                              // 0: no wrapping
     std::vector<std::pair<std::size_t, std::size_t>> lines;  // [begin, end) in units
     std::vector<float> widths;
 };
@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"ALongWordBreaksBetweenCharacters", "abcdef", 4, {{0, 4}, {4, 6}}, {4, 2}},
         BreakCase{"ACarriageReturnInsideAWordTakesNoRoomAndDoesNotSplitIt", "ab\rcd", 4, {{0, 5}}, {4}},
         BreakCase{"ALineFeedAlwaysBreaksAndATrailingOneStartsALine", "ab\n", 0, {{0, 2}, {3, 3}}, {2, 0}},
-        BreakCase{"WideCharactersBreakOnEitherSide", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", 4, {{0, 2}, {2, 3}}, {4, 2}},
+        BreakCase{
+            "WideCharactersBreakOnEitherSide", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", 4, {{0, 2}, {2, 3}}, {4, 2}},
         BreakCase{"ASpriteIsWide", "a<sprite=0>b", 3, {{0, 2}, {2, 3}}, {3, 1}},
         BreakCase{"NoWrapKeepsOneLine", "a very long line", 0, {{0, 16}}, {16}}),
     [](const ::testing::TestParamInfo<BreakCase>& p) { return std::string(p.param.name); });

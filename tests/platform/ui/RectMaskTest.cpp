@@ -1,7 +1,8 @@
 // A mask keeps taps outside its rectangle from reaching anything below it.
 
-#include <ostream>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "UiFixture.h"
 #include "platform/ui/RectMask.h"
@@ -13,7 +14,7 @@ struct MaskCase {
     const char* name;
     Vec2 point;
     bool maskEnabled;
-    bool innerMask;  // a second mask on the middle object, covering only its left half
+    bool innerMask;        // a second mask on the middle object, covering only its left half
     const char* expected;  // the topmost object hit, or "" for none
 };
 // Named in test output by its case, not by its bytes.
@@ -40,15 +41,15 @@ TEST_P(MaskedHits, TapsOutsideTheMasksReachNothingBelowThem) {
     EXPECT_EQ(hits.front().gameObject->name(), std::string(*c.expected ? c.expected : "Floor"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RectMask, MaskedHits,
-    ::testing::Values(MaskCase{"InsideBoth", {200, 200}, true, false, "Inner"},
-                      MaskCase{"InsideTheChildOutsideTheMask", {400, 400}, true, false, ""},
-                      MaskCase{"DisabledMaskClipsNothing", {400, 400}, false, false, "Inner"},
-                      MaskCase{"NestedMasksBothApply", {200, 200}, true, true, "Clipped"},
-                      MaskCase{"OutsideTheInnerMaskInsideTheOuter", {260, 200}, true, true, "Inner"},
-                      MaskCase{"InsideTheInnerMaskOutsideTheOuter", {200, 320}, true, true, ""}),
-    [](const ::testing::TestParamInfo<MaskCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(RectMask, MaskedHits,
+                         ::testing::Values(MaskCase{"InsideBoth", {200, 200}, true, false, "Inner"},
+                                           MaskCase{"InsideTheChildOutsideTheMask", {400, 400}, true, false, ""},
+                                           MaskCase{"DisabledMaskClipsNothing", {400, 400}, false, false, "Inner"},
+                                           MaskCase{"NestedMasksBothApply", {200, 200}, true, true, "Clipped"},
+                                           MaskCase{
+                                               "OutsideTheInnerMaskInsideTheOuter", {260, 200}, true, true, "Inner"},
+                                           MaskCase{"InsideTheInnerMaskOutsideTheOuter", {200, 320}, true, true, ""}),
+                         [](const ::testing::TestParamInfo<MaskCase>& p) { return std::string(p.param.name); });
 
 using RectMaskTaps = UiFixture;
 

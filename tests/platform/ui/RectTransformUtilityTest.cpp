@@ -29,7 +29,6 @@ struct PlacementCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ScreenRectTable : public UiFixture, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(ScreenRectTable, PlacesChildOnScreen) {
@@ -53,23 +52,44 @@ INSTANTIATE_TEST_SUITE_P(
     Placements, ScreenRectTable,
     ::testing::Values(
         PlacementCase{"Centred", std::nullopt, 1, {}, 1, {910, 490, 100, 100}},
-        PlacementCase{"FullStretch", std::nullopt, 1, {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, 1, {0, 0, 1920, 1080}},
-        PlacementCase{"StretchWithMargins", std::nullopt, 1, {{0, 0}, {1, 1}, {0, 0}, {-40, -20}, {0.5f, 0.5f}}, 1,
+        PlacementCase{
+            "FullStretch", std::nullopt, 1, {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, 1, {0, 0, 1920, 1080}},
+        PlacementCase{"StretchWithMargins",
+                      std::nullopt,
+                      1,
+                      {{0, 0}, {1, 1}, {0, 0}, {-40, -20}, {0.5f, 0.5f}},
+                      1,
                       {20, 10, 1880, 1060}},
-        PlacementCase{"LowerLeftPivot", std::nullopt, 1, {{0, 0}, {0, 0}, {30, 40}, {200, 100}, {0, 0}}, 1,
-                      {30, 40, 200, 100}},
-        PlacementCase{"TopRightCorner", std::nullopt, 1, {{1, 1}, {1, 1}, {-10, -10}, {50, 60}, {1, 1}}, 1,
-                      {1860, 1010, 50, 60}},
-        PlacementCase{"HorizontalStretchBottomPivot", std::nullopt, 1,
-                      {{0, 0.5f}, {1, 0.5f}, {0, 100}, {0, 80}, {0.5f, 0}}, 1, {0, 640, 1920, 80}},
-        PlacementCase{"NestedCentredOffset", kParentBox, 1, {{0.5f, 0.5f}, {0.5f, 0.5f}, {10, 0}, {100, 50}, {0.5f, 0.5f}},
-                      1, {260, 175, 100, 50}},
-        PlacementCase{"NestedPartialStretch", kParentBox, 1, {{0.25f, 0}, {0.75f, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, 1,
+        PlacementCase{
+            "LowerLeftPivot", std::nullopt, 1, {{0, 0}, {0, 0}, {30, 40}, {200, 100}, {0, 0}}, 1, {30, 40, 200, 100}},
+        PlacementCase{
+            "TopRightCorner", std::nullopt, 1, {{1, 1}, {1, 1}, {-10, -10}, {50, 60}, {1, 1}}, 1, {1860, 1010, 50, 60}},
+        PlacementCase{"HorizontalStretchBottomPivot",
+                      std::nullopt,
+                      1,
+                      {{0, 0.5f}, {1, 0.5f}, {0, 100}, {0, 80}, {0.5f, 0}},
+                      1,
+                      {0, 640, 1920, 80}},
+        PlacementCase{"NestedCentredOffset",
+                      kParentBox,
+                      1,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {10, 0}, {100, 50}, {0.5f, 0.5f}},
+                      1,
+                      {260, 175, 100, 50}},
+        PlacementCase{"NestedPartialStretch",
+                      kParentBox,
+                      1,
+                      {{0.25f, 0}, {0.75f, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}},
+                      1,
                       {200, 100, 200, 200}},
         PlacementCase{"ScaledAboutPivot", std::nullopt, 1, {}, 2, {860, 440, 200, 200}},
-        PlacementCase{"ChildOfScaledParent", Placement{}, 2, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0}}, 1,
-                      {860, 440, 20, 20}},
-        PlacementCase{"ChildPivotInsideScaledParent", Placement{}, 0.5f, {{1, 1}, {1, 1}, {0, 0}, {40, 40}, {1, 1}}, 1,
+        PlacementCase{
+            "ChildOfScaledParent", Placement{}, 2, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0}}, 1, {860, 440, 20, 20}},
+        PlacementCase{"ChildPivotInsideScaledParent",
+                      Placement{},
+                      0.5f,
+                      {{1, 1}, {1, 1}, {0, 0}, {40, 40}, {1, 1}},
+                      1,
                       {965, 545, 20, 20}}),
     [](const ::testing::TestParamInfo<PlacementCase>& p) { return std::string(p.param.name); });
 

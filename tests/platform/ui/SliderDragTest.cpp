@@ -41,7 +41,8 @@ TEST_F(SliderDrag, ADragIsAnnouncedOnTheFirstMoveAndEndsOnRelease) {
     MoveTo({565, 540});  // sliders need no threshold; the drag begins before this move is applied
     MoveTo({1060, 540});
     Release();
-    EXPECT_EQ(slider->journal, (std::vector<std::string>{"begin " + std::to_string(0.1f), "end " + std::to_string(0.6f)}));
+    EXPECT_EQ(slider->journal,
+              (std::vector<std::string>{"begin " + std::to_string(0.1f), "end " + std::to_string(0.6f)}));
 }
 
 TEST_F(SliderDrag, APressWithoutMovingIsNoDrag) {

@@ -21,7 +21,6 @@ struct MeasureCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
 
-
 class HeadlessMeasure : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(HeadlessMeasure, FollowsTheDocumentedRule) {
@@ -33,27 +32,27 @@ TEST_P(HeadlessMeasure, FollowsTheDocumentedRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadlessMeasure,
-    ::testing::Values(
-        MeasureCase{"Latin", "abcd", std::nullopt, true, 40, 24}, MeasureCase{"Empty", "", std::nullopt, true, 0, 0},
-        MeasureCase{"Chinese", "中文", std::nullopt, true, 40, 24},
-        MeasureCase{"MixedWithFullWidthComma", "a中，", std::nullopt, true, 50, 24},
-        MeasureCase{"Kana", "かな", std::nullopt, true, 40, 24},
-        MeasureCase{"FullBlocksAreNarrow", "\u2588\u2588\u2588", std::nullopt, true, 30, 24},
-        MeasureCase{"SpriteTagIsOneWideCharacter", "<sprite=0>ab", std::nullopt, true, 40, 24},
-        MeasureCase{"NamedSpriteTag", "<sprite name=x>", std::nullopt, true, 20, 24},
-        MeasureCase{"RichTagsTakeNoRoom", "<color=#fff>ab</color><b>c</b>", std::nullopt, true, 30, 24},
-        MeasureCase{"TagsAreTextWithoutRichText", "<b>x</b>", std::nullopt, false, 80, 24},
-        MeasureCase{"LoneAngleBracketIsText", "1 < 2", std::nullopt, true, 50, 24},
-        MeasureCase{"UnclosedTagIsText", "a<b", std::nullopt, true, 30, 24},
-        MeasureCase{"MalformedUtf8CountsPerByte", "\xff\xfe", std::nullopt, true, 20, 24},
-        MeasureCase{"LineFeeds", "ab\ncdef", std::nullopt, true, 40, 48},
-        MeasureCase{"TrailingLineFeedStartsALine", "ab\n", std::nullopt, true, 20, 48},
-        MeasureCase{"WrapsAtSpaces", "aaaa bbbb", 50.0f, true, 40, 48},
-        MeasureCase{"SpacesAtTheBreakHang", "aaaa     bbbb", 45.0f, true, 40, 48},
-        MeasureCase{"LongWordBreaksBetweenCharacters", "aaaaaaaaaa", 45.0f, true, 40, 72},
-        MeasureCase{"ChineseBreaksAnywhere", "中文中文中", 45.0f, true, 40, 72},
-        MeasureCase{"SpriteBreaksLikeAWideCharacter", "ab<sprite=0>", 35.0f, true, 20, 48},
-        MeasureCase{"ExactFitDoesNotWrap", "aaaa", 40.0f, true, 40, 24}),
+    ::testing::Values(MeasureCase{"Latin", "abcd", std::nullopt, true, 40, 24},
+                      MeasureCase{"Empty", "", std::nullopt, true, 0, 0},
+                      MeasureCase{"Chinese", "中文", std::nullopt, true, 40, 24},
+                      MeasureCase{"MixedWithFullWidthComma", "a中，", std::nullopt, true, 50, 24},
+                      MeasureCase{"Kana", "かな", std::nullopt, true, 40, 24},
+                      MeasureCase{"FullBlocksAreNarrow", "\u2588\u2588\u2588", std::nullopt, true, 30, 24},
+                      MeasureCase{"SpriteTagIsOneWideCharacter", "<sprite=0>ab", std::nullopt, true, 40, 24},
+                      MeasureCase{"NamedSpriteTag", "<sprite name=x>", std::nullopt, true, 20, 24},
+                      MeasureCase{"RichTagsTakeNoRoom", "<color=#fff>ab</color><b>c</b>", std::nullopt, true, 30, 24},
+                      MeasureCase{"TagsAreTextWithoutRichText", "<b>x</b>", std::nullopt, false, 80, 24},
+                      MeasureCase{"LoneAngleBracketIsText", "1 < 2", std::nullopt, true, 50, 24},
+                      MeasureCase{"UnclosedTagIsText", "a<b", std::nullopt, true, 30, 24},
+                      MeasureCase{"MalformedUtf8CountsPerByte", "\xff\xfe", std::nullopt, true, 20, 24},
+                      MeasureCase{"LineFeeds", "ab\ncdef", std::nullopt, true, 40, 48},
+                      MeasureCase{"TrailingLineFeedStartsALine", "ab\n", std::nullopt, true, 20, 48},
+                      MeasureCase{"WrapsAtSpaces", "aaaa bbbb", 50.0f, true, 40, 48},
+                      MeasureCase{"SpacesAtTheBreakHang", "aaaa     bbbb", 45.0f, true, 40, 48},
+                      MeasureCase{"LongWordBreaksBetweenCharacters", "aaaaaaaaaa", 45.0f, true, 40, 72},
+                      MeasureCase{"ChineseBreaksAnywhere", "中文中文中", 45.0f, true, 40, 72},
+                      MeasureCase{"SpriteBreaksLikeAWideCharacter", "ab<sprite=0>", 35.0f, true, 20, 48},
+                      MeasureCase{"ExactFitDoesNotWrap", "aaaa", 40.0f, true, 40, 24}),
     [](const ::testing::TestParamInfo<MeasureCase>& p) { return std::string(p.param.name); });
 
 using TextLabel = UiFixture;

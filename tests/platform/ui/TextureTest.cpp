@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-#include <png.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <memory>
+#include <png.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Png.h"
@@ -87,9 +87,9 @@ TEST(Png, DamagedDataGivesAnErrorNotACrash) {
         const char* name;
         std::vector<std::uint8_t> bytes;
     };
-    for (const Case& c : {Case{"empty", {}}, Case{"garbage", garbage}, Case{"truncated", truncated},
-                          Case{"flipped", flipped}, Case{"header only", HeaderClaiming(4, 4)},
-                          Case{"enormous", HeaderClaiming(100000, 100000)}}) {
+    for (const Case& c :
+         {Case{"empty", {}}, Case{"garbage", garbage}, Case{"truncated", truncated}, Case{"flipped", flipped},
+          Case{"header only", HeaderClaiming(4, 4)}, Case{"enormous", HeaderClaiming(100000, 100000)}}) {
         LogCapture log;
         std::string error;
         EXPECT_EQ(LoadPNG(c.bytes, &error, "images/Bad.png"), nullptr) << c.name;
@@ -97,7 +97,8 @@ TEST(Png, DamagedDataGivesAnErrorNotACrash) {
         EXPECT_TRUE(log.ContainsExact("LoadPNG: 'images/Bad.png': " + error)) << c.name << ": the file and the reason";
         // Decoding on first use refuses the same files at load: their header or structure is broken.
         error.clear();
-        EXPECT_EQ(LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(c.bytes), &error), nullptr) << c.name;
+        EXPECT_EQ(LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(c.bytes), &error), nullptr)
+            << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         if (c.bytes.size() > 8) {
             EXPECT_FALSE(CheckPngStructure(c.bytes).empty()) << c.name;
@@ -156,7 +157,8 @@ TEST(Png, APictureThatFailsItsLateDecodeIsTransparentAndLogged) {
     std::vector<std::uint8_t> bytes = EncodeToPNG(*MakePattern());
     // Find the IDAT chunk, garble its data after the zlib header and recompute its CRC.
     const auto lengthAt = [&](std::size_t at) {
-        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+               bytes[at + 3];
     };
     std::size_t idat = 8;
     while (idat + 8 < bytes.size() && std::string(bytes.begin() + static_cast<std::ptrdiff_t>(idat + 4),
@@ -166,11 +168,13 @@ TEST(Png, APictureThatFailsItsLateDecodeIsTransparentAndLogged) {
     const std::uint32_t length = lengthAt(idat);
     for (std::size_t i = idat + 8 + 2; i < idat + 8 + length; ++i) bytes[i] = 0xFF;
     const auto crc = crc32(0, bytes.data() + idat + 4, static_cast<uInt>(length + 4));
-    for (int k = 0; k < 4; ++k) bytes[idat + 8 + length + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    for (int k = 0; k < 4; ++k)
+        bytes[idat + 8 + length + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
     ASSERT_EQ(CheckPngStructure(bytes), "");
 
     std::string error;
-    const auto later = LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(bytes), &error, "images/Garbled.png");
+    const auto later =
+        LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(bytes), &error, "images/Garbled.png");
     ASSERT_TRUE(later) << error;
     LogCapture log;
     EXPECT_EQ(later->GetPixel(0, 0), Color::Clear());

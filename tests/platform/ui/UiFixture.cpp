@@ -20,7 +20,8 @@ GameObject& UiFixture::MakeRect(const std::string& name, const Placement& placem
 }
 
 Image& UiFixture::MakeImageAt(const std::string& name, Rect screen, GameObject* parent) {
-    GameObject& o = MakeRect(name, {{0, 0}, {0, 0}, {screen.x, screen.y}, {screen.width, screen.height}, {0, 0}}, parent);
+    GameObject& o =
+        MakeRect(name, {{0, 0}, {0, 0}, {screen.x, screen.y}, {screen.width, screen.height}, {0, 0}}, parent);
     return o.AddComponent<Image>();
 }
 

@@ -1,7 +1,6 @@
-#include "platform/ui/VerticalLayoutGroup.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "support/WorldFixture.h"
 
 namespace engine::testing {
@@ -33,7 +32,8 @@ TEST_F(VerticalLayoutGroupTest, StacksActiveChildrenDownFromTheTopAndLeavesPlace
     Step();
 
     EXPECT_FLOAT_EQ(first.rectTransform().anchoredPosition.y, -5);
-    EXPECT_FLOAT_EQ(second.rectTransform().anchoredPosition.y, -55) << "5 + 40 + 10: the inactive and the placed ones take no room";
+    EXPECT_FLOAT_EQ(second.rectTransform().anchoredPosition.y, -55)
+        << "5 + 40 + 10: the inactive and the placed ones take no room";
     EXPECT_FLOAT_EQ(stretched.rectTransform().anchoredPosition.y, -125);
     for (GameObject* o : {&first, &second}) {
         EXPECT_FLOAT_EQ(o->rectTransform().anchorMin.x, 0.5f);

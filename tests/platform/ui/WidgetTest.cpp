@@ -112,7 +112,6 @@ struct SliderCase {
 // Printed in test names by what the case is called, not as raw bytes.
 [[maybe_unused]] void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
 
-
 class SliderValues : public UiFixture, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(SliderValues, ClampAndRound) {
@@ -128,7 +127,8 @@ TEST_P(SliderValues, ClampAndRound) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SliderValues,
     ::testing::Values(SliderCase{"Inside", 0, 1, false, 0.25f, 0.25f}, SliderCase{"AboveMax", 0, 1, false, 1.5f, 1},
-                      SliderCase{"BelowMin", -2, 2, false, -3, -2}, SliderCase{"WholeRoundsHalfUp", 0, 10, true, 2.5f, 3},
+                      SliderCase{"BelowMin", -2, 2, false, -3, -2},
+                      SliderCase{"WholeRoundsHalfUp", 0, 10, true, 2.5f, 3},
                       SliderCase{"WholeRoundsDown", 0, 10, true, 7.4f, 7},
                       SliderCase{"BoundsGivenBackwardsAbove", 10, 0, false, 15, 10},
                       SliderCase{"BoundsGivenBackwardsBelow", 10, 0, false, -5, 0},
@@ -161,7 +161,8 @@ protected:
         for (const char* name : {"Window", "Exclusive", "Borderless"}) {
             Toggle& t = MakeRect(name, {}, &group->gameObject()).AddComponent<Toggle>();
             t.SetGroup(group);
-            t.onValueChanged.AddListener([this, name](bool on) { calls.push_back(std::string(name) + (on ? "+" : "-")); });
+            t.onValueChanged.AddListener(
+                [this, name](bool on) { calls.push_back(std::string(name) + (on ? "+" : "-")); });
             toggles.push_back(&t);
         }
     }

@@ -46,7 +46,8 @@ void GameEngineFixture::WriteText(const std::string& relative, const std::string
     std::ofstream(file, std::ios::binary) << text;
 }
 
-void GameEngineFixture::WritePicture(const std::string& resourcePath, engine::Color32 colour, int width, int height) const {
+void GameEngineFixture::WritePicture(const std::string& resourcePath, engine::Color32 colour, int width,
+                                     int height) const {
     engine::Texture2D picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.SetPixel(x, y, engine::ToColor(colour));

@@ -4,9 +4,8 @@
 // own services and the game's components are installed as the game boots them.
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/ui/Texture.h"
 #include "support/WorldFixture.h"
@@ -24,7 +23,8 @@ protected:
 
     void WriteText(const std::string& relative, const std::string& text) const;
     // A picture under images/ ("Unlockables/CG/cg01_1"), one colour.
-    void WritePicture(const std::string& resourcePath, engine::Color32 colour = {200, 100, 50, 255}, int width = 4, int height = 3) const;
+    void WritePicture(const std::string& resourcePath, engine::Color32 colour = {200, 100, 50, 255}, int width = 4,
+                      int height = 3) const;
     // content/scenes/<name>.json holding the one object.
     void WriteScene(const std::string& name, const nlohmann::json& object) const;
 

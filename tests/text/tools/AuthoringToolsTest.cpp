@@ -59,7 +59,8 @@ TEST(AutoAddManagedTextTest, AddsEverySampleOnceRenamesOnlyCharacterTextsAndName
     EXPECT_EQ(names[3 + 41], "G_END3_PlayerText14");
     EXPECT_EQ(names.back(), "G_END1_CharacterText14");
     const Json& sample = holder["children"][3 + 20]["components"][0];
-    EXPECT_EQ(sample, Json::parse(R"({"type": "ManagedTextProvider", "category": "Script", "key": "G_END2_PlayerText7"})"));
+    EXPECT_EQ(sample,
+              Json::parse(R"({"type": "ManagedTextProvider", "category": "Script", "key": "G_END2_PlayerText7"})"));
     EXPECT_EQ(holder["children"][1]["children"][0]["components"][0]["key"], "G_END1_CharacterTextOld");
 
     // A second pass of every step changes nothing.
@@ -98,7 +99,8 @@ TEST(AutoCharTest, CollectsTheContentsTextsAndRefusesWhatIsNotUtf8) {
     Write(content / "images" / "note.md", "ignored ü");
     const auto characters = AutoChar::CollectContentCharacters(content.path());
     ASSERT_TRUE(characters) << characters.message();
-    for (const char32_t c : {U'あ', U'い', U':', U'П', U'т'}) EXPECT_TRUE(characters->contains(c)) << static_cast<int>(c);
+    for (const char32_t c : {U'あ', U'い', U':', U'П', U'т'})
+        EXPECT_TRUE(characters->contains(c)) << static_cast<int>(c);
     EXPECT_FALSE(characters->contains(U'\r'));
     EXPECT_FALSE(characters->contains(U'ü'));
 
@@ -122,7 +124,9 @@ class TxtMergerTest : public ::testing::Test {
 protected:
     TxtMergerTest() {
         Write(dir / "a" / "one.txt", "alpha");  // no line break at its end
-        Write(dir / "a" / "sub" / "two.txt", "\xEF\xBB\xBF" "beta\n");
+        Write(dir / "a" / "sub" / "two.txt",
+              "\xEF\xBB\xBF"
+              "beta\n");
         Write(dir / "a" / "skip.md", "not text");
         Write(dir / "b" / "three.txt", "gamma\n");
         merger.sourceFolderPaths = {(dir / "b").string(), (dir / "missing").string(), (dir / "a").string()};

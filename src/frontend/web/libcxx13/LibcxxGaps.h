@@ -18,8 +18,12 @@ constexpr To bit_cast(const From& from) noexcept {
 #endif
 
 #if !defined(__cpp_lib_to_chars)
-inline to_chars_result to_chars(char* first, char* last, double value) { return engine::float_chars::ToChars(first, last, value); }
-inline to_chars_result to_chars(char* first, char* last, float value) { return engine::float_chars::ToChars(first, last, value); }
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    return engine::float_chars::ToChars(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, float value) {
+    return engine::float_chars::ToChars(first, last, value);
+}
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
     return engine::float_chars::FromChars(first, last, value);
 }

@@ -31,9 +31,7 @@ AudioManager::AudioManager(World& world, const EngineConfiguration& config, std:
     voices_.SetLocale(settings_.voiceLocale);
 }
 
-AudioManager::~AudioManager() {
-    frameHook_.Stop();
-}
+AudioManager::~AudioManager() { frameHook_.Stop(); }
 
 void AudioManager::ReadConfiguration(const EngineConfiguration& config) {
     if (const auto it = config.json.find("audio"); it != config.json.end() && !it->is_object()) {
@@ -180,26 +178,35 @@ void AudioManager::LoadSettingsState(const StateMap& settings) {
         for (const auto& [name, member] : volumes) {
             const auto it = record->find(name);
             if (it == record->end()) continue;
-            if (it->is_number()) loaded.*member = ClampVolume(it->get<float>());
-            else Log::Warning(prefix + "saved " + name + " is not a number; using the default");
+            if (it->is_number())
+                loaded.*member = ClampVolume(it->get<float>());
+            else
+                Log::Warning(prefix + "saved " + name + " is not a number; using the default");
         }
         if (const auto it = record->find("mute"); it != record->end()) {
-            if (it->is_boolean()) loaded.mute = it->get<bool>();
-            else Log::Warning(prefix + "saved mute is not true or false; using the default");
+            if (it->is_boolean())
+                loaded.mute = it->get<bool>();
+            else
+                Log::Warning(prefix + "saved mute is not true or false; using the default");
         }
         if (const auto it = record->find("voiceLocale"); it != record->end()) {
-            const bool known = it->is_string() &&
-                               std::find(voiceLocales_.begin(), voiceLocales_.end(), it->get<std::string>()) != voiceLocales_.end();
-            if (known) loaded.voiceLocale = it->get<std::string>();
-            else Log::Warning(prefix + "saved voice locale " + it->dump() + " is not configured; using '" +
-                              defaults_.voiceLocale + "'");
+            const bool known = it->is_string() && std::find(voiceLocales_.begin(), voiceLocales_.end(),
+                                                            it->get<std::string>()) != voiceLocales_.end();
+            if (known)
+                loaded.voiceLocale = it->get<std::string>();
+            else
+                Log::Warning(prefix + "saved voice locale " + it->dump() + " is not configured; using '" +
+                             defaults_.voiceLocale + "'");
         }
         if (const auto it = record->find("authorVolumes"); it != record->end()) {
-            if (!it->is_object()) Log::Warning(prefix + "saved authorVolumes is not an object; none restored");
+            if (!it->is_object())
+                Log::Warning(prefix + "saved authorVolumes is not an object; none restored");
             else
                 for (const auto& [id, volume] : it->items()) {
-                    if (!id.empty() && volume.is_number()) loaded.authorVolumes[id] = ClampVolume(volume.get<float>());
-                    else Log::Warning(prefix + "saved author volume '" + id + "' is not a number; skipped");
+                    if (!id.empty() && volume.is_number())
+                        loaded.authorVolumes[id] = ClampVolume(volume.get<float>());
+                    else
+                        Log::Warning(prefix + "saved author volume '" + id + "' is not a number; skipped");
                 }
         }
     }
@@ -250,13 +257,15 @@ Task<> AudioManager::LoadGameStateAsync(const StateMap& game) {
             continue;
         }
         Saved track{path->get<std::string>()};
-        if (const auto v = entry.find("volume"); v != entry.end() && v->is_number()) track.volume = ClampVolume(v->get<float>());
+        if (const auto v = entry.find("volume"); v != entry.end() && v->is_number())
+            track.volume = ClampVolume(v->get<float>());
         if (const auto l = entry.find("loop"); l != entry.end() && l->is_boolean()) track.loop = l->get<bool>();
         saved.push_back(std::move(track));
     }
     for (auto& track : tracks_) {
         if (track->channel != AudioChannel::Bgm || track->sound == 0) continue;
-        const bool kept = std::any_of(saved.begin(), saved.end(), [&](const Saved& s) { return s.path == track->path; });
+        const bool kept =
+            std::any_of(saved.begin(), saved.end(), [&](const Saved& s) { return s.path == track->path; });
         if (!kept) StopTrackNow(*track);
     }
     RemoveStopped();
@@ -319,8 +328,10 @@ std::shared_ptr<bool> AudioManager::FadeTrack(Track& track, float to, float fade
     if (!(fadeTime > 0)) {
         track.fading = false;
         track.volume = to;
-        if (stopAtEnd) StopTrackNow(track);
-        else output_->SetVolume(track.sound, EffectiveVolume(track));
+        if (stopAtEnd)
+            StopTrackNow(track);
+        else
+            output_->SetVolume(track.sound, EffectiveVolume(track));
         *done = true;
         return done;
     }
@@ -434,7 +445,9 @@ Task<> AudioManager::StopBgmRequestedUpToAsync(std::uint64_t mark, float fadeTim
     co_await WaitAll(std::move(flags), token);
 }
 
-Task<> AudioManager::StopAllBgmAsync(float fadeTime, CancellationToken token) { return StopBgmAsync({}, fadeTime, token); }
+Task<> AudioManager::StopAllBgmAsync(float fadeTime, CancellationToken token) {
+    return StopBgmAsync({}, fadeTime, token);
+}
 
 Task<> AudioManager::ModifyBgmAsync(std::string path, float volume, float fadeTime, CancellationToken token) {
     std::vector<std::shared_ptr<bool>> flags;
@@ -448,7 +461,8 @@ Task<> AudioManager::ModifyBgmAsync(std::string path, float volume, float fadeTi
 std::vector<std::string> AudioManager::PlayedBgm() const {
     std::vector<std::string> out;
     for (const auto& track : tracks_)
-        if (track->channel == AudioChannel::Bgm && track->sound != 0 && !track->stopAtFadeEnd) out.push_back(track->path);
+        if (track->channel == AudioChannel::Bgm && track->sound != 0 && !track->stopAtFadeEnd)
+            out.push_back(track->path);
     return out;
 }
 
@@ -488,7 +502,8 @@ void AudioManager::StopAllSfx() {
 std::vector<std::string> AudioManager::PlayedSfx() const {
     std::vector<std::string> out;
     for (const auto& track : tracks_)
-        if (track->channel == AudioChannel::Sfx && track->sound != 0 && !track->stopAtFadeEnd) out.push_back(track->path);
+        if (track->channel == AudioChannel::Sfx && track->sound != 0 && !track->stopAtFadeEnd)
+            out.push_back(track->path);
     return out;
 }
 

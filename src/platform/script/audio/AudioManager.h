@@ -100,7 +100,8 @@ public:
     [[nodiscard]] Task<> StopBgmAsync(std::string path, float fadeTime = 0, CancellationToken token = {});
     [[nodiscard]] Task<> StopAllBgmAsync(float fadeTime = 0, CancellationToken token = {});
     // A track that is not playing is a warning.
-    [[nodiscard]] Task<> ModifyBgmAsync(std::string path, float volume, float fadeTime = 0, CancellationToken token = {});
+    [[nodiscard]] Task<> ModifyBgmAsync(std::string path, float volume, float fadeTime = 0,
+                                        CancellationToken token = {});
     // Paths of the music playing and not on its way out, in the order it started.
     [[nodiscard]] std::vector<std::string> PlayedBgm() const;
     [[nodiscard]] bool IsBgmPlaying(const std::string& path) const;
@@ -108,7 +109,8 @@ public:
     // stops, when it ends, only the music asked for up to then: a track the story starts (or asks
     // for again) while the old music fades keeps playing.
     [[nodiscard]] std::uint64_t BgmRequestMark() const { return bgmRequests_; }
-    [[nodiscard]] Task<> StopBgmRequestedUpToAsync(std::uint64_t mark, float fadeTime = 0, CancellationToken token = {});
+    [[nodiscard]] Task<> StopBgmRequestedUpToAsync(std::uint64_t mark, float fadeTime = 0,
+                                                   CancellationToken token = {});
 
     // --- sound effects -------------------------------------------------------------------------
     // Several copies of one effect may play at once.
@@ -155,7 +157,8 @@ private:
         std::vector<std::shared_ptr<bool>> waiters;
     };
 
-    [[nodiscard]] std::optional<AudioClip> LoadClip(ResourceLoader& loader, const std::string& path, AudioChannel channel);
+    [[nodiscard]] std::optional<AudioClip> LoadClip(ResourceLoader& loader, const std::string& path,
+                                                    AudioChannel channel);
     Track* StartTrack(AudioChannel channel, const std::string& path, float volume, float fadeTime, bool loop,
                       std::string authorId = {});
     // Starts a fade of the track and returns the flag raised when it ends (already raised when at once).

@@ -63,9 +63,11 @@ bool ReadEntry(const Json& json, BacklogMessage& out, std::string& why) {
         const auto name = spot.is_object() ? spot.find("scriptName") : spot.end();
         const auto line = spot.is_object() ? spot.find("lineIndex") : spot.end();
         const auto part = spot.is_object() ? spot.find("inlineIndex") : spot.end();
-        const auto wholeNumber = [](const Json& v) { return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 1'000'000'000; };
-        if (!spot.is_object() || (name != spot.end() && !name->is_string()) || (line != spot.end() && !wholeNumber(*line)) ||
-            (part != spot.end() && !wholeNumber(*part))) {
+        const auto wholeNumber = [](const Json& v) {
+            return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 1'000'000'000;
+        };
+        if (!spot.is_object() || (name != spot.end() && !name->is_string()) ||
+            (line != spot.end() && !wholeNumber(*line)) || (part != spot.end() && !wholeNumber(*part))) {
             why = "rollbackSpot is not a script position";
             return false;
         }
@@ -148,7 +150,9 @@ void BacklogPanel::BuildView(const BacklogMessage& message) {
     InitializeMessageView(*view, message);
 }
 
-void BacklogPanel::InitializeMessageView(BacklogMessageUI& view, const BacklogMessage& message) { view.Initialize(message); }
+void BacklogPanel::InitializeMessageView(BacklogMessageUI& view, const BacklogMessage& message) {
+    view.Initialize(message);
+}
 
 Json BacklogPanel::SaveMessages() const {
     Json list = Json::array();
@@ -186,8 +190,8 @@ void BacklogPanel::LoadMessages(const Json& record) {
     }
     Trim();
     if (skipped > 0)
-        Log::Warning("Backlog: left out " + std::to_string(skipped) + " saved entries that could not be read (the first: " +
-                     firstProblem + ")");
+        Log::Warning("Backlog: left out " + std::to_string(skipped) +
+                     " saved entries that could not be read (the first: " + firstProblem + ")");
 }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ class GameObject;
 struct BacklogMessage {
     bool Choice = false;  // a choice entry rather than a printed line
     std::string authorId;
-    std::string author;   // display name when printed
+    std::string author;  // display name when printed
     std::string text;
     std::vector<std::string> voiceClips;
     // Where the line came from: the script's name and the line number the message gave.

@@ -84,7 +84,8 @@ bool ChoiceHandlerManager::SelectChoice(std::string_view handlerId, const std::s
     const ChoiceHandlerPanel* handler = GetHandler(handlerId);
     ChoiceHandlerButton* choice = handler ? handler->FindButton(choiceId) : nullptr;
     if (!choice) {
-        Log::Warning("Choices: there is no choice '" + choiceId + "' on the handler '" + std::string(handlerId) + "' to select");
+        Log::Warning("Choices: there is no choice '" + choiceId + "' on the handler '" + std::string(handlerId) +
+                     "' to select");
         return false;
     }
     Button& button = choice->button();

@@ -72,7 +72,8 @@ ChoiceHandlerButton* ChoiceHandlerPanel::CreateButton(const ChoiceState& choice)
     }
     auto* button = object->GetComponent<ChoiceHandlerButton>();
     if (!button) {
-        Log::Error(what + "has no button: the template '" + templateName + "' has no ChoiceHandlerButton on its top object");
+        Log::Error(what + "has no button: the template '" + templateName +
+                   "' has no ChoiceHandlerButton on its top object");
         world().Destroy(*object);
         return nullptr;
     }
@@ -85,9 +86,10 @@ ChoiceHandlerButton* ChoiceHandlerPanel::CreateButton(const ChoiceState& choice)
 }
 
 void ChoiceHandlerPanel::ConnectButton(ChoiceHandlerButton& button) {
-    button.button().onClick.AddListener([panel = Ref<ChoiceHandlerPanel>(this), pressed = Ref<ChoiceHandlerButton>(button)] {
-        if (panel && pressed) panel->HandleChoice(pressed->choiceState());
-    });
+    button.button().onClick.AddListener(
+        [panel = Ref<ChoiceHandlerPanel>(this), pressed = Ref<ChoiceHandlerButton>(button)] {
+            if (panel && pressed) panel->HandleChoice(pressed->choiceState());
+        });
 }
 
 void ChoiceHandlerPanel::AddButton(ChoiceHandlerButton& button) {

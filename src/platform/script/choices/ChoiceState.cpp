@@ -15,7 +15,8 @@ std::string ChoiceState::NewId() {
     }();
     static std::uint64_t next = 0;
     char id[40];
-    std::snprintf(id, sizeof id, "%016llx-%llu", static_cast<unsigned long long>(run), static_cast<unsigned long long>(++next));
+    std::snprintf(id, sizeof id, "%016llx-%llu", static_cast<unsigned long long>(run),
+                  static_cast<unsigned long long>(++next));
     return id;
 }
 

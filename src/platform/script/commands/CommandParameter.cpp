@@ -55,7 +55,8 @@ std::optional<float> ReadDecimal(std::string_view raw) {
     if (!raw.empty() && raw.front() == '+') raw.remove_prefix(1);
     float value = 0;
     const auto [ptr, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
-    if (raw.empty() || ec != std::errc() || ptr != raw.data() + raw.size() || !std::isfinite(value)) return std::nullopt;
+    if (raw.empty() || ec != std::errc() || ptr != raw.data() + raw.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 

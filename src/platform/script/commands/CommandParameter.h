@@ -81,7 +81,9 @@ public:
 
 private:
     std::string Parse(std::string_view raw, std::string_view scriptName) override;
-    void CopyValue(const CommandParameter& other) override { value_ = static_cast<const TypedParameter&>(other).value_; }
+    void CopyValue(const CommandParameter& other) override {
+        value_ = static_cast<const TypedParameter&>(other).value_;
+    }
     T value_;
 };
 
@@ -95,14 +97,22 @@ using NamedStringParameter = TypedParameter<NamedString, ParameterType::NamedStr
 using LocalizableTextParameter = TypedParameter<LocalizableString, ParameterType::LocalizableText>;
 
 // Each kind reads its values in CommandParameter.cpp.
-template <> std::string StringParameter::Parse(std::string_view, std::string_view);
-template <> std::string IntegerParameter::Parse(std::string_view, std::string_view);
-template <> std::string DecimalParameter::Parse(std::string_view, std::string_view);
-template <> std::string BooleanParameter::Parse(std::string_view, std::string_view);
-template <> std::string DecimalListParameter::Parse(std::string_view, std::string_view);
-template <> std::string StringListParameter::Parse(std::string_view, std::string_view);
-template <> std::string NamedStringParameter::Parse(std::string_view, std::string_view);
-template <> std::string LocalizableTextParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string StringParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string IntegerParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string DecimalParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string BooleanParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string DecimalListParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string StringListParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string NamedStringParameter::Parse(std::string_view, std::string_view);
+template <>
+std::string LocalizableTextParameter::Parse(std::string_view, std::string_view);
 
 // Value readers shared by the parameters and anything else that reads script values.
 namespace ScriptValues {

@@ -51,7 +51,8 @@ const CommandRegistry::Entry* CommandRegistry::Find(std::string_view alias) cons
 const CommandRegistry::Entry* CommandRegistry::FindOrReport(const ScriptLine& line, const std::string& scriptName,
                                                             std::vector<ScriptDiagnostic>& errors) const {
     const Entry* entry = Find(line.command());
-    if (!entry) errors.push_back({scriptName, line.lineNumber, "unknown command '" + std::string(line.command()) + "'"});
+    if (!entry)
+        errors.push_back({scriptName, line.lineNumber, "unknown command '" + std::string(line.command()) + "'"});
     return entry;
 }
 
@@ -61,7 +62,9 @@ bool CommandRegistry::Fill(Command& command, const Entry& entry, const ScriptLin
     command.scriptName_ = scriptName;
     command.lineNumber_ = line.lineNumber;
     const std::size_t before = errors.size();
-    auto fail = [&](std::string message) { errors.push_back({scriptName, line.lineNumber, "@" + entry.alias + ": " + message}); };
+    auto fail = [&](std::string message) {
+        errors.push_back({scriptName, line.lineNumber, "@" + entry.alias + ": " + message});
+    };
 
     for (const ScriptParameter& given : line.parameters()) {
         CommandParameter* target = nullptr;
@@ -73,12 +76,14 @@ bool CommandRegistry::Fill(Command& command, const Entry& entry, const ScriptLin
             continue;
         }
         if (std::string problem = target->Assign(given.value, scriptName); !problem.empty())
-            fail((given.name.empty() ? std::string("the nameless value") : "parameter '" + std::string(given.name) + "'") + ": " +
-                 problem + " (" + std::string(ParameterTypeName(target->type())) + " expected)");
+            fail((given.name.empty() ? std::string("the nameless value")
+                                     : "parameter '" + std::string(given.name) + "'") +
+                 ": " + problem + " (" + std::string(ParameterTypeName(target->type())) + " expected)");
     }
     for (const CommandParameter* p : command.parameters_)
         if (p->required() && !p->HasValue())
-            fail(p->name().empty() ? std::string("needs a nameless value") : "missing required parameter '" + p->name() + "'");
+            fail(p->name().empty() ? std::string("needs a nameless value")
+                                   : "missing required parameter '" + p->name() + "'");
     return errors.size() == before;
 }
 
@@ -102,7 +107,8 @@ const Command* CommandRegistry::Read(const ScriptLine& line, const std::string& 
     } else {
         const auto& from = kept.pristine->parameters_;
         const auto& to = kept.working->parameters_;
-        if (from.size() != to.size()) throw std::logic_error("command '" + entry->alias + "' made with varying parameters");
+        if (from.size() != to.size())
+            throw std::logic_error("command '" + entry->alias + "' made with varying parameters");
         for (std::size_t i = 0; i < to.size(); ++i) to[i]->ResetTo(*from[i]);
     }
     if (!Fill(*kept.working, *entry, line, scriptName, errors)) return nullptr;

@@ -24,7 +24,8 @@ public:
         // A command that does not override the preload hook has nothing to hold before it plays.
         constexpr bool preloads =
             !std::is_same_v<decltype(&T::PreloadResourcesAsync), decltype(&Command::PreloadResourcesAsync)>;
-        Add(std::move(alias), [] { return std::make_unique<T>(); }, preloads);
+        Add(
+            std::move(alias), [] { return std::make_unique<T>(); }, preloads);
     }
     void Add(std::string alias, Factory factory, bool preloadsResources = true);
     [[nodiscard]] bool Has(std::string_view alias) const;
@@ -61,9 +62,10 @@ private:
         bool preloadsResources;
     };
     [[nodiscard]] const Entry* Find(std::string_view alias) const;
-    const Entry* FindOrReport(const ScriptLine& line, const std::string& scriptName, std::vector<ScriptDiagnostic>& errors) const;
-    [[nodiscard]] static bool Fill(Command& command, const Entry& entry, const ScriptLine& line, const std::string& scriptName,
-                                   std::vector<ScriptDiagnostic>& errors);
+    const Entry* FindOrReport(const ScriptLine& line, const std::string& scriptName,
+                              std::vector<ScriptDiagnostic>& errors) const;
+    [[nodiscard]] static bool Fill(Command& command, const Entry& entry, const ScriptLine& line,
+                                   const std::string& scriptName, std::vector<ScriptDiagnostic>& errors);
     std::map<std::string, Entry, std::less<>> entries_;  // by lower-case alias
 };
 

@@ -44,7 +44,8 @@ Texture* CGViewerPanel::Current() const {
 }
 
 void CGViewerPanel::Present() {
-    if (RawImage* picture = image.get()) picture->texture = textures_.empty() ? nullptr : textures_[static_cast<std::size_t>(index_)];
+    if (RawImage* picture = image.get())
+        picture->texture = textures_.empty() ? nullptr : textures_[static_cast<std::size_t>(index_)];
     if (Text* label = counter.get())
         label->text = std::to_string(index_ + 1) + " / " + std::to_string(textures_.size());
 }

@@ -21,9 +21,9 @@ class CGViewerPanel : public ManagedPanel {
 public:
     // --- set by the designer -------------------------------------------------------------------
     Ref<RawImage> image;
-    Ref<Button> nextButton;   // usually a full-screen button over the picture
+    Ref<Button> nextButton;  // usually a full-screen button over the picture
     Ref<Button> closeButton;
-    Ref<Text> counter;        // "1 / 3"
+    Ref<Text> counter;  // "1 / 3"
 
     // Shows the non-empty textures, the first one at once; with none it stays as it is.
     void Show(const std::vector<std::shared_ptr<Texture>>& textures);

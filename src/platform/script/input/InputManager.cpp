@@ -10,11 +10,11 @@
 
 namespace engine {
 
-InputManager::InputManager(World& world, const EngineConfiguration& config) : world_(world) { ReadConfiguration(config); }
-
-InputManager::~InputManager() {
-    frameHook_.Stop();
+InputManager::InputManager(World& world, const EngineConfiguration& config) : world_(world) {
+    ReadConfiguration(config);
 }
+
+InputManager::~InputManager() { frameHook_.Stop(); }
 
 std::vector<std::pair<std::string, InputBinding>> InputManager::DefaultBindings() {
     using K = KeyCode;
@@ -35,12 +35,15 @@ void InputManager::ReadConfiguration(const EngineConfiguration& config) {
         Log::Error(file + "/input must be an object; the default input bindings apply");
     const auto& section = config.Section("input");
     if (const auto it = section.find("processInput"); it != section.end()) {
-        if (it->is_boolean()) processInput_ = it->get<bool>();
-        else Log::Error(file + "/input/processInput must be true or false");
+        if (it->is_boolean())
+            processInput_ = it->get<bool>();
+        else
+            Log::Error(file + "/input/processInput must be true or false");
     }
     const auto bindings = section.find("bindings");
     if (bindings == section.end()) {
-        for (auto& [name, binding] : DefaultBindings()) samplers_.push_back(std::make_unique<InputSampler>(name, binding));
+        for (auto& [name, binding] : DefaultBindings())
+            samplers_.push_back(std::make_unique<InputSampler>(name, binding));
         return;
     }
     if (!bindings->is_object()) {
@@ -56,7 +59,7 @@ void InputManager::ReadConfiguration(const EngineConfiguration& config) {
         InputBinding binding;
         bool ok = true;
         const std::pair<const char*, std::vector<KeyCode>*> lists[] = {{"keys", &binding.keys},
-                                                                        {"negativeKeys", &binding.negativeKeys}};
+                                                                       {"negativeKeys", &binding.negativeKeys}};
         for (const auto& [member, out] : lists) {
             const auto keys = entry.find(member);
             if (keys == entry.end()) continue;
@@ -81,7 +84,8 @@ void InputManager::ReadConfiguration(const EngineConfiguration& config) {
         for (const auto& [member, out] : flags) {
             const auto flag = entry.find(member);
             if (flag == entry.end()) continue;
-            if (flag->is_boolean()) *out = flag->get<bool>();
+            if (flag->is_boolean())
+                *out = flag->get<bool>();
             else {
                 Log::Error(where + "/" + member + " must be true or false");
                 ok = false;
@@ -98,9 +102,7 @@ Task<> InputManager::InitializeServiceAsync(CancellationToken token) {
     co_return;
 }
 
-void InputManager::DestroyService() {
-    frameHook_.Stop();
-}
+void InputManager::DestroyService() { frameHook_.Stop(); }
 
 InputSampler* InputManager::GetSampler(const std::string& name) const {
     for (const auto& sampler : samplers_)
@@ -128,18 +130,22 @@ void InputManager::Sample(World& world) {
         sampler.BeginFrame();
         const InputBinding& binding = sampler.binding();
         if (binding.pointer) {
-            if (input.GetPointerDown()) sampler.pointerBlocked_ = pressOverUi;
-            else if (!pointerActive) sampler.pointerBlocked_ = false;
+            if (input.GetPointerDown())
+                sampler.pointerBlocked_ = pressOverUi;
+            else if (!pointerActive)
+                sampler.pointerBlocked_ = false;
         }
         if (!processInput_ || !sampler.enabled()) {
             sampler.Apply(0, false);
             continue;
         }
         const auto pressed = [&input](const std::vector<KeyCode>& keys) {
-            return std::any_of(keys.begin(), keys.end(), [&input](KeyCode k) { return input.GetKey(k) || input.GetKeyDown(k); });
+            return std::any_of(keys.begin(), keys.end(),
+                               [&input](KeyCode k) { return input.GetKey(k) || input.GetKeyDown(k); });
         };
         float value = 0;
-        if (pressed(binding.keys) || (binding.pointer && pointerActive && !sampler.pointerBlocked_) || (binding.back && back))
+        if (pressed(binding.keys) || (binding.pointer && pointerActive && !sampler.pointerBlocked_) ||
+            (binding.back && back))
             value = 1;
         else if (pressed(binding.negativeKeys))
             value = -1;

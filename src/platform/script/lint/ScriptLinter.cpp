@@ -133,11 +133,13 @@ struct Linting {
         const auto prefix = [&] { return "@" + command.alias() + ": "; };
         if (command.condition.HasValue())
             if (const auto& problem = ConditionProblem(*command.condition))
-                findings.push_back({prefix() + "if: '" + *command.condition + "' does not parse: " + *problem, std::nullopt});
+                findings.push_back(
+                    {prefix() + "if: '" + *command.condition + "' does not parse: " + *problem, std::nullopt});
         for (const CommandParameter* parameter : command.parameters())
             if (parameter->type() == ParameterType::NamedString && parameter->HasValue()) {
                 const auto& named = static_cast<const NamedStringParameter&>(*parameter);
-                findings.push_back({prefix() + (named.name().empty() ? std::string() : named.name() + ": "), named.value()});
+                findings.push_back(
+                    {prefix() + (named.name().empty() ? std::string() : named.name() + ": "), named.value()});
             }
         if (const auto* resources = dynamic_cast<const IResourceCommand*>(&command)) {
             for (const ResourceReference& reference : resources->ReferencedResources()) {
@@ -148,7 +150,8 @@ struct Linting {
                 }
                 if (!Exists(reference))
                     findings.push_back(
-                        {prefix() + "there is no resource '" + reference.path + "' under " + reference.folder + "/", std::nullopt});
+                        {prefix() + "there is no resource '" + reference.path + "' under " + reference.folder + "/",
+                         std::nullopt});
             }
         }
         for (std::string& problem : command.Lint()) findings.push_back({prefix() + problem, std::nullopt});
@@ -209,7 +212,8 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
                     std::vector<ScriptDiagnostic> made;
                     const Command* command = registry.Read(line, name, made, commands);
                     if (!made.empty())
-                        for (auto& problem : WithoutEchoes(std::move(made))) known->second.push_back({std::move(problem.message), std::nullopt});
+                        for (auto& problem : WithoutEchoes(std::move(made)))
+                            known->second.push_back({std::move(problem.message), std::nullopt});
                     if (command) linting.CheckCommand(*command, known->second);
                 }
                 for (const Finding& finding : known->second) linting.Report(name, line.lineNumber, finding);
@@ -223,9 +227,10 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
     linting.reading.clear();
     linting.CheckTargets();
 
-    std::stable_sort(linting.diagnostics.begin(), linting.diagnostics.end(), [](const ScriptDiagnostic& a, const ScriptDiagnostic& b) {
-        return a.script != b.script ? a.script < b.script : a.line < b.line;
-    });
+    std::stable_sort(linting.diagnostics.begin(), linting.diagnostics.end(),
+                     [](const ScriptDiagnostic& a, const ScriptDiagnostic& b) {
+                         return a.script != b.script ? a.script < b.script : a.line < b.line;
+                     });
     return std::move(linting.diagnostics);
 }
 

@@ -24,7 +24,8 @@ class ScriptLinter {
 public:
     ScriptLinter() = delete;
 
-    [[nodiscard]] static std::vector<ScriptDiagnostic> Lint(const std::string& contentPath, const CommandRegistry& registry);
+    [[nodiscard]] static std::vector<ScriptDiagnostic> Lint(const std::string& contentPath,
+                                                            const CommandRegistry& registry);
 };
 
 }  // namespace engine

@@ -23,8 +23,9 @@ std::string LocalizableText::MakeTextId(std::string_view scriptName, std::string
 }
 
 bool LocalizableText::IsTextId(std::string_view text) {
-    return text.size() == 9 && text.front() == '~' &&
-           std::all_of(text.begin() + 1, text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 9 && text.front() == '~' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::string LocalizableText::ToString() const {

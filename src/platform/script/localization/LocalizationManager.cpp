@@ -78,7 +78,8 @@ LocalizationManager::LocalizationManager(LocalizationConfiguration configuration
 LocalizationManager::~LocalizationManager() = default;
 
 bool LocalizationManager::LocaleAvailable(std::string_view locale) const {
-    return std::find(configuration_.locales.begin(), configuration_.locales.end(), locale) != configuration_.locales.end();
+    return std::find(configuration_.locales.begin(), configuration_.locales.end(), locale) !=
+           configuration_.locales.end();
 }
 
 Task<> LocalizationManager::SelectLocaleAsync(std::string locale) {
@@ -133,7 +134,8 @@ void LocalizationManager::LoadSettingsState(const StateMap& settings) {
         if (LocaleAvailable(state->selectedLocale))
             locale = state->selectedLocale;
         else
-            Log::Warning("The saved locale '" + state->selectedLocale + "' is not available any more; using '" + locale + "'");
+            Log::Warning("The saved locale '" + state->selectedLocale + "' is not available any more; using '" +
+                         locale + "'");
     }
     SelectLocaleAsync(std::move(locale)).Forget();
 }

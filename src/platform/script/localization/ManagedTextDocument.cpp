@@ -1,4 +1,5 @@
 #include "platform/script/localization/ManagedTextDocument.h"
+
 #include "platform/core/Text.h"
 
 namespace engine {
@@ -66,11 +67,16 @@ std::string ManagedTextDocument::EscapeValue(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') continue;
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            continue;
+        else
+            out += c;
     }
     return out;
 }

@@ -14,8 +14,7 @@ constexpr std::string_view kScriptsFolder = "Scripts/";
 
 }  // namespace
 
-TextManager::TextManager(const EngineConfiguration& config)
-    : loader_(config.contentPath, "text", {".txt"}) {
+TextManager::TextManager(const EngineConfiguration& config) : loader_(config.contentPath, "text", {".txt"}) {
     // Only needed when there is no localization service, which is known at initialisation.
     localizationConfig_.contentPath = config.contentPath;
     if (const auto it = config.json.find("localization"); it != config.json.end())
@@ -145,7 +144,8 @@ std::string TextManager::Transformed(std::string text) const {
     return scriptTextTransform_ ? scriptTextTransform_(std::move(text)) : text;
 }
 
-std::string TextManager::GetScriptText(std::string_view scriptName, std::string_view textId, std::string_view sourceText) {
+std::string TextManager::GetScriptText(std::string_view scriptName, std::string_view textId,
+                                       std::string_view sourceText) {
     if (!SelectedIsSource())
         if (const auto* document = ScriptDocument(locale_, scriptName))
             if (const std::string* value = document->Find(textId)) return Transformed(*value);
@@ -153,10 +153,12 @@ std::string TextManager::GetScriptText(std::string_view scriptName, std::string_
     if (const auto* document = ScriptDocument(sourceLocale_, scriptName))
         if (const std::string* value = document->Find(textId)) return Transformed(*value);
     if (scriptSourceProvider_)
-        if (auto value = scriptSourceProvider_(std::string(scriptName), std::string(textId))) return Transformed(std::move(*value));
+        if (auto value = scriptSourceProvider_(std::string(scriptName), std::string(textId)))
+            return Transformed(std::move(*value));
     std::string id = std::string(kScriptsFolder) + std::string(scriptName) + "/" + std::string(textId);
     if (warned_.insert(std::move(id)).second)
-        Log::Warning("No text '" + std::string(textId) + "' of script '" + std::string(scriptName) + "' for locale '" + locale_ + "'");
+        Log::Warning("No text '" + std::string(textId) + "' of script '" + std::string(scriptName) + "' for locale '" +
+                     locale_ + "'");
     return {};
 }
 

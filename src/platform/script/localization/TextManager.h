@@ -44,7 +44,8 @@ public:
     using ManagedTextChangedEvent = Event<>;
     using ScriptTextTransform = std::function<std::string(std::string text)>;
     // The source text of a script's line by id, for texts known by id alone; nullopt when unknown.
-    using ScriptSourceProvider = std::function<std::optional<std::string>(const std::string& scriptName, const std::string& textId)>;
+    using ScriptSourceProvider =
+        std::function<std::optional<std::string>(const std::string& scriptName, const std::string& textId)>;
 
     explicit TextManager(const EngineConfiguration& config);
     ~TextManager() override;
@@ -69,7 +70,8 @@ public:
 
     // The script text in the selected locale: its translation there; else `sourceText` when given;
     // else the source locale's document, then the source provider. Empty when none of them has it.
-    [[nodiscard]] std::string GetScriptText(std::string_view scriptName, std::string_view textId, std::string_view sourceText = {});
+    [[nodiscard]] std::string GetScriptText(std::string_view scriptName, std::string_view textId,
+                                            std::string_view sourceText = {});
     [[nodiscard]] std::string GetScriptText(const LocalizableText& text) {
         return GetScriptText(text.scriptName, text.textId, text.sourceText);
     }

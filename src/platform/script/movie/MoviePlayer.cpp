@@ -28,8 +28,10 @@ MoviePlayer::MoviePlayer(World& world, const EngineConfiguration& config, std::u
             Log::Error("game.json: /movies/fadeDuration must be a number of seconds, 0 or more");
     }
     if (const auto it = section.find("fadeTexture"); it != section.end()) {
-        if (it->is_string()) fadeTexture_ = it->get<std::string>();
-        else Log::Error("game.json: /movies/fadeTexture must be a string");
+        if (it->is_string())
+            fadeTexture_ = it->get<std::string>();
+        else
+            Log::Error("game.json: /movies/fadeTexture must be a string");
     }
 }
 
@@ -81,13 +83,14 @@ std::optional<MovieDescription> MoviePlayer::Describe(const std::string& movieNa
     MovieDescription movie;
     movie.name = movieName;
     const auto seconds = json.find("seconds");
-    if (seconds == json.end() || !seconds->is_number() || !std::isfinite(seconds->get<double>()) || seconds->get<double>() < 0) {
+    if (seconds == json.end() || !seconds->is_number() || !std::isfinite(seconds->get<double>()) ||
+        seconds->get<double>() < 0) {
         Log::Error(where + ": /seconds must be a number of seconds, 0 or more");
         return std::nullopt;
     }
     movie.seconds = seconds->get<double>();
     const std::pair<const char*, int MovieDescription::*> sides[] = {{"width", &MovieDescription::width},
-                                                                      {"height", &MovieDescription::height}};
+                                                                     {"height", &MovieDescription::height}};
     for (const auto& [key, member] : sides) {
         const auto it = json.find(key);
         if (it == json.end() || !it->is_number_integer() || it->get<long long>() < 1 ||

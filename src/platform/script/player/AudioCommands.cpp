@@ -30,8 +30,10 @@ Task<> BgmCommand::ExecuteAsync(CancellationToken token) {
     CheckVolume(volume, &fade);
     RequireResource("audio", ClipExtensions(), *clip);
     auto playing = audio.PlayBgmAsync(*clip, *volume, *fade, *loop, token);
-    if (*wait) co_await playing;
-    else playing.Forget();
+    if (*wait)
+        co_await playing;
+    else
+        playing.Forget();
 }
 
 std::vector<std::string> BgmCommand::Lint() const { return LintVolume(volume, &fade); }
@@ -41,8 +43,10 @@ std::vector<ResourceReference> BgmCommand::ReferencedResources() const { return 
 Task<> StopBgmCommand::ExecuteAsync(CancellationToken token) {
     auto& audio = RequireService<AudioManager>();
     auto stopping = audio.StopBgmAsync(*clip, *fade, token);
-    if (*wait) co_await stopping;
-    else stopping.Forget();
+    if (*wait)
+        co_await stopping;
+    else
+        stopping.Forget();
 }
 
 Task<> SfxCommand::ExecuteAsync(CancellationToken token) {
@@ -75,6 +79,8 @@ Task<> VoiceCommand::ExecuteAsync(CancellationToken token) {
 
 std::vector<std::string> VoiceCommand::Lint() const { return LintVolume(volume, nullptr); }
 
-std::vector<ResourceReference> VoiceCommand::ReferencedResources() const { return {{"audio", ClipExtensions(), *clip}}; }
+std::vector<ResourceReference> VoiceCommand::ReferencedResources() const {
+    return {{"audio", ClipExtensions(), *clip}};
+}
 
 }  // namespace engine

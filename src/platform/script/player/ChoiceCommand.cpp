@@ -1,11 +1,11 @@
 #include "platform/script/player/ChoiceCommand.h"
 
+#include "platform/core/Text.h"
 #include "platform/script/Expression.h"
 #include "platform/script/choices/ChoiceState.h"
 #include "platform/script/localization/TextManager.h"
 #include "platform/script/player/CommandSupport.h"
 #include "platform/script/player/ScriptPlayer.h"
-#include "platform/core/Text.h"
 
 namespace engine {
 
@@ -14,11 +14,12 @@ using commands::RequireService;
 namespace {
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     return s;
 }
-
 
 std::string JumpText(const NamedString& target) {
     return target.name + (target.value ? "." + *target.value : std::string());

@@ -20,7 +20,8 @@ template <typename T>
 }
 
 // Throws with the loader's reason when the resource cannot be found under <content>/<folder>.
-inline void RequireResource(const std::string& folder, const std::vector<std::string>& extensions, const std::string& path) {
+inline void RequireResource(const std::string& folder, const std::vector<std::string>& extensions,
+                            const std::string& path) {
     const ResourceLoader loader(ScriptEngine::Configuration().contentPath, folder, extensions);
     if (const auto file = loader.Resolve(path); !file) throw std::runtime_error(file.message());
 }

@@ -42,9 +42,7 @@ Task<> GosubCommand::ExecuteAsync(CancellationToken) {
     co_await RequireService<ScriptPlayer>().GosubAsync(*target, *this);
 }
 
-Task<> ReturnCommand::ExecuteAsync(CancellationToken) {
-    co_await RequireService<ScriptPlayer>().ReturnAsync(*this);
-}
+Task<> ReturnCommand::ExecuteAsync(CancellationToken) { co_await RequireService<ScriptPlayer>().ReturnAsync(*this); }
 
 Task<> StopCommand::ExecuteAsync(CancellationToken) {
     RequireService<ScriptPlayer>().StopFrom(*this);

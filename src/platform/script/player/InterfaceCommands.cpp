@@ -11,14 +11,18 @@ using commands::RequireService;
 
 namespace {
 
-Task<> ChangePanel(const std::string& name, bool visible, const DecimalParameter& time, bool wait, CancellationToken token) {
+Task<> ChangePanel(const std::string& name, bool visible, const DecimalParameter& time, bool wait,
+                   CancellationToken token) {
     auto& ui = RequireService<UIManager>();
     ManagedPanel* panel = ui.GetUI(name);
     if (!panel) throw std::runtime_error("no UI panel named '" + name + "' is registered with the UI service");
     if (time.HasValue() && *time < 0) throw std::runtime_error("time must not be negative");
-    auto change = panel->ChangeVisibilityAsync(visible, time.HasValue() ? std::optional<float>(*time) : std::nullopt, token);
-    if (wait) co_await change;
-    else change.Forget();
+    auto change =
+        panel->ChangeVisibilityAsync(visible, time.HasValue() ? std::optional<float>(*time) : std::nullopt, token);
+    if (wait)
+        co_await change;
+    else
+        change.Forget();
 }
 
 }  // namespace

@@ -8,16 +8,16 @@
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/script/choices/ChoiceHandlerManager.h"
-#include "platform/script/player/ServiceBackends.h"
-#include "platform/script/printers/TextPrinterManager.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/Expression.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/choices/ChoiceHandlerManager.h"
 #include "platform/script/input/InputManager.h"
 #include "platform/script/localization/TextManager.h"
 #include "platform/script/player/BuiltinCommands.h"
 #include "platform/script/player/FlowCommands.h"
+#include "platform/script/player/ServiceBackends.h"
+#include "platform/script/printers/TextPrinterManager.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/scripts/ScriptParser.h"
 #include "platform/script/state/StateManager.h"
@@ -63,8 +63,8 @@ StateMap::Json SpotJson(const PlaybackSpot& spot) {
 }
 
 std::optional<PlaybackSpot> ReadSpot(const StateMap::Json& json) {
-    if (!json.is_object() || !json.contains("scriptName") || !json["scriptName"].is_string() || !json.contains("lineIndex") ||
-        !json["lineIndex"].is_number_integer())
+    if (!json.is_object() || !json.contains("scriptName") || !json["scriptName"].is_string() ||
+        !json.contains("lineIndex") || !json["lineIndex"].is_number_integer())
         return std::nullopt;
     return PlaybackSpot{json["scriptName"].get<std::string>(), json["lineIndex"].get<int>(), 0};
 }
@@ -105,7 +105,8 @@ std::optional<SavedRecord> ReadSavedRecord(const StateMap::Json& raw, std::strin
     if (const auto* stack = member("gosubStack")) {
         if (!stack->is_array()) return why = "gosubStack is not a list", std::nullopt;
         if (stack->size() > ScriptPlayer::kMaxGosubDepth)
-            return why = "gosubStack holds more than " + std::to_string(ScriptPlayer::kMaxGosubDepth) + " spots", std::nullopt;
+            return why = "gosubStack holds more than " + std::to_string(ScriptPlayer::kMaxGosubDepth) + " spots",
+                   std::nullopt;
         for (const auto& item : *stack) {
             const auto spot = ReadSpot(item);
             if (!spot) return why = "a Gosub return spot is damaged", std::nullopt;
@@ -187,25 +188,28 @@ Task<> ScriptPlayer::InitializeServiceAsync(CancellationToken) {
         SetPrintBackend(MakeServicePrintBackend());
         printBackendGiven_ = false;
     }
-    if (!choiceBackend_ && ScriptEngine::GetService<ChoiceHandlerManager>()) SetChoiceBackend(MakeServiceChoiceBackend());
+    if (!choiceBackend_ && ScriptEngine::GetService<ChoiceHandlerManager>())
+        SetChoiceBackend(MakeServiceChoiceBackend());
     if (auto* state = ScriptEngine::GetService<StateManager>())
         state->SetPlaybackProvider([this](GameStateMap& record) {
             record.playbackSpot = current_ ? PlaybackSpot{current_->script.name(), ResumeIndex(), 0} : PlaybackSpot{};
             record.playerRollbackAllowed = true;
         });
     if (auto* texts = ScriptEngine::GetService<TextManager>())
-        texts->SetScriptSourceProvider([](const std::string& scriptName, const std::string& textId) -> std::optional<std::string> {
-            auto* scripts = ScriptEngine::GetService<ScriptManager>();
-            const Script* script = scripts ? scripts->LoadScript(scriptName) : nullptr;
-            if (!script) return std::nullopt;
-            for (const auto& line : script->lines()) {
-                if (line.kind == ScriptLineKind::Print && line.textId() == textId) return std::string(line.text());
-                if (line.kind == ScriptLineKind::Command)
-                    if (const auto* text = line.NamelessParameter(); text && ScriptParser::TextId(scriptName, text->value) == textId)
-                        return std::string(text->value);
-            }
-            return std::nullopt;
-        });
+        texts->SetScriptSourceProvider(
+            [](const std::string& scriptName, const std::string& textId) -> std::optional<std::string> {
+                auto* scripts = ScriptEngine::GetService<ScriptManager>();
+                const Script* script = scripts ? scripts->LoadScript(scriptName) : nullptr;
+                if (!script) return std::nullopt;
+                for (const auto& line : script->lines()) {
+                    if (line.kind == ScriptLineKind::Print && line.textId() == textId) return std::string(line.text());
+                    if (line.kind == ScriptLineKind::Command)
+                        if (const auto* text = line.NamelessParameter();
+                            text && ScriptParser::TextId(scriptName, text->value) == textId)
+                            return std::string(text->value);
+                }
+                return std::nullopt;
+            });
     SubscribeInput();
     co_return;
 }
@@ -285,7 +289,8 @@ void ScriptPlayer::SetChoiceBackend(std::unique_ptr<ChoiceBackend> backend) {
     choiceListener_ = {};
     choiceBackend_ = std::move(backend);
     if (choiceBackend_)
-        choiceListener_ = choiceBackend_->AddSelectionListener([this](const ChoiceState& choice) { PlayChoiceAsync(choice).Forget(); });
+        choiceListener_ = choiceBackend_->AddSelectionListener(
+            [this](const ChoiceState& choice) { PlayChoiceAsync(choice).Forget(); });
 }
 
 // --- loading ------------------------------------------------------------------------------------
@@ -401,7 +406,9 @@ const Script* ScriptPlayer::PlayedScript() const { return current_ ? &current_->
 
 std::string ScriptPlayer::PlayedScriptName() const { return current_ ? current_->script.name() : std::string(); }
 
-PlaybackSpot ScriptPlayer::Spot() const { return current_ ? PlaybackSpot{current_->script.name(), index_, 0} : PlaybackSpot{}; }
+PlaybackSpot ScriptPlayer::Spot() const {
+    return current_ ? PlaybackSpot{current_->script.name(), index_, 0} : PlaybackSpot{};
+}
 
 int ScriptPlayer::ResumeIndex() const {
     if (loopCommand_ && !dynamic_cast<const PrintCommand*>(loopCommand_)) return index_ + 1;
@@ -417,7 +424,8 @@ Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, std::string lab
     if (!label.empty()) {
         const auto found = loaded->script.FindLabel(label);
         if (!found) {
-            Log::Error("Cannot play script '" + scriptName + "' at label '" + label + "': the script has no such label");
+            Log::Error("Cannot play script '" + scriptName + "' at label '" + label +
+                       "': the script has no such label");
             co_return;
         }
         index = *found;
@@ -507,7 +515,8 @@ Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, Cance
     if (command.condition.HasValue()) {
         auto* variables = ScriptEngine::GetService<CustomVariableManager>();
         if (!variables) {
-            LogCommandError(command, "if:\"" + *command.condition + "\" cannot be evaluated: the engine has no variable store");
+            LogCommandError(command,
+                            "if:\"" + *command.condition + "\" cannot be evaluated: the engine has no variable store");
             co_return;
         }
         const auto result = Expression::EvaluateBool(*command.condition, variables->store());
@@ -651,7 +660,8 @@ Task<> ScriptPlayer::ReturnAsync(const Command& issuer) {
     if (!script) throw std::runtime_error("cannot return to script '" + back.scriptName + "'");
     if (!*alive || (fromLoop && run != run_)) co_return;
     gosubStack_.pop_back();
-    const auto index = static_cast<std::size_t>(std::clamp(back.lineIndex, 0, static_cast<int>(script->script.lines().size())));
+    const auto index =
+        static_cast<std::size_t>(std::clamp(back.lineIndex, 0, static_cast<int>(script->script.lines().size())));
     JumpTo(std::move(script), index, issuer);
 }
 
@@ -784,8 +794,8 @@ Task<> ScriptPlayer::LoadGameStateAsync(const StateMap& game) {
     // nothing and wait for nothing: a blank screen. Its start is the nearest place that exists.
     if (lineIndex > lines || (wasPlaying && lineIndex == lines && lineIndex > 0)) {
         Log::Warning("The saved game's place, line " + std::to_string(lineIndex + 1) + " of script '" + scriptName +
-                     "', is past the end of the script (" + std::to_string(lines) +
-                     (lines == 1 ? " line" : " lines") + " now); it plays from the script's start");
+                     "', is past the end of the script (" + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                     " now); it plays from the script's start");
         index_ = 0;
         if (const auto& tell = SavedSpotGone()) tell(PlaybackSpot{scriptName, lineIndex, 0}, lines);
         StartRun();

@@ -32,8 +32,8 @@
 // game.json, section "scriptPlayer" (optional):
 //   {"minAutoPlayDelay": 0.5}   seconds auto-play waits at least after a printed line (0 or more)
 
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>

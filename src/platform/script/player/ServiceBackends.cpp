@@ -40,7 +40,9 @@ public:
         auto* choices = ScriptEngine::GetService<ChoiceHandlerManager>();
         if (!choices) return "the engine has no choice handler service";
         if (!choices->GetHandler(handlerId)) return "there is no choice handler '" + handlerId + "'";
-        return choices->AddChoice(handlerId, std::move(choice)) ? "" : "the choice could not be added to '" + handlerId + "'";
+        return choices->AddChoice(handlerId, std::move(choice))
+                   ? ""
+                   : "the choice could not be added to '" + handlerId + "'";
     }
     void ClearChoices(const std::string& handlerId) override {
         if (auto* choices = ScriptEngine::GetService<ChoiceHandlerManager>()) choices->ClearChoices(handlerId);
@@ -50,7 +52,8 @@ public:
         return choices ? choices->onChoiceSelected.AddListener(std::move(listener)) : ListenerHandle{};
     }
     void RemoveSelectionListener(ListenerHandle handle) override {
-        if (auto* choices = ScriptEngine::GetService<ChoiceHandlerManager>()) choices->onChoiceSelected.RemoveListener(handle);
+        if (auto* choices = ScriptEngine::GetService<ChoiceHandlerManager>())
+            choices->onChoiceSelected.RemoveListener(handle);
     }
 };
 

@@ -28,7 +28,9 @@ public:
     BooleanParameter hide{this, "hide"};
 
     // The picture shown when the script names none.
-    [[nodiscard]] static std::string DefaultPicture(const std::string& characterId) { return "Characters/" + characterId; }
+    [[nodiscard]] static std::string DefaultPicture(const std::string& characterId) {
+        return "Characters/" + characterId;
+    }
 
     [[nodiscard]] Task<> ExecuteAsync(CancellationToken token) override;
     [[nodiscard]] std::vector<std::string> Lint() const override;

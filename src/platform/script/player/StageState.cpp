@@ -15,7 +15,8 @@ StageCharacter* StageState::Find(const std::string& id) {
 nlohmann::ordered_json StageState::ToJson() const {
     nlohmann::ordered_json json = {{"background", background}, {"characters", nlohmann::ordered_json::array()}};
     for (const auto& c : characters)
-        json["characters"].push_back({{"id", c.id}, {"picture", c.picture}, {"position", c.position}, {"visible", c.visible}});
+        json["characters"].push_back(
+            {{"id", c.id}, {"picture", c.picture}, {"position", c.position}, {"visible", c.visible}});
     return json;
 }
 

@@ -1,13 +1,12 @@
 #include "platform/script/printers/RevealableText.h"
 
-#include "platform/core/Utf8.h"
-#include "platform/ui/TextMeasurer.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMeasurer.h"
 
 namespace engine {
 

@@ -23,7 +23,6 @@ const std::string& Key() {
     return key;
 }
 
-
 // A seconds value from game.json: a finite number, 0 or more.
 void ReadSeconds(const nlohmann::json& section, const char* key, float& out) {
     const auto it = section.find(key);
@@ -40,7 +39,8 @@ float ReadUnit(const Json& record, const char* key, float fallback) {
     const auto it = record.find(key);
     if (it == record.end()) return fallback;
     if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        Log::Warning("Text printers: the saved " + std::string(key) + " is not a number; using " + std::to_string(fallback));
+        Log::Warning("Text printers: the saved " + std::string(key) + " is not a number; using " +
+                     std::to_string(fallback));
         return fallback;
     }
     return std::clamp(it->get<float>(), 0.0f, 1.0f);
@@ -51,18 +51,19 @@ float ReadUnit(const Json& record, const char* key, float fallback) {
 bool IsLetterOrDigit(char32_t c) {
     if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (c <= 0xBF || c == 0xD7 || c == 0xF7) return false;  // Latin-1 punctuation and signs
-    if (c >= 0x2000 && c <= 0x2BFF) return false;            // general punctuation … arrows, shapes
-    if (c >= 0x3000 && c <= 0x303F) return false;            // CJK symbols and punctuation
-    if (c >= 0xFE30 && c <= 0xFE4F) return false;            // CJK compatibility forms
+    if (c >= 0x2000 && c <= 0x2BFF) return false;           // general punctuation … arrows, shapes
+    if (c >= 0x3000 && c <= 0x303F) return false;           // CJK symbols and punctuation
+    if (c >= 0xFE30 && c <= 0xFE4F) return false;           // CJK compatibility forms
     if ((c >= 0xFF00 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) ||
         (c >= 0xFF5B && c <= 0xFF65))
-        return false;  // full-width punctuation
+        return false;                                       // full-width punctuation
     return c != 0xFFFD && !(c >= 0x1F000 && c <= 0x1FAFF);  // bad bytes, emoji
 }
 
 }  // namespace
 
-TextPrinterManager::TextPrinterManager(World& world, const EngineConfiguration& config) : settings_(ReadSettings(config)) {
+TextPrinterManager::TextPrinterManager(World& world, const EngineConfiguration& config)
+    : settings_(ReadSettings(config)) {
     (void)world;
 }
 
@@ -141,7 +142,8 @@ TextPrinterPanel* TextPrinterManager::DefaultPrinter() const {
 
 std::string TextPrinterManager::ResolveAuthorName(const PrintedMessage& message) const {
     if (IsBlank(message.authorId)) return {};
-    if (const auto* characters = ScriptEngine::GetService<CharacterManager>()) return characters->GetDisplayName(message.authorId);
+    if (const auto* characters = ScriptEngine::GetService<CharacterManager>())
+        return characters->GetDisplayName(message.authorId);
     return message.authorId;
 }
 
@@ -149,7 +151,8 @@ Task<> TextPrinterManager::PrintAsync(PrintedMessage message, CancellationToken 
     token.ThrowIfCancellationRequested();
     TextPrinterPanel* printer = DefaultPrinter();
     if (!printer) {
-        Log::Error("Text printers: no printer panel '" + settings_.defaultPrinter + "' (nor any other) to show \"" + message.text + "\"");
+        Log::Error("Text printers: no printer panel '" + settings_.defaultPrinter + "' (nor any other) to show \"" +
+                   message.text + "\"");
         co_return;
     }
     if (message.authorName.empty()) message.authorName = ResolveAuthorName(message);

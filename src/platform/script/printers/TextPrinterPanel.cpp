@@ -62,7 +62,8 @@ Task<> TextPrinterPanel::PrintAsync(PrintedMessage message, float revealDelay, C
     SetMessageText(message_.text);
     RevealableText* target = text.get();
     if (!target) {
-        Log::Warning("Text printer '" + printerId + "' (" + gameObject().Path() + ") has no revealable text; the line is not shown");
+        Log::Warning("Text printer '" + printerId + "' (" + gameObject().Path() +
+                     ") has no revealable text; the line is not shown");
         revealing_ = false;
         co_return;
     }

@@ -30,7 +30,8 @@ public:
     // Pictures of the folder, preferring the localization service's selected locale where a
     // localized copy exists (source pictures otherwise, and always without a localization service).
     // The loader asks the service found at each load, so it survives an engine reload unharmed.
-    [[nodiscard]] std::shared_ptr<TextureLoader> CreateLocalizableTextureLoader(const ResourceLoaderConfiguration& config) const;
+    [[nodiscard]] std::shared_ptr<TextureLoader> CreateLocalizableTextureLoader(
+        const ResourceLoaderConfiguration& config) const;
     // Source pictures only.
     [[nodiscard]] std::shared_ptr<TextureLoader> CreateTextureLoader(const ResourceLoaderConfiguration& config) const;
 

@@ -19,7 +19,10 @@ std::string Trimmed(std::string_view path) {
 }  // namespace
 
 TextureLoader::TextureLoader(std::string contentPath, std::string pathPrefix, LocaleSource locale)
-    : prefix_(Trimmed(pathPrefix)), locale_(std::move(locale)), contentPath_(contentPath), images_(std::move(contentPath), "images", {".png"}) {}
+    : prefix_(Trimmed(pathPrefix)),
+      locale_(std::move(locale)),
+      contentPath_(contentPath),
+      images_(std::move(contentPath), "images", {".png"}) {}
 
 std::string TextureLoader::FullPath(const std::string& path) const {
     if (prefix_.empty()) return path;
@@ -31,7 +34,8 @@ std::vector<std::string> TextureLoader::Locate(std::string_view subPath) const {
     // is done each time the gallery initialises, and canonicalising every file costs more than the rest.
     std::vector<std::string> out;
     const std::string sub = Trimmed(subPath);
-    if (!ResourceLoader::CheckPathForm(sub.empty() ? prefix_ : prefix_ + "/" + sub).empty() && !(prefix_.empty() && sub.empty()))
+    if (!ResourceLoader::CheckPathForm(sub.empty() ? prefix_ : prefix_ + "/" + sub).empty() &&
+        !(prefix_.empty() && sub.empty()))
         return out;
     namespace fs = std::filesystem;
     const fs::path base = fs::path(contentPath_) / "images" / prefix_;
@@ -40,7 +44,8 @@ std::vector<std::string> TextureLoader::Locate(std::string_view subPath) const {
     std::error_code ec;
     if (!fs::is_directory(start, ec)) return out;
     const std::string baseText = base.generic_string();
-    for (auto it = fs::recursive_directory_iterator(start, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(start, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         if (prefix_.empty() && it.depth() == 0 && it->path().filename() == "Localization") {
             it.disable_recursion_pending();
             continue;
@@ -74,8 +79,10 @@ Expected<std::shared_ptr<Texture2D>> TextureLoader::Load(const std::string& path
     if (!entry.texture || entry.file != file->string()) {
         auto bytes = FileIO::ReadBytes(*file);
         std::shared_ptr<Texture2D> texture;
-        if (bytes) texture = LoadContentPNG(std::move(*bytes), &error, file->string());
-        else error = "cannot read " + file->string();
+        if (bytes)
+            texture = LoadContentPNG(std::move(*bytes), &error, file->string());
+        else
+            error = "cannot read " + file->string();
         if (!texture) {
             if (!entry.texture) entries_.erase(path);
             return Fail("Texture '" + FullPath(path) + "': " + error);

@@ -6,7 +6,8 @@ namespace engine {
 
 static_assert(sizeof(ScriptLine) <= 48, "a long script is mostly line records");
 
-ScriptLine ScriptLine::MakeCommand(int lineNumber, std::string_view alias, std::span<const ScriptParameter> parameters) {
+ScriptLine ScriptLine::MakeCommand(int lineNumber, std::string_view alias,
+                                   std::span<const ScriptParameter> parameters) {
     ScriptLine line;
     line.kind = ScriptLineKind::Command;
     line.lineNumber = lineNumber;

@@ -27,7 +27,7 @@ struct ScriptParameter {
     std::string_view name;   // empty for the nameless value
     std::string_view value;  // unquoted, escapes resolved
     bool quoted = false;
-    int column = 0;          // 1-based, where the parameter starts
+    int column = 0;  // 1-based, where the parameter starts
 };
 
 enum class ScriptLineKind : std::uint8_t { Empty, Comment, Label, Print, Command };
@@ -36,7 +36,8 @@ class ScriptLine {
 public:
     ScriptLine() = default;
     // A command line made in code rather than read (the parameters must outlive the line).
-    [[nodiscard]] static ScriptLine MakeCommand(int lineNumber, std::string_view alias, std::span<const ScriptParameter> parameters);
+    [[nodiscard]] static ScriptLine MakeCommand(int lineNumber, std::string_view alias,
+                                                std::span<const ScriptParameter> parameters);
 
     ScriptLineKind kind = ScriptLineKind::Empty;
 
@@ -49,18 +50,26 @@ public:
     // Label: the label's name.
     [[nodiscard]] std::string_view label() const { return kind == ScriptLineKind::Label ? head() : std::string_view(); }
     // Print: the author, empty for narration.
-    [[nodiscard]] std::string_view author() const { return kind == ScriptLineKind::Print ? head() : std::string_view(); }
+    [[nodiscard]] std::string_view author() const {
+        return kind == ScriptLineKind::Print ? head() : std::string_view();
+    }
     // Print: the printed text, escapes resolved; Comment: the comment.
-    [[nodiscard]] std::string_view text() const { return kind == ScriptLineKind::Command ? std::string_view() : body(); }
+    [[nodiscard]] std::string_view text() const {
+        return kind == ScriptLineKind::Command ? std::string_view() : body();
+    }
     // Print: the stable id translations are keyed by ("~" and 8 hex digits). Worked out when asked
     // for: a story plays a few of its lines, and hashing every line would be most of reading it.
     [[nodiscard]] std::string textId() const;
     [[nodiscard]] std::uint32_t textIdNumber() const;
     // Command: the alias as written, and its parameters in the order written.
-    [[nodiscard]] std::string_view command() const { return kind == ScriptLineKind::Command ? head() : std::string_view(); }
+    [[nodiscard]] std::string_view command() const {
+        return kind == ScriptLineKind::Command ? head() : std::string_view();
+    }
     [[nodiscard]] std::span<const ScriptParameter> parameters() const { return {parameters_, parameterCount_}; }
     // Command: the whole statement after the '@' as written; the same statement means the same command.
-    [[nodiscard]] std::string_view statement() const { return kind == ScriptLineKind::Command ? body() : std::string_view(); }
+    [[nodiscard]] std::string_view statement() const {
+        return kind == ScriptLineKind::Command ? body() : std::string_view();
+    }
 
     [[nodiscard]] const ScriptParameter* Parameter(std::string_view name) const;
     [[nodiscard]] const ScriptParameter* NamelessParameter() const { return Parameter(""); }

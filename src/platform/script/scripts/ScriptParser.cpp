@@ -1,15 +1,16 @@
 #include "platform/script/scripts/ScriptParser.h"
-#include "platform/core/Text.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <unordered_set>
+
+#include "platform/core/Text.h"
 
 namespace engine {
 
@@ -75,8 +76,16 @@ std::string UnescapeText(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\\' && i + 1 < s.size()) {
             const char next = s[i + 1];
-            if (next == 'n') { out += '\n'; ++i; continue; }
-            if (next == '\\' || next == ':') { out += next; ++i; continue; }
+            if (next == 'n') {
+                out += '\n';
+                ++i;
+                continue;
+            }
+            if (next == '\\' || next == ':') {
+                out += next;
+                ++i;
+                continue;
+            }
         }
         out += s[i];
     }
@@ -211,7 +220,9 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
                         std::string value;
                         value.reserve(written.size());
                         for (std::size_t k = 0; k < written.size(); ++k) {
-                            if (written[k] == '\\' && k + 1 < written.size() && (written[k + 1] == '"' || written[k + 1] == '\\')) ++k;
+                            if (written[k] == '\\' && k + 1 < written.size() &&
+                                (written[k + 1] == '"' || written[k + 1] == '\\'))
+                                ++k;
                             value += written[k];
                         }
                         parameter.value = sink.Keep(std::move(value));
@@ -220,7 +231,8 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
                         fail(lineNumber, "a quoted value is not closed");
                         broken = true;
                     } else if (i < body.size() && !IsSeparator(body[i])) {
-                        fail(lineNumber, "expected a blank after the closing quote at column " + std::to_string(parameter.column));
+                        fail(lineNumber,
+                             "expected a blank after the closing quote at column " + std::to_string(parameter.column));
                         broken = true;
                     }
                 } else {
@@ -252,8 +264,9 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
                 if (broken) break;
                 if (std::any_of(parameters.begin() + static_cast<std::ptrdiff_t>(first), parameters.end(),
                                 [&](const ScriptParameter& p) { return p.name == parameter.name; })) {
-                    fail(lineNumber, parameter.name.empty() ? std::string("a command takes one nameless value only")
-                                                            : "parameter '" + std::string(parameter.name) + "' is given twice");
+                    fail(lineNumber, parameter.name.empty()
+                                         ? std::string("a command takes one nameless value only")
+                                         : "parameter '" + std::string(parameter.name) + "' is given twice");
                     break;
                 }
                 parameters.push_back(parameter);
@@ -264,7 +277,8 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
             std::string_view printed = body;
             std::size_t k = 0;
             while (k < printed.size() && IsNameChar(printed[k])) ++k;
-            if (k > 0 && k < printed.size() && printed[k] == ':' && (k + 1 == printed.size() || IsSeparator(printed[k + 1]))) {
+            if (k > 0 && k < printed.size() && printed[k] == ':' &&
+                (k + 1 == printed.size() || IsSeparator(printed[k + 1]))) {
                 line.SetHead(printed.substr(0, k));
                 printed = Trim(printed.substr(k + 1));
             }
@@ -276,7 +290,6 @@ void ScriptParser::ReadLines(const std::string& scriptName, std::string_view tex
         sink.End(line, errors.size() == problemsBefore);
         if (newline == std::string_view::npos) break;
     }
-
 }
 
 ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source) {
@@ -319,8 +332,8 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
 
     for (std::size_t r = 0; r < keeper.runs.size(); ++r) {
         const std::size_t end = r + 1 < keeper.runs.size() ? keeper.runs[r + 1].first : script.parameters_.size();
-        script.lines_[keeper.runs[r].line].SetParameters(
-            std::span<const ScriptParameter>(script.parameters_.data() + keeper.runs[r].first, end - keeper.runs[r].first));
+        script.lines_[keeper.runs[r].line].SetParameters(std::span<const ScriptParameter>(
+            script.parameters_.data() + keeper.runs[r].first, end - keeper.runs[r].first));
     }
     return result;
 }
@@ -347,8 +360,9 @@ struct ScriptParser::LineShower {
     void End(const ScriptLine& of, bool parsed) { visit(of, parsed); }
 };
 
-Expected<std::vector<ScriptDiagnostic>> ScriptParser::ForEachLine(const std::string& scriptName, const PieceReader& read,
-                                                                  const LineVisitor& visit, std::size_t pieceSize) {
+Expected<std::vector<ScriptDiagnostic>> ScriptParser::ForEachLine(const std::string& scriptName,
+                                                                  const PieceReader& read, const LineVisitor& visit,
+                                                                  std::size_t pieceSize) {
     LineShower shower{visit, {}, {}, {}, {}};
     std::vector<ScriptDiagnostic> errors;
     int lineNumber = 0;
@@ -370,11 +384,13 @@ Expected<std::vector<ScriptDiagnostic>> ScriptParser::ForEachLine(const std::str
         std::memmove(buffer.data(), buffer.data() + lastBreak + 1, held);
     }
     // What follows the last line break is the last line; an empty script is one empty line.
-    if (held > 0 || lineNumber == 0) ReadLines(scriptName, std::string_view(buffer.data(), held), lineNumber, shower, errors);
+    if (held > 0 || lineNumber == 0)
+        ReadLines(scriptName, std::string_view(buffer.data(), held), lineNumber, shower, errors);
     return errors;
 }
 
-std::vector<ScriptDiagnostic> ScriptParser::ForEachLine(const std::string& scriptName, std::string_view text, const LineVisitor& visit) {
+std::vector<ScriptDiagnostic> ScriptParser::ForEachLine(const std::string& scriptName, std::string_view text,
+                                                        const LineVisitor& visit) {
     LineShower shower{visit, {}, {}, {}, {}};
     std::vector<ScriptDiagnostic> errors;
     int lineNumber = 0;

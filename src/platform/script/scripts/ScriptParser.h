@@ -49,9 +49,11 @@ public:
     // and says how much it filled (0 at the end). Only a line at a time is held, not the whole text.
     // Fails with what `read` failed with.
     using PieceReader = std::function<Expected<std::size_t>(std::span<char>)>;
-    [[nodiscard]] static Expected<std::vector<ScriptDiagnostic>> ForEachLine(const std::string& scriptName, const PieceReader& read,
+    [[nodiscard]] static Expected<std::vector<ScriptDiagnostic>> ForEachLine(const std::string& scriptName,
+                                                                             const PieceReader& read,
                                                                              const LineVisitor& visit,
-                                                                             std::size_t pieceSize = std::size_t{64} << 10);
+                                                                             std::size_t pieceSize = std::size_t{64}
+                                                                                                     << 10);
     // The id a printed line's translation is keyed by: "~" + 8 lower-case hex digits of the 32-bit
     // FNV-1a hash of scriptName + "\n" + text. Stable across builds and platforms.
     [[nodiscard]] static std::string TextId(std::string_view scriptName, std::string_view text);

@@ -155,8 +155,8 @@ std::optional<GameStateMap> GameStateMap::FromJson(Json json, std::string* error
 
 bool GameStateMap::CheckJsonText(std::string_view text, std::string* error) {
     // The members FromJson reads beyond "null or an object" are small: only they are built.
-    static constexpr std::string_view kRead[] = {"playbackSpot", "playerRollbackAllowed", "saveDateTime", "thumbnailBase64",
-                                                 "rollbackStack"};
+    static constexpr std::string_view kRead[] = {"playbackSpot", "playerRollbackAllowed", "saveDateTime",
+                                                 "thumbnailBase64", "rollbackStack"};
     auto outline = ReadSaveJsonOutline(text, kRead, error);
     return outline && FromJson(std::move(*outline), error).has_value();
 }

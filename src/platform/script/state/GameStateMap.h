@@ -46,8 +46,8 @@ public:
     StateMap customStates;
     PlaybackSpot playbackSpot;
     bool playerRollbackAllowed = true;
-    std::string saveDateTime;     // local time, "YYYY-MM-DD HH:MM:SS"
-    std::string thumbnailBase64;  // base64 of a PNG; empty when the save has no picture
+    std::string saveDateTime;                 // local time, "YYYY-MM-DD HH:MM:SS"
+    std::string thumbnailBase64;              // base64 of a PNG; empty when the save has no picture
     std::vector<PlaybackSpot> rollbackStack;  // earlier spots, oldest first
 
     [[nodiscard]] bool HasServiceStates() const { return serviceStates.has_value(); }

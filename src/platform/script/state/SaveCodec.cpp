@@ -1,12 +1,10 @@
 #include "platform/script/state/SaveCodec.h"
 
-#include "platform/core/Utf8.h"
-
-#include <zlib.h>
-
 #include <array>
 #include <limits>
+#include <zlib.h>
 
+#include "platform/core/Utf8.h"
 #include "platform/script/state/SaveJsonReader.h"
 
 namespace engine::SaveCodec {

@@ -1,11 +1,12 @@
 #include "platform/script/state/SaveJsonReader.h"
-#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
+
+#include "platform/core/Utf8.h"
 
 namespace engine {
 
@@ -110,14 +111,18 @@ private:
             case '{': return Object<Build>(depth);
             case '[': return Array<Build>(depth);
             case '"':
-                if constexpr (Build) return Json(String<true>());
-                else return (String<false>(), Kind::string);
+                if constexpr (Build)
+                    return Json(String<true>());
+                else
+                    return (String<false>(), Kind::string);
             case 't':
             case 'f': {
                 const bool value = Peek() == 't';
                 Expect(value ? "true" : "false");
-                if constexpr (Build) return Json(value);
-                else return Kind::boolean;
+                if constexpr (Build)
+                    return Json(value);
+                else
+                    return Kind::boolean;
             }
             case 'n': Expect("null"); return Out<Build>(Kind::null);
             default: return Number<Build>();
@@ -298,10 +303,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char c = text_[at_++];
             code <<= 4;
-            if (c >= '0' && c <= '9') code |= static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') code |= static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') code |= static_cast<std::uint32_t>(c - 'A' + 10);
-            else Fail("invalid \\u escape");
+            if (c >= '0' && c <= '9')
+                code |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                code |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                code |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                Fail("invalid \\u escape");
         }
         return code;
     }
@@ -372,14 +381,18 @@ private:
             if (negative) {
                 std::int64_t value = 0;
                 if (std::from_chars(first, last, value).ec == std::errc()) {
-                    if constexpr (Build) return Json(value);
-                    else return Kind::number_integer;
+                    if constexpr (Build)
+                        return Json(value);
+                    else
+                        return Kind::number_integer;
                 }
             } else {
                 std::uint64_t value = 0;
                 if (std::from_chars(first, last, value).ec == std::errc()) {
-                    if constexpr (Build) return Json(value);
-                    else return Kind::number_unsigned;
+                    if constexpr (Build)
+                        return Json(value);
+                    else
+                        return Kind::number_unsigned;
                 }
             }
         }
@@ -388,8 +401,10 @@ private:
             at_ = start;
             Fail("number out of range");
         }
-        if constexpr (Build) return Json(value);
-        else return Kind::number_float;
+        if constexpr (Build)
+            return Json(value);
+        else
+            return Kind::number_float;
     }
 
     std::string_view text_;

@@ -24,7 +24,8 @@ namespace engine {
 // record's reader would make of a text without building its big maps. Members named in `keyed`
 // that are objects keep their member names (each value empty of its type), for checking which
 // records a map holds.
-[[nodiscard]] std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text, std::span<const std::string_view> built,
+[[nodiscard]] std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text,
+                                                                std::span<const std::string_view> built,
                                                                 std::string* error = nullptr,
                                                                 std::span<const std::string_view> keyed = {});
 

@@ -70,8 +70,9 @@ SaveTextCheck CheckSaveText(SaveKind kind, std::string_view text) {
     std::string why;
     const bool game = kind == SaveKind::Game;
     // A game state's reader checks its small members' types: they are built for it.
-    std::optional<Json> outline = ReadSaveJsonOutline(text, game ? std::span<const std::string_view>(kGameMembers)
-                                                                 : std::span<const std::string_view>(), &why, kKeyed);
+    std::optional<Json> outline = ReadSaveJsonOutline(
+        text, game ? std::span<const std::string_view>(kGameMembers) : std::span<const std::string_view>(), &why,
+        kKeyed);
     if (!outline) return {Outcome::Unreadable, why.empty() ? "not readable" : why};
 
     // What it holds, before the reader takes the outline apart.

@@ -35,7 +35,8 @@ public:
     [[nodiscard]] std::optional<T> Load(std::string_view slotId) const {
         auto loaded = TryLoad(slotId);
         if (loaded.status == SlotStatus::Unreadable || loaded.status == SlotStatus::Damaged)
-            if (const auto path = SlotPath(slotId)) ReportDamaged(*path, loaded.reason, loaded.status == SlotStatus::Unreadable);
+            if (const auto path = SlotPath(slotId))
+                ReportDamaged(*path, loaded.reason, loaded.status == SlotStatus::Unreadable);
         return std::move(loaded.record);
     }
 

@@ -57,7 +57,8 @@ bool SaveSlotStore::DeleteSlot(std::string_view slotId) const {
 std::optional<std::string> SaveSlotStore::ReadSlotText(std::string_view slotId) const {
     SlotText read = ReadSlot(slotId);
     if (read.status == SlotStatus::Unreadable || read.status == SlotStatus::Damaged)
-        if (const auto path = SlotPath(slotId)) ReportDamaged(*path, read.reason, read.status == SlotStatus::Unreadable);
+        if (const auto path = SlotPath(slotId))
+            ReportDamaged(*path, read.reason, read.status == SlotStatus::Unreadable);
     if (!read.ok()) return std::nullopt;
     return std::move(read.text);
 }
@@ -122,7 +123,8 @@ std::optional<std::string> SaveSlotStore::Decode(std::string bytes, std::string*
 }
 
 void SaveSlotStore::ReportDamaged(const std::filesystem::path& file, std::string_view reason, bool unreadable) {
-    Log::Error("Save file '" + file.string() + (unreadable ? "' cannot be read and was left as it is: " : "' is damaged and was left as it is: ") +
+    Log::Error("Save file '" + file.string() +
+               (unreadable ? "' cannot be read and was left as it is: " : "' is damaged and was left as it is: ") +
                std::string(reason));
 }
 

@@ -67,8 +67,9 @@ StateConfiguration StateConfiguration::FromConfiguration(const EngineConfigurati
     const auto& section = config.Section("state");
     if (const auto it = section.find("savesFolder"); it != section.end()) {
         if (!it->is_string() || !IsPlainRelativeFolder(it->get<std::string>()))
-            Log::Error("game.json: /state/savesFolder must be a folder name relative to the data folder, "
-                       "without '..' (using \"Saves\")");
+            Log::Error(
+                "game.json: /state/savesFolder must be a folder name relative to the data folder, "
+                "without '..' (using \"Saves\")");
         else
             result.savesFolder = it->get<std::string>();
     }
@@ -204,7 +205,8 @@ Task<StateManager::GameLoad> StateManager::TryLoadGameAsync(std::string slotId) 
     const StateMap& states = record->serviceStates ? *record->serviceStates : EmptyStateMap();
     for (StatefulService* service : StatefulServices()) {
         co_await service->LoadGameStateAsync(states);
-        if (!*alive) co_return GameLoad{nullptr, SlotStatus::Missing, "the state service was destroyed during the load"};
+        if (!*alive)
+            co_return GameLoad{nullptr, SlotStatus::Missing, "the state service was destroyed during the load"};
     }
     co_return GameLoad{std::move(record), SlotStatus::Read, {}};
 }
@@ -220,8 +222,8 @@ Task<> StateManager::ResetStateAsync(std::vector<std::string> exclude, std::vect
         if (std::none_of(named.begin(), named.end(), [&](const auto& entry) { return matches(entry.first, name); }))
             Log::Warning("State reset: no service named '" + name + "' to leave out");
     for (const auto& entry : named) {
-        const bool excluded =
-            std::any_of(exclude.begin(), exclude.end(), [&](const std::string& name) { return matches(entry.first, name); });
+        const bool excluded = std::any_of(exclude.begin(), exclude.end(),
+                                          [&](const std::string& name) { return matches(entry.first, name); });
         if (!excluded) entry.second->ResetService();
     }
     for (const ResetTask& task : tasks)
@@ -232,6 +234,8 @@ ListenerHandle StateManager::AddOnGameSerializeTask(GameSerializeTask task) {
     return gameSerializeTasks_.AddListener(std::move(task));
 }
 
-bool StateManager::RemoveOnGameSerializeTask(ListenerHandle handle) { return gameSerializeTasks_.RemoveListener(handle); }
+bool StateManager::RemoveOnGameSerializeTask(ListenerHandle handle) {
+    return gameSerializeTasks_.RemoveListener(handle);
+}
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 
 void MessageSpeedSlider::Start() {
     if (auto* printers = ScriptEngine::GetService<TextPrinterManager>(); printers && UIComponent())
-        if (UIComponent()->value() != printers->BaseRevealSpeed()) UIComponent()->SetValueWithoutNotify(printers->BaseRevealSpeed());
+        if (UIComponent()->value() != printers->BaseRevealSpeed())
+            UIComponent()->SetValueWithoutNotify(printers->BaseRevealSpeed());
 }
 
 void MessageSpeedSlider::OnSliderValueChanged(float value) {

@@ -125,7 +125,8 @@ void ManagedPanel::DropFocusInside() {
     EventSystem* events = EventSystem::current();
     if (!events) return;
     const GameObject* selected = events->currentSelectedGameObject();
-    if (selected && (selected == &gameObject() || selected->IsChildOf(gameObject()))) events->SetSelectedGameObject(nullptr);
+    if (selected && (selected == &gameObject() || selected->IsChildOf(gameObject())))
+        events->SetSelectedGameObject(nullptr);
 }
 
 }  // namespace engine

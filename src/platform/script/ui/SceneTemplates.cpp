@@ -14,7 +14,8 @@ bool SceneTemplates::Exists(std::string_view templateName) const {
 
 std::vector<GameObject*> SceneTemplates::Instantiate(std::string_view templateName, GameObject& parent) {
     // The loader logs what went wrong, naming the file and the JSON path.
-    SceneLoadResult result = loader_.Instantiate(parent.world(), SceneSource::Named(std::string(templateName)), &parent);
+    SceneLoadResult result =
+        loader_.Instantiate(parent.world(), SceneSource::Named(std::string(templateName)), &parent);
     if (!result) return {};
     return std::move(result.roots);
 }

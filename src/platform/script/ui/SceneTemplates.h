@@ -13,7 +13,8 @@ namespace engine {
 
 class SceneTemplates final : public TemplateSource {
 public:
-    explicit SceneTemplates(const std::string& contentPath, const ComponentRegistry& registry = ComponentRegistry::Shared());
+    explicit SceneTemplates(const std::string& contentPath,
+                            const ComponentRegistry& registry = ComponentRegistry::Shared());
 
     [[nodiscard]] bool Exists(std::string_view templateName) const override;
     [[nodiscard]] std::vector<GameObject*> Instantiate(std::string_view templateName, GameObject& parent) override;

@@ -61,12 +61,12 @@ bool Live(const GameObject& object) { return object.activeInHierarchy() && !obje
 // every frame, walking up through every component, would cost more than the rest of the audit).
 struct Context {
     bool underCanvas = false;
-    bool shown = true;       // no disabled canvas above, the root canvas's camera on
-    float alpha = 1;         // the canvas groups' alphas multiplied
-    bool masked = false;     // a mask on it or above
+    bool shown = true;                    // no disabled canvas above, the root canvas's camera on
+    float alpha = 1;                      // the canvas groups' alphas multiplied
+    bool masked = false;                  // a mask on it or above
     const ManagedPanel* panel = nullptr;  // the nearest panel on it or above
     UiSpace space;
-    std::size_t order = 0;   // the object's place in the walk: later is drawn over earlier in a panel
+    std::size_t order = 0;  // the object's place in the walk: later is drawn over earlier in a panel
 };
 
 template <typename T>
@@ -74,7 +74,6 @@ struct Seen {
     const T* component;
     Context context;
 };
-
 
 }  // namespace
 
@@ -99,13 +98,20 @@ Kind KindOf(const Component& component) {
     const std::type_index type(typeid(component));
     if (const auto it = kinds.find(type); it != kinds.end()) return it->second;
     Kind kind = Kind::Other;
-    if (dynamic_cast<const Text*>(&component)) kind = Kind::Text;
-    else if (dynamic_cast<const Image*>(&component) || dynamic_cast<const RawImage*>(&component)) kind = Kind::Picture;
-    else if (dynamic_cast<const Selectable*>(&component)) kind = Kind::Selectable;
-    else if (dynamic_cast<const ManagedPanel*>(&component)) kind = Kind::Panel;
-    else if (dynamic_cast<const Canvas*>(&component)) kind = Kind::Canvas;
-    else if (dynamic_cast<const CanvasGroup*>(&component)) kind = Kind::Group;
-    else if (dynamic_cast<const RectMask*>(&component)) kind = Kind::Mask;
+    if (dynamic_cast<const Text*>(&component))
+        kind = Kind::Text;
+    else if (dynamic_cast<const Image*>(&component) || dynamic_cast<const RawImage*>(&component))
+        kind = Kind::Picture;
+    else if (dynamic_cast<const Selectable*>(&component))
+        kind = Kind::Selectable;
+    else if (dynamic_cast<const ManagedPanel*>(&component))
+        kind = Kind::Panel;
+    else if (dynamic_cast<const Canvas*>(&component))
+        kind = Kind::Canvas;
+    else if (dynamic_cast<const CanvasGroup*>(&component))
+        kind = Kind::Group;
+    else if (dynamic_cast<const RectMask*>(&component))
+        kind = Kind::Mask;
     kinds.emplace(type, kind);
     return kind;
 }
@@ -172,7 +178,6 @@ bool Drawn(const Graphic& graphic, const Context& context) {
     return context.underCanvas && context.shown && graphic.isActiveAndEnabled();
 }
 
-
 bool Masked(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
         if (const auto* mask = o->GetComponent<RectMask>(); mask && mask->enabled()) return true;
@@ -198,8 +203,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // What a tappable object is made of on screen: how opaque its most opaque part is drawn, whether it
 // was made see-through on purpose, and where it takes taps.
 struct TappableLook {
-    float opacity = 0;      // the most opaque graphic, canvas groups included
-    float ownOpacity = 0;   // the same from the graphics' own colours: ~0 for a deliberate hit area
+    float opacity = 0;            // the most opaque graphic, canvas groups included
+    float ownOpacity = 0;         // the same from the graphics' own colours: ~0 for a deliberate hit area
     std::optional<Rect> hitArea;  // the largest graphic that takes taps
 };
 
@@ -286,7 +291,8 @@ void ScreenAudit::CheckTappables(const Scan& scan, double now) {
             // A hit area that is see-through by its own colours is meant to be (a tap-anywhere layer).
             if (look.ownOpacity >= kNearlyZero)
                 Lasting(object, "invisible button",
-                        "takes taps while drawn at opacity " + Number(look.opacity) + " since its panel was shown", now);
+                        "takes taps while drawn at opacity " + Number(look.opacity) + " since its panel was shown",
+                        now);
             continue;
         }
         const Rect area = *look.hitArea;
@@ -294,8 +300,9 @@ void ScreenAudit::CheckTappables(const Scan& scan, double now) {
             const float share = Area(Intersect(area, screen)) / Area(area);
             if (share < kOnScreenShare)
                 Lasting(object, "off screen",
-                        Number(share * 100, 0) + " % of it is on the " + Size(screen.width, screen.height) + " screen (at " +
-                            Number(area.x, 0) + "," + Number(area.y, 0) + ", " + Size(area.width, area.height) + ")",
+                        Number(share * 100, 0) + " % of it is on the " + Size(screen.width, screen.height) +
+                            " screen (at " + Number(area.x, 0) + "," + Number(area.y, 0) + ", " +
+                            Size(area.width, area.height) + ")",
                         now);
         }
         const Rect visible = Intersect(area, screen);
@@ -357,7 +364,13 @@ void ScreenAudit::CheckTexts(const Scan& scan) {
         Measure& measure = measures_[text];
         if (measure.text != text->text || measure.fontSize != text->fontSize || measure.box != box ||
             measure.wordWrap != text->wordWrap || measure.richText != text->richText) {
-            measure = {text->text, text->fontSize, box, text->wordWrap, text->richText, text->preferredWidth(), text->preferredHeight()};
+            measure = {text->text,
+                       text->fontSize,
+                       box,
+                       text->wordWrap,
+                       text->richText,
+                       text->preferredWidth(),
+                       text->preferredHeight()};
         }
         const float needWidth = measure.width;
         const float needHeight = measure.height;

@@ -43,8 +43,8 @@ struct DrawnPicture {
     Rect area;                           // screen pixels, origin lower-left
     float sourceWidth = 0;               // the picture's pixels that went into the area
     float sourceHeight = 0;
-    float alpha = 1;                     // the opacity it was drawn with
-    bool stretchAllowed = false;         // the picture was asked to fill its area whatever its shape
+    float alpha = 1;              // the opacity it was drawn with
+    bool stretchAllowed = false;  // the picture was asked to fill its area whatever its shape
 };
 
 struct AuditFinding {
@@ -56,10 +56,10 @@ struct AuditFinding {
 
 class ScreenAudit {
 public:
-    static constexpr float kNearlyZero = 0.02f;     // opacity a player cannot see
-    static constexpr double kSettleSeconds = 1.0;   // how long a tappable or panel fault must last
+    static constexpr float kNearlyZero = 0.02f;    // opacity a player cannot see
+    static constexpr double kSettleSeconds = 1.0;  // how long a tappable or panel fault must last
     static constexpr float kAspectTolerance = 0.02f;
-    static constexpr float kOnScreenShare = 0.9f;   // of a tappable's area, below which it is off screen
+    static constexpr float kOnScreenShare = 0.9f;       // of a tappable's area, below which it is off screen
     static constexpr double kLastingLookSeconds = 0.1;  // how often the lasting faults are looked for
 
     explicit ScreenAudit(World& world) : world_(world) {}
@@ -102,9 +102,9 @@ private:
     World& world_;
     double lastLook_ = -1;
     std::unordered_map<const Text*, Measure> measures_;
-    std::map<std::string, double> since_;     // "kind|path" → when the lasting fault was first seen
+    std::map<std::string, double> since_;  // "kind|path" → when the lasting fault was first seen
     std::set<std::string> seenThisFrame_;
-    std::set<std::string> reported_;          // "kind|path"
+    std::set<std::string> reported_;  // "kind|path"
     std::set<std::pair<std::string, const GameObject*>> reportedObjects_;
     std::vector<AuditFinding> findings_;
 };

@@ -11,7 +11,8 @@ void ScriptableSlider::Awake() {
 }
 
 void ScriptableSlider::OnEnable() {
-    if (slider_) valueHandle_ = slider_->onValueChanged.AddListener([this](float value) { OnSliderValueChanged(value); });
+    if (slider_)
+        valueHandle_ = slider_->onValueChanged.AddListener([this](float value) { OnSliderValueChanged(value); });
 }
 
 void ScriptableSlider::OnDisable() {

@@ -30,7 +30,8 @@ Expected<SubtitleClip> SubtitleClip::Parse(std::string_view text, const std::str
     SubtitleClip clip;
     clip.name = name;
     const auto length = json.find("length");
-    if (length == json.end() || !IsSeconds(*length)) return Fail(label + ": /length must be a number of seconds, 0 or more");
+    if (length == json.end() || !IsSeconds(*length))
+        return Fail(label + ": /length must be a number of seconds, 0 or more");
     clip.length = length->get<double>();
     const auto lines = json.find("lines");
     if (lines == json.end() || !lines->is_array()) return Fail(label + ": /lines must be a list of lines");
@@ -41,17 +42,20 @@ Expected<SubtitleClip> SubtitleClip::Parse(std::string_view text, const std::str
         const auto start = line.find("start");
         const auto end = line.find("end");
         const auto key = line.find("text");
-        if (start == line.end() || !IsSeconds(*start)) return Fail(where + "/start must be a number of seconds, 0 or more");
+        if (start == line.end() || !IsSeconds(*start))
+            return Fail(where + "/start must be a number of seconds, 0 or more");
         if (end == line.end() || !IsSeconds(*end) || end->get<double>() <= start->get<double>())
             return Fail(where + "/end must be a number of seconds after the start");
         if (key == line.end() || !key->is_string() || key->get<std::string>().empty())
             return Fail(where + "/text must be a key of the Subtitles texts");
         clip.lines.push_back({start->get<double>(), end->get<double>(), key->get<std::string>()});
     }
-    std::stable_sort(clip.lines.begin(), clip.lines.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    std::stable_sort(clip.lines.begin(), clip.lines.end(),
+                     [](const auto& a, const auto& b) { return a.start < b.start; });
     for (std::size_t i = 1; i < clip.lines.size(); ++i)
         if (clip.lines[i].start < clip.lines[i - 1].end)
-            return Fail(label + ": the line '" + clip.lines[i].textKey + "' starts before '" + clip.lines[i - 1].textKey + "' ends");
+            return Fail(label + ": the line '" + clip.lines[i].textKey + "' starts before '" +
+                        clip.lines[i - 1].textKey + "' ends");
     if (!clip.lines.empty() && clip.lines.back().end > clip.length + 1e-9)
         return Fail(label + ": the line '" + clip.lines.back().textKey + "' ends after the clip's length");
     return clip;
@@ -67,7 +71,8 @@ Expected<SubtitleClip> SubtitleClip::Load(const std::string& contentPath, const 
 }
 
 const SubtitleLine* SubtitleClip::LineAt(double time) const {
-    const auto it = std::upper_bound(lines.begin(), lines.end(), time, [](double t, const SubtitleLine& l) { return t < l.start; });
+    const auto it =
+        std::upper_bound(lines.begin(), lines.end(), time, [](double t, const SubtitleLine& l) { return t < l.start; });
     if (it == lines.begin()) return nullptr;
     const SubtitleLine& line = *std::prev(it);
     return time < line.end ? &line : nullptr;
@@ -105,7 +110,8 @@ void SubtitleAnimation::Show(const SubtitleLine* line) {
     shown_ = line;
     std::string text;
     if (line) {
-        if (auto* texts = ScriptEngine::GetService<TextManager>()) text = texts->GetRecordValue(line->textKey, kCategory);
+        if (auto* texts = ScriptEngine::GetService<TextManager>())
+            text = texts->GetRecordValue(line->textKey, kCategory);
         if (text.empty()) text = line->textKey;
         Log::Info("Subtitle: " + text);
     }

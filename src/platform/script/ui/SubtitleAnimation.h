@@ -37,7 +37,8 @@ struct SubtitleClip {
 
     // Reads content/subtitles/<name>.json; what is wrong names the file and the JSON path.
     [[nodiscard]] static Expected<SubtitleClip> Load(const std::string& contentPath, const std::string& name);
-    [[nodiscard]] static Expected<SubtitleClip> Parse(std::string_view json, const std::string& name, const std::string& label);
+    [[nodiscard]] static Expected<SubtitleClip> Parse(std::string_view json, const std::string& name,
+                                                      const std::string& label);
     // The line due at `time`, or null between lines.
     [[nodiscard]] const SubtitleLine* LineAt(double time) const;
 };

@@ -122,7 +122,8 @@ Task<> UIManager::InitializeServiceAsync(CancellationToken token) {
     destroyed_ = false;
     if (!root_) EnsureRoot();
     for (const std::string& name : settings_.panels) {
-        if (!InstantiatePrefab(name, {}, root_.get())) Log::Error("UI: the panel '" + name + "' of game.json /ui/panels was not created");
+        if (!InstantiatePrefab(name, {}, root_.get()))
+            Log::Error("UI: the panel '" + name + "' of game.json /ui/panels was not created");
     }
     RegisterUnder(*root_);
     modalRoot_->SetAsLastSibling();
@@ -336,7 +337,8 @@ void UIManager::ReturnHome(ManagedPanel& panel, GameObject* fallback) {
     GameObject* home = panel.modalHome_.get();
     panel.modalHome_.Reset();
     if (!home || home->IsDestroyPending()) {
-        if (home || !fallback) Log::Warning("UI: the place of the modal panel '" + object.Path() + "' is gone; it returns to the UI root");
+        if (home || !fallback)
+            Log::Warning("UI: the place of the modal panel '" + object.Path() + "' is gone; it returns to the UI root");
         home = fallback;
     }
     if (!home || home == object.parent()) return;
@@ -372,11 +374,13 @@ GameObject* UIManager::InstantiatePrefab(std::string_view templateName, std::str
     PrefabRequest request{std::string(templateName), std::string(name), parent, templates_->Exists(templateName)};
     OnInstantiatePrefab(request);
     if (!request.templateExists) {
-        Log::Error("UI: cannot instantiate '" + request.name + "': the template '" + request.templateName + "' does not exist");
+        Log::Error("UI: cannot instantiate '" + request.name + "': the template '" + request.templateName +
+                   "' does not exist");
         return nullptr;
     }
     if (!parent) {
-        Log::Error("UI: cannot instantiate the template '" + request.templateName + "' before the UI service has its root");
+        Log::Error("UI: cannot instantiate the template '" + request.templateName +
+                   "' before the UI service has its root");
         return nullptr;
     }
     const std::vector<GameObject*> built = templates_->Instantiate(templateName, *parent);

@@ -29,8 +29,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -132,7 +132,8 @@ public:
     // empty), registers every managed panel in what was built and returns the top object. A missing
     // template, or one that fails to build, is logged as an error and gives null. The hook
     // OnInstantiatePrefab runs first, every time.
-    GameObject* InstantiatePrefab(std::string_view templateName, std::string_view name = {}, GameObject* parent = nullptr);
+    GameObject* InstantiatePrefab(std::string_view templateName, std::string_view name = {},
+                                  GameObject* parent = nullptr);
     [[nodiscard]] TemplateSource& templates() { return *templates_; }
     void SetTemplates(std::unique_ptr<TemplateSource> templates);
 

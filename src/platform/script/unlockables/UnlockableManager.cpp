@@ -15,8 +15,10 @@ UnlockableManager::UnlockableManager(World& world, const EngineConfiguration& co
         } else {
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const auto& entry = (*it)[i];
-                if (entry.is_string() && !entry.get<std::string>().empty()) configured_[entry.get<std::string>()] = false;
-                else Log::Error("game.json: /unlockables/items/" + std::to_string(i) + " must be a non-empty string");
+                if (entry.is_string() && !entry.get<std::string>().empty())
+                    configured_[entry.get<std::string>()] = false;
+                else
+                    Log::Error("game.json: /unlockables/items/" + std::to_string(i) + " must be a non-empty string");
             }
         }
     }

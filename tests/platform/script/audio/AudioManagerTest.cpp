@@ -337,7 +337,8 @@ TEST_F(AudioManagerTest, AGameStateHoldsTheMusicAndALoadPlaysItAgain) {
     auto load = audio->LoadGameStateAsync(*reread);
     Step();
     EXPECT_TRUE(load.IsSucceeded());
-    EXPECT_EQ(audio->PlayedBgm(), (std::vector<std::string>{"Music/Theme", "Music/Rain"})) << "what plays besides is stopped";
+    EXPECT_EQ(audio->PlayedBgm(), (std::vector<std::string>{"Music/Theme", "Music/Rain"}))
+        << "what plays besides is stopped";
     ASSERT_NE(Heard(AudioChannel::Bgm, "Music/Theme"), nullptr);
     EXPECT_FLOAT_EQ(Heard(AudioChannel::Bgm, "Music/Theme")->volume, 0.7f);
     EXPECT_TRUE(Heard(AudioChannel::Bgm, "Music/Theme")->loop);
@@ -383,16 +384,19 @@ TEST(ClipLengthTest, ReadsOggVorbisLengthsFromTheLastPage) {
     const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     const std::string head = OggPage(0, 7, {VorbisIdentification(22050)});
     const std::string audio = std::string(40, 'x');
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(22050, 7, {audio}) + OggPage(55125, 7, {audio}))), 2.5);
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(~0ull, 7, {audio}))), 2.0)
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(22050, 7, {audio}) + OggPage(55125, 7, {audio}))),
+                     2.5);
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(~0ull, 7, {audio}))),
+                     2.0)
         << "a last page on which no packet ends gives no count";
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(999999, 8, {audio}))), 2.0)
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(999999, 8, {audio}))),
+                     2.0)
         << "another stream's pages are not this one's";
     EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head)), 0.0) << "headers only: no samples";
     const std::string unreadable[] = {
-        head.substr(0, 40),                                                            // cut in its header
+        head.substr(0, 40),                                                                // cut in its header
         OggPage(0, 7, {"\x01opus" + std::string(20, '\0')}) + OggPage(48000, 7, {audio}),  // not Vorbis
-        OggPage(0, 7, {VorbisIdentification(0)}) + OggPage(48000, 7, {audio}),         // no rate
+        OggPage(0, 7, {VorbisIdentification(0)}) + OggPage(48000, 7, {audio}),             // no rate
     };
     for (const auto& data : unreadable) EXPECT_FALSE(ReadClipLength(".ogg", bytes(data))) << data.size() << " bytes";
 }
@@ -402,14 +406,12 @@ TEST(ClipLengthTest, ReadsWaveHeadersAndStandIns) {
     EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1.5))), 1.5);
     EXPECT_DOUBLE_EQ(*ReadClipLength(".json", bytes(R"({"seconds": 3})")), 3.0);
     const std::pair<const char*, std::string> unreadable[] = {
-        {".wav", "RIFF"},
-        {".wav", Wave(1).substr(0, 30)},
-        {".json", "{"},
-        {".json", R"({"seconds": -1})"},
+        {".wav", "RIFF"}, {".wav", Wave(1).substr(0, 30)}, {".json", "{"}, {".json", R"({"seconds": -1})"},
         {".ogg", "OggS"},
     };
     for (const auto& [extension, data] : unreadable) EXPECT_FALSE(ReadClipLength(extension, bytes(data))) << extension;
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1).substr(0, 44 + 8000))), 0.5) << "a cut file plays what it has";
+    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1).substr(0, 44 + 8000))), 0.5)
+        << "a cut file plays what it has";
 }
 
 TEST(ClipLengthTest, ALengthComesFromTheSamplesThereNotFromWhatTheHeaderClaims) {
@@ -430,7 +432,8 @@ TEST(ClipLengthTest, ALengthComesFromTheSamplesThereNotFromWhatTheHeaderClaims) 
              Case{".wav", Wave(1, {.rate = 1}), "its header says 1 samples a second"},
              Case{".wav", Wave(1, {.channels = 0}), "its header says 0 channels"},
              Case{".wav", Wave(1, {.bits = 0}), "its header says 0 bits a sample"},
-             Case{".wav", Wave(1, {.format = 2, .byteRate = 1}), "its header says 1 bytes a second for 8000 samples a second"},
+             Case{".wav", Wave(1, {.format = 2, .byteRate = 1}),
+                  "its header says 1 bytes a second for 8000 samples a second"},
              Case{".wav", Wave(1).substr(0, 30), "its format chunk is cut short"},
              Case{".wav", Wave(1).substr(0, 36), "it has no data chunk"},
              Case{".wav", "RIFF", "it is not a RIFF/WAVE file"},

@@ -30,7 +30,9 @@ protected:
         message.text = std::move(text);
         return message;
     }
-    std::vector<BacklogMessageUI*> Views() { return backlog()->messagesContainer->GetComponentsInChildren<BacklogMessageUI>(); }
+    std::vector<BacklogMessageUI*> Views() {
+        return backlog()->messagesContainer->GetComponentsInChildren<BacklogMessageUI>();
+    }
 };
 
 TEST_F(BacklogPanelTest, EachEntryGetsAViewWhoseLabelHookSeesChoices) {
@@ -69,7 +71,10 @@ TEST_F(BacklogPanelTest, SavedEntriesThatDoNotReadAreLeftOutWithAWarning) {
     Start();
     using J = StateMap::Json;
     J record = J::array();
-    record.push_back({{"Choice", false}, {"author", "Kai"}, {"text", "kept"}, {"rollbackSpot", {{"scriptName", "A"}, {"lineIndex", 4}}}});
+    record.push_back({{"Choice", false},
+                      {"author", "Kai"},
+                      {"text", "kept"},
+                      {"rollbackSpot", {{"scriptName", "A"}, {"lineIndex", 4}}}});
     record.push_back({{"Choice", "yes"}, {"text", "bad flag"}});
     record.push_back(42);
     record.push_back({{"text", "also kept"}, {"voiceClips", {"v1"}}});
@@ -77,7 +82,8 @@ TEST_F(BacklogPanelTest, SavedEntriesThatDoNotReadAreLeftOutWithAWarning) {
     ASSERT_EQ(backlog()->messages().size(), 2u);
     EXPECT_EQ(backlog()->messages()[0].rollbackSpot, (PlaybackSpot{"A", 4, 0}));
     EXPECT_EQ(backlog()->messages()[1].voiceClips, std::vector<std::string>{"v1"});
-    EXPECT_TRUE(log().Contains("Backlog: left out 2 saved entries that could not be read (the first: Choice is not true or false)"));
+    EXPECT_TRUE(log().Contains(
+        "Backlog: left out 2 saved entries that could not be read (the first: Choice is not true or false)"));
 
     backlog()->LoadMessages(J("not a list"));
     EXPECT_TRUE(backlog()->messages().empty());

@@ -113,7 +113,8 @@ TEST_F(ChoiceHandlerTest, AClickRaisesTheChoiceHidesTheHandlerAndRecordsTheBackl
 TEST_F(ChoiceHandlerTest, AListenerOfferingTheNextChoicesAtOnceKeepsThemOnScreen) {
     WriteScene("Panels/Choices", ChoicesScene("Choices", "ButtonList", /*fadeTime*/ 0.3));
     Start();
-    choices().onChoiceSelected.AddListener([&](const ChoiceState&) { (void)choices().AddChoice("ButtonList", Choice("n", "Next")); });
+    choices().onChoiceSelected.AddListener(
+        [&](const ChoiceState&) { (void)choices().AddChoice("ButtonList", Choice("n", "Next")); });
     (void)choices().AddChoice("ButtonList", Choice("a", "First"));
     StepSeconds(0.5);
     ASSERT_TRUE(choices().SelectChoice("ButtonList", "a"));
@@ -146,7 +147,9 @@ TEST_F(ChoiceHandlerTest, MissingTemplatesAndHandlersAreLogged) {
     ChoiceState odd = Choice("x", "Odd");
     odd.buttonPath = "Buttons/Nowhere";
     EXPECT_FALSE(choices().AddChoice("ButtonList", odd));
-    EXPECT_TRUE(log().Contains("Choice handler 'ButtonList': the choice \"Odd\" has no button: the template 'Buttons/Nowhere' could not be built"));
+    EXPECT_TRUE(
+        log().Contains("Choice handler 'ButtonList': the choice \"Odd\" has no button: the template 'Buttons/Nowhere' "
+                       "could not be built"));
     EXPECT_FALSE(choices().AddChoice("Nobody", Choice("y", "Lost")));
     EXPECT_TRUE(log().Contains("Choices: there is no choice handler 'Nobody' for the choice \"Lost\""));
     EXPECT_TRUE(handler().buttons().empty());

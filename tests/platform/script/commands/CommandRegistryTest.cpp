@@ -48,8 +48,9 @@ protected:
 };
 
 TEST_F(CommandRegistryTest, EveryParameterTypeIsRead) {
-    auto command = Make("@everything \"Hi there\" count:-3 lock:True color:1,0.5,0,1 names:a,b goto:.Left "
-                        "summary:\"Go left\" if:\"x > 1\"");
+    auto command = Make(
+        "@everything \"Hi there\" count:-3 lock:True color:1,0.5,0,1 names:a,b goto:.Left "
+        "summary:\"Go left\" if:\"x > 1\"");
     ASSERT_NE(command, nullptr) << (errors.empty() ? "" : errors[0].ToString());
     auto& e = static_cast<Everything&>(*command);
     EXPECT_EQ(*e.text, "Hi there");
@@ -97,7 +98,8 @@ TEST_F(CommandRegistryTest, AReusedCommandForgetsThePreviousLine) {
     EXPECT_EQ(*second->condition, "");
 
     EXPECT_NE(registry.Read(lines.at(2), "Prologue", errors, workspace), nullptr);
-    EXPECT_EQ(registry.Read(lines.at(3), "Prologue", errors, workspace), nullptr) << "the required value is not carried over";
+    EXPECT_EQ(registry.Read(lines.at(3), "Prologue", errors, workspace), nullptr)
+        << "the required value is not carried over";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 4);
     EXPECT_EQ(errors[0].message, "@CustomPassEnd: missing required parameter 'end'");

@@ -16,7 +16,8 @@ struct Journal {
     void Watch(InputSampler& sampler) {
         sampler.onStart.AddListener([this] { lines.push_back("start"); });
         sampler.onValueChanged.AddListener([this](bool active) { lines.push_back(active ? "on" : "off"); });
-        sampler.onAxisChanged.AddListener([this](float v) { lines.push_back("axis " + std::to_string(static_cast<int>(v))); });
+        sampler.onAxisChanged.AddListener(
+            [this](float v) { lines.push_back("axis " + std::to_string(static_cast<int>(v))); });
         sampler.onEnd.AddListener([this] { lines.push_back("end"); });
     }
 };

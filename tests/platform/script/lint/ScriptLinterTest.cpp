@@ -61,21 +61,21 @@ TEST_F(ScriptLinterTest, ACleanFolderHasNothingToSay) {
 
 TEST_F(ScriptLinterTest, FindsEveryKindOfProblemAndKeepsGoing) {
     Write("scripts/Start.txt",
-          "# Start\n"                                 // 1
-          "# Start\n"                                 // 2  label twice
-          "@nonsense 1\n"                             // 3  unknown alias
-          "@Goto .Start colour:red\n"                 // 4  unknown parameter
-          "@Wait\n"                                   // 5  missing required value
-          "@Wait soon\n"                              // 6  value does not fit
-          "@Goto .Nowhere\n"                          // 7  missing label
-          "@Gosub Missing.Start\n"                    // 8  missing script
-          "@choice \"Go\" goto:Side.Outside\n"        // 9  missing label in another script
-          "@back Backgrounds/Desert\n"                // 10 missing picture
-          "@bgm Music/Storm\n"                        // 11 missing clip
-          "@char Ana\n"                               // 12 missing default picture
-          "@SetCustomVariable \"a = \" if:\"(a\"\n"   // 13 if: and the assignments do not parse
-          "@print \"open\n"                           // 14 not closed (the parser's, reported once)
-          "@back ../../etc/passwd\n"                  // 15 leaves the content folder
+          "# Start\n"                                // 1
+          "# Start\n"                                // 2  label twice
+          "@nonsense 1\n"                            // 3  unknown alias
+          "@Goto .Start colour:red\n"                // 4  unknown parameter
+          "@Wait\n"                                  // 5  missing required value
+          "@Wait soon\n"                             // 6  value does not fit
+          "@Goto .Nowhere\n"                         // 7  missing label
+          "@Gosub Missing.Start\n"                   // 8  missing script
+          "@choice \"Go\" goto:Side.Outside\n"       // 9  missing label in another script
+          "@back Backgrounds/Desert\n"               // 10 missing picture
+          "@bgm Music/Storm\n"                       // 11 missing clip
+          "@char Ana\n"                              // 12 missing default picture
+          "@SetCustomVariable \"a = \" if:\"(a\"\n"  // 13 if: and the assignments do not parse
+          "@print \"open\n"                          // 14 not closed (the parser's, reported once)
+          "@back ../../etc/passwd\n"                 // 15 leaves the content folder
           "Fine.\n");
     const std::vector<std::string> expected{
         "Start:2: label 'Start' is defined twice",
@@ -102,8 +102,9 @@ TEST_F(ScriptLinterTest, FindsEveryKindOfProblemAndKeepsGoing) {
 TEST_F(ScriptLinterTest, ProblemsComeSortedByScriptAndLine) {
     Write("scripts/B.txt", "@Goto A.Nope\n");
     Write("scripts/A.txt", "\n@Wait -1\n@nonsense\n");
-    EXPECT_EQ(Lint(), (std::vector<std::string>{"A:2: @Wait: cannot wait a negative time", "A:3: unknown command 'nonsense'",
-                                                "B:1: @Goto: script 'A' has no label 'Nope'"}));
+    EXPECT_EQ(Lint(),
+              (std::vector<std::string>{"A:2: @Wait: cannot wait a negative time", "A:3: unknown command 'nonsense'",
+                                        "B:1: @Goto: script 'A' has no label 'Nope'"}));
 }
 
 // Each statement is checked once a script: a repeated one is still reported on every line, and the
@@ -111,9 +112,10 @@ TEST_F(ScriptLinterTest, ProblemsComeSortedByScriptAndLine) {
 TEST_F(ScriptLinterTest, ARepeatedStatementIsReportedOnEveryLine) {
     Write("scripts/A.txt", "@Goto .Here\n@Wait soon\n@Wait soon\n# Here\n@Goto .Here\n");
     Write("scripts/B.txt", "@Goto .Here\n");
-    EXPECT_EQ(Lint(), (std::vector<std::string>{"A:2: @Wait: the nameless value: 'soon' is not a number (decimal expected)",
-                                                "A:3: @Wait: the nameless value: 'soon' is not a number (decimal expected)",
-                                                "B:1: @Goto: script 'B' has no label 'Here'"}));
+    EXPECT_EQ(Lint(),
+              (std::vector<std::string>{"A:2: @Wait: the nameless value: 'soon' is not a number (decimal expected)",
+                                        "A:3: @Wait: the nameless value: 'soon' is not a number (decimal expected)",
+                                        "B:1: @Goto: script 'B' has no label 'Here'"}));
 }
 
 }  // namespace

@@ -25,15 +25,12 @@ TEST_F(CharacterManagerTest, DisplayNamesComeFromTextsThenConfigurationThenTheId
         std::optional<std::string> name;
     };
     const Case cases[] = {
-        {"en", "Kai", "Kai the Smith"},              // CharacterNames of the source locale
-        {"ja", "Morwen", "モルウェン"},              // CharacterNames of the selected locale
-        {"ja", "Kai", "Kai the Smith"},              // falls back to the source locale's text
-        {"zh-CN", "Morwen", "Morwen"},
-        {"en", "Guide", "Old Tam the Guide"},        // configured, written as an expression
-        {"en", "Nameless", std::nullopt},
-        {"en", "Stranger", std::nullopt},
-        {"en", "", std::nullopt},
-        {"en", "  ", std::nullopt},
+        {"en", "Kai", "Kai the Smith"},  // CharacterNames of the source locale
+        {"ja", "Morwen", "モルウェン"},  // CharacterNames of the selected locale
+        {"ja", "Kai", "Kai the Smith"},  // falls back to the source locale's text
+        {"zh-CN", "Morwen", "Morwen"},    {"en", "Guide", "Old Tam the Guide"},  // configured, written as an expression
+        {"en", "Nameless", std::nullopt}, {"en", "Stranger", std::nullopt},
+        {"en", "", std::nullopt},         {"en", "  ", std::nullopt},
     };
     for (const auto& c : cases) {
         Select(c.locale);
@@ -74,7 +71,8 @@ TEST_F(CharacterManagerTest, TheGameCanChangeDisplayNames) {
 }
 
 TEST_F(CharacterManagerTest, ConfigurationMistakesAreNamed) {
-    WriteFile("game.json", R"({"characters": {"A": 3, "B": {"displayName": 4}, "C/D": [], "E": {"displayName": "Eve"}}})");
+    WriteFile("game.json",
+              R"({"characters": {"A": 3, "B": {"displayName": 4}, "C/D": [], "E": {"displayName": "Eve"}}})");
     RestartEngine();
     EXPECT_TRUE(log().Contains("game.json: /characters/A must be an object"));
     EXPECT_TRUE(log().Contains("game.json: /characters/B/displayName must be a string"));

@@ -53,15 +53,12 @@ protected:
     }
 
     static void AddEngineServices() {
-        ScriptEngine::AddServiceFactory([](World&, const EngineConfiguration& config) {
-            return std::make_unique<LocalizationManager>(config);
-        });
-        ScriptEngine::AddServiceFactory([](World&, const EngineConfiguration& config) {
-            return std::make_unique<TextManager>(config);
-        });
-        ScriptEngine::AddServiceFactory([](World&, const EngineConfiguration& config) {
-            return std::make_unique<CharacterManager>(config);
-        });
+        ScriptEngine::AddServiceFactory(
+            [](World&, const EngineConfiguration& config) { return std::make_unique<LocalizationManager>(config); });
+        ScriptEngine::AddServiceFactory(
+            [](World&, const EngineConfiguration& config) { return std::make_unique<TextManager>(config); });
+        ScriptEngine::AddServiceFactory(
+            [](World&, const EngineConfiguration& config) { return std::make_unique<CharacterManager>(config); });
     }
 
     void WriteFile(const std::string& relative, const std::string& text) const {

@@ -22,9 +22,8 @@ TEST_F(LocalizationManagerTest, SelectingALocaleReloadsTextsBeforeNotifying) {
     StartEngine();
     std::vector<std::string> seen;
     int textReloads = 0;
-    localization().OnLocaleChanged().AddListener([&](const std::string& locale) {
-        seen.push_back(locale + ":" + texts().GetRecordValue("Title", "UI"));
-    });
+    localization().OnLocaleChanged().AddListener(
+        [&](const std::string& locale) { seen.push_back(locale + ":" + texts().GetRecordValue("Title", "UI")); });
     texts().OnManagedTextChanged().AddListener([&] { ++textReloads; });
 
     Select("ja");
@@ -39,7 +38,8 @@ TEST_F(LocalizationManagerTest, SelectingALocaleReloadsTextsBeforeNotifying) {
     Select("xx");
     EXPECT_EQ(localization().SelectedLocale(), "ja");
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(log().ContainsExact("Cannot select locale 'xx': it is not one of the available locales (en, ja, zh-CN)"));
+    EXPECT_TRUE(
+        log().ContainsExact("Cannot select locale 'xx': it is not one of the available locales (en, ja, zh-CN)"));
 
     Select("en");
     EXPECT_EQ(seen.back(), "en:The Last Lantern");
@@ -54,8 +54,9 @@ TEST_F(LocalizationManagerTest, TheSelectionCompletesInsideTheCall) {
     EXPECT_TRUE(task.IsCompleted());
     StateMap settings;
     localization().SaveSettingsState(settings);
-    EXPECT_EQ(settings.GetState<LocalizationManager::State>(StateMap::DefaultKey<LocalizationManager>())->selectedLocale,
-              "zh-CN");
+    EXPECT_EQ(
+        settings.GetState<LocalizationManager::State>(StateMap::DefaultKey<LocalizationManager>())->selectedLocale,
+        "zh-CN");
 }
 
 TEST_F(LocalizationManagerTest, TheSelectedLocaleIsRestoredFromTheSettingsAfterARestart) {
@@ -113,11 +114,22 @@ TEST_F(LocalizationManagerTest, ConfigurationMistakesAreNamedAndLeftAtTheirDefau
         {R"("localization": [])", "/localization must be an object", {"en"}, "en"},
         {R"("localization": {"locales": "ja"})", "/localization/locales must be an array of strings", {"en"}, "en"},
         {R"("localization": {"locales": ["ja", 3]})", "/localization/locales/1 must be a string", {"en", "ja"}, "en"},
-        {R"("localization": {"locales": ["../../etc"]})", "/localization/locales/0 '../../etc' is not a locale code", {"en"}, "en"},
-        {R"("localization": {"sourceLocale": 1, "locales": ["ja"]})", "/localization/sourceLocale must be a string", {"en", "ja"}, "en"},
-        {R"("localization": {"sourceLocale": "ja", "locales": ["en", "ja"], "defaultLocale": "en"})", nullptr, {"ja", "en"}, "en"},
+        {R"("localization": {"locales": ["../../etc"]})",
+         "/localization/locales/0 '../../etc' is not a locale code",
+         {"en"},
+         "en"},
+        {R"("localization": {"sourceLocale": 1, "locales": ["ja"]})",
+         "/localization/sourceLocale must be a string",
+         {"en", "ja"},
+         "en"},
+        {R"("localization": {"sourceLocale": "ja", "locales": ["en", "ja"], "defaultLocale": "en"})",
+         nullptr,
+         {"ja", "en"},
+         "en"},
         {R"("localization": {"locales": ["ja"], "defaultLocale": "fr"})",
-         "/localization/defaultLocale 'fr' is neither the source locale nor one of /localization/locales", {"en", "ja"}, "en"},
+         "/localization/defaultLocale 'fr' is neither the source locale nor one of /localization/locales",
+         {"en", "ja"},
+         "en"},
     };
     for (const auto& c : cases) {
         WriteFile("game.json", std::string("{") + c.section + "}");

@@ -46,7 +46,8 @@ TEST(ManagedTextDocumentTest, EscapedValuesReadBackUnchanged) {
 TEST(ManagedTextDocumentTest, ErrorsNameFileAndLineAndCutLongLines) {
     const auto doc = ManagedTextDocument::Parse("ok: 1\n" + std::string(200, 'x') + "\n", "text/en/Long.txt");
     ASSERT_EQ(doc.errors().size(), 1u);
-    EXPECT_EQ(doc.errors()[0].ToString(), "text/en/Long.txt:2: expected 'key: value', found '" + std::string(60, 'x') + "…'");
+    EXPECT_EQ(doc.errors()[0].ToString(),
+              "text/en/Long.txt:2: expected 'key: value', found '" + std::string(60, 'x') + "…'");
     EXPECT_EQ(doc.records().size(), 1u);
     const auto binary = ManagedTextDocument::Parse(std::string("\0\xff\xfe:\n\0", 7), "b");
     EXPECT_EQ(binary.records().size(), 1u) << "odd bytes are data, not a crash";

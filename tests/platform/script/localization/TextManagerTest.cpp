@@ -20,10 +20,10 @@ TEST_F(TextManagerTest, TextsFallBackToTheSourceLocaleThenToEmpty) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Title", "最後のランタン"},                 // translated (file with BOM and CR LF)
-        {"Quit", "Quit game"},                       // only in the source locale, blanks trimmed
-        {"Credits", "Made by\nthe lantern crew"},    // escapes
-        {"Extra", "日本語だけ"},                     // only in the selected locale
+        {"Title", "最後のランタン"},               // translated (file with BOM and CR LF)
+        {"Quit", "Quit game"},                     // only in the source locale, blanks trimmed
+        {"Credits", "Made by\nthe lantern crew"},  // escapes
+        {"Extra", "日本語だけ"},                   // only in the selected locale
         {"Nowhere", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(texts().GetRecordValue(c.key, "UI"), c.expected) << c.key;
@@ -38,9 +38,11 @@ TEST_F(TextManagerTest, TextsFallBackToTheSourceLocaleThenToEmpty) {
 TEST_F(TextManagerTest, GetAllMergesTheLocaleOverTheSourceInFileOrder) {
     StartEngine();
     Select("ja");
-    const std::vector<ManagedTextRecord> expected{
-        {"Title", "最後のランタン"}, {"Start", "はじめる"}, {"Quit", "Quit game"},
-        {"Credits", "Made by\nthe lantern crew"}, {"Extra", "日本語だけ"}};
+    const std::vector<ManagedTextRecord> expected{{"Title", "最後のランタン"},
+                                                  {"Start", "はじめる"},
+                                                  {"Quit", "Quit game"},
+                                                  {"Credits", "Made by\nthe lantern crew"},
+                                                  {"Extra", "日本語だけ"}};
     EXPECT_EQ(texts().GetAll("UI"), expected);
     EXPECT_EQ(texts().Categories(), (std::vector<std::string>{"CharacterNames", "UI"}))
         << "script translations are not categories";
@@ -125,7 +127,8 @@ TEST_F(TextManagerTest, TheScriptTextTransformSeesEveryResolvedText) {
     WriteFile("text/ja/Scripts/Chapter3.txt", "~0000000a: Morwen はここにいる\n");
     Select("ja");
     EXPECT_EQ(LocalizableText::FromId("Chapter3", "~0000000a").ToString(), "███ はここにいる") << "a translation";
-    EXPECT_EQ(LocalizableText::FromScript("Chapter3", "Morwen and QMorwen").ToString(), "███ and Q███") << "a source text";
+    EXPECT_EQ(LocalizableText::FromScript("Chapter3", "Morwen and QMorwen").ToString(), "███ and Q███")
+        << "a source text";
     texts().SetScriptTextTransform({});
     EXPECT_EQ(LocalizableText::FromScript("Chapter3", "Morwen").ToString(), "Morwen");
 }

@@ -63,7 +63,9 @@ public:
         cleared.push_back(handlerId);
         std::erase_if(shown, [&](const auto& entry) { return entry.first == handlerId; });
     }
-    ListenerHandle AddSelectionListener(SelectionListener listener) override { return selected_.AddListener(std::move(listener)); }
+    ListenerHandle AddSelectionListener(SelectionListener listener) override {
+        return selected_.AddListener(std::move(listener));
+    }
     void RemoveSelectionListener(ListenerHandle handle) override { selected_.RemoveListener(handle); }
 
     // What a click on the n-th button does: the handler clears and tells its listeners.
@@ -101,7 +103,9 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    void WriteScript(const std::string& name, const std::string& text) const { Write("scripts/" + name + ".txt", text); }
+    void WriteScript(const std::string& name, const std::string& text) const {
+        Write("scripts/" + name + ".txt", text);
+    }
 
     void Start() {
         ScriptEngine::SetServiceFactories(EngineServiceFactories());
@@ -126,10 +130,12 @@ protected:
 
     // Continues every printed line until playback stops (or `maxSeconds` pass).
     bool ContinueUntilStopped(double maxSeconds = 10) {
-        return StepUntil([&] {
-            if (player->WaitingForInput()) player->Continue();
-            return !player->Playing();
-        }, maxSeconds);
+        return StepUntil(
+            [&] {
+                if (player->WaitingForInput()) player->Continue();
+                return !player->Playing();
+            },
+            maxSeconds);
     }
 
     std::string Variable(const std::string& name) {

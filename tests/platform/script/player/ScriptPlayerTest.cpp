@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "PlayerFixture.h"
 #include "platform/script/Expression.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/unlockables/UnlockableManager.h"
-#include "PlayerFixture.h"
 
 namespace engine {
 namespace {
@@ -65,12 +65,15 @@ TEST_F(ScriptPlayerTest, ACommandThatFailsIsLoggedWithItsPlaceAndPlaybackGoesOn)
     Play("Broken");
     ASSERT_TRUE(ContinueUntilStopped());
     EXPECT_EQ(printer->Texts(), (Lines{"First", "Last"}));
-    EXPECT_TRUE(log().ContainsExact("Script command failed at Broken:2 @Return: @Return without a @Gosub to return to"));
+    EXPECT_TRUE(
+        log().ContainsExact("Script command failed at Broken:2 @Return: @Return without a @Gosub to return to"));
     EXPECT_TRUE(log().Contains("Script command failed at Broken:3 @back: resource 'Backgrounds/Nowhere' not found"));
-    EXPECT_TRUE(log().ContainsExact("Script command failed at Broken:4 @Goto: script 'Broken' has no label 'NoSuchLabel'"));
+    EXPECT_TRUE(
+        log().ContainsExact("Script command failed at Broken:4 @Goto: script 'Broken' has no label 'NoSuchLabel'"));
     EXPECT_TRUE(log().ContainsExact("Script command failed at Broken:5 @Goto: script 'Missing' cannot be played"));
     EXPECT_TRUE(log().ContainsExact("Script Broken:6: unknown command 'nonsense'")) << "reported when the script loads";
-    EXPECT_TRUE(log().ContainsExact("Script Broken:7: unknown command 'nonsense'")) << "a repeated line is reported again";
+    EXPECT_TRUE(log().ContainsExact("Script Broken:7: unknown command 'nonsense'"))
+        << "a repeated line is reported again";
     EXPECT_TRUE(player->Stage().background.empty());
 }
 
@@ -102,7 +105,8 @@ TEST_F(ScriptPlayerTest, IfSkipsACommandWhenFalseAndABrokenConditionIsACommandEr
         ASSERT_TRUE(ContinueUntilStopped());
         EXPECT_EQ(Variable("a"), cases[i].expectedA);
         EXPECT_EQ(printer->Texts(), Lines{"After"}) << "playback goes on either way";
-        EXPECT_EQ(log().Contains("Script command failed at If" + std::to_string(i) + ":1 @SetCustomVariable: if:\"" + cases[i].condition + "\": "),
+        EXPECT_EQ(log().Contains("Script command failed at If" + std::to_string(i) + ":1 @SetCustomVariable: if:\"" +
+                                 cases[i].condition + "\": "),
                   cases[i].error);
     }
 }
@@ -155,7 +159,7 @@ TEST_F(ScriptPlayerTest, APrintedLineWaitsForContinueAndAContinueWhileRevealingR
     EXPECT_EQ(printer->printed.size(), 1u) << "no input, no auto-play: it waits";
 
     PressKey(KeyCode::Return);  // the "Continue" sampler
-    StepSeconds(1);  // "Two" reveals over 30 frames
+    StepSeconds(1);             // "Two" reveals over 30 frames
     EXPECT_EQ(printer->Texts(), (Lines{"Kai: One", "Two"}));
     EXPECT_TRUE(player->WaitingForInput());
     EXPECT_EQ(printer->printed[0].lineNumber, 1);
@@ -238,7 +242,8 @@ TEST_F(ScriptPlayerTest, APickedChoiceRunsItsAssignmentsAndContinuesAtTheTarget)
     EXPECT_EQ(Variable("a"), "1");
     EXPECT_EQ(printer->Texts(), (Lines{"Kai: What now?", "Kai: Then I'll wait too."}));
 
-    for (const auto& [pick, expected] : std::vector<std::pair<std::size_t, std::string>>{{1, "Inside"}, {2, "Shrugged"}}) {
+    for (const auto& [pick, expected] :
+         std::vector<std::pair<std::size_t, std::string>>{{1, "Inside"}, {2, "Shrugged"}}) {
         Play("Start");
         ASSERT_TRUE(ContinueUntilStopped());
         choices->Pick(pick);
@@ -317,7 +322,9 @@ TEST_F(ScriptPlayerTest, TheSpotStageAndGosubsAreSavedInTheSlotAndPutBackOnLoad)
 }
 
 TEST_F(ScriptPlayerTest, AGameSavedAtAChoiceGetsItsChoicesBackOnLoad) {
-    WriteScript("Start", "Pick one\n@choice \"Left\" goto:.Left\n@choice \"Right\" goto:.Right\n@Stop\n# Left\nLeft\n# Right\nRight\n");
+    WriteScript(
+        "Start",
+        "Pick one\n@choice \"Left\" goto:.Left\n@choice \"Right\" goto:.Right\n@Stop\n# Left\nLeft\n# Right\nRight\n");
     Start();
     Play("Start");
     ASSERT_TRUE(ContinueUntilStopped());
@@ -352,7 +359,8 @@ TEST_F(ScriptPlayerTest, ADamagedRecordOrNoneStartsFromNothing) {
 
     // A slot saved by a runaway Gosub holds more returns than a game may: not put back.
     StateMap::Json spots = StateMap::Json::array();
-    for (std::size_t i = 0; i <= ScriptPlayer::kMaxGosubDepth; ++i) spots.push_back({{"scriptName", "Start"}, {"lineIndex", 0}});
+    for (std::size_t i = 0; i <= ScriptPlayer::kMaxGosubDepth; ++i)
+        spots.push_back({{"scriptName", "Start"}, {"lineIndex", 0}});
     game.SetRaw(StateMap::DefaultKey<ScriptPlayer>(), StateMap::Json{{"scriptName", "Start"}, {"gosubStack", spots}});
     auto deep = player->LoadGameStateAsync(game);
     ASSERT_TRUE(deep.IsCompleted());
@@ -399,8 +407,12 @@ TEST_F(ScriptPlayerTest, RunawayGosubsAndDoublingTextsStopAtALimitNamingTheLine)
     EXPECT_EQ(printer->Texts(), (Lines{"Done"}));
     EXPECT_TRUE(log().Contains("Script command failed at Runaway:2 @Gosub: @Gosub nested more than 1000 deep"));
     EXPECT_EQ(player->GosubStack().size(), ScriptPlayer::kMaxGosubDepth);
-    EXPECT_TRUE(log().Contains("Script command failed at Runaway:6 @SetCustomVariable: 's = s + s': the text would be longer than 1048576 bytes at column 7"));
-    EXPECT_TRUE(log().Contains("Script command failed at Runaway:11 @SetCustomVariable: 't += t': the text would be longer than 1048576 bytes at column 3"));
+    EXPECT_TRUE(
+        log().Contains("Script command failed at Runaway:6 @SetCustomVariable: 's = s + s': the text would be longer "
+                       "than 1048576 bytes at column 7"));
+    EXPECT_TRUE(
+        log().Contains("Script command failed at Runaway:11 @SetCustomVariable: 't += t': the text would be longer "
+                       "than 1048576 bytes at column 3"));
     EXPECT_EQ(Variable("s").size(), kMaxScriptTextBytes);
     EXPECT_EQ(Variable("t").size(), kMaxScriptTextBytes);
 }

@@ -8,9 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/async/Task.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -55,7 +54,9 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
-    void WriteScene(const std::string& name, const Json& scene) const { WriteFile("scenes/" + name + ".json", scene.dump(2)); }
+    void WriteScene(const std::string& name, const Json& scene) const {
+        WriteFile("scenes/" + name + ".json", scene.dump(2));
+    }
 
     // Lists of objects go through List: clang reads a one-element braced list given as a Json
     // argument as the element itself, gcc as an array of it.
@@ -70,35 +71,50 @@ protected:
     static Json DialogueScene() {
         return {{"objects",
                  List({Object("Dialogue",
-                         {{{"type", "TextPrinterPanel"}, {"printerId", "Dialogue"}, {"fadeTime", 0}, {"authorLabel", "Dialogue/NamePlate/Name"},
-                           {"authorPanel", "Dialogue/NamePlate"}, {"text", "Dialogue/Text"}}},
-                         List({Object("NamePlate", Json::array(), List({Object("Name", {{{"type", "Text"}}})})),
-                          Object("Text", {{{"type", "Text"}}, {{"type", "RevealableText"}}})}))})}};
+                              {{{"type", "TextPrinterPanel"},
+                                {"printerId", "Dialogue"},
+                                {"fadeTime", 0},
+                                {"authorLabel", "Dialogue/NamePlate/Name"},
+                                {"authorPanel", "Dialogue/NamePlate"},
+                                {"text", "Dialogue/Text"}}},
+                              List({Object("NamePlate", Json::array(), List({Object("Name", {{{"type", "Text"}}})})),
+                                    Object("Text", {{{"type", "Text"}}, {{"type", "RevealableText"}}})}))})}};
     }
     static Json ChoicesScene(const std::string& name, const std::string& handlerId, double fadeTime = 0) {
-        return {{"objects",
-                 List({Object(name,
-                         {{{"type", "ChoiceHandlerPanel"}, {"handlerId", handlerId}, {"fadeTime", fadeTime},
-                           {"buttonsContainer", name + "/Buttons"}, {"defaultButtonTemplate", "Buttons/Choice"}}},
-                         List({Object("Buttons", Json::array())}))})}};
+        return {{"objects", List({Object(name,
+                                         {{{"type", "ChoiceHandlerPanel"},
+                                           {"handlerId", handlerId},
+                                           {"fadeTime", fadeTime},
+                                           {"buttonsContainer", name + "/Buttons"},
+                                           {"defaultButtonTemplate", "Buttons/Choice"}}},
+                                         List({Object("Buttons", Json::array())}))})}};
     }
     static Json ButtonScene(const std::string& name, const std::string& buttonType = "ChoiceHandlerButton") {
-        return {{"objects",
-                 List({Object(name, {{{"type", "Image"}}, {{"type", "Button"}}, {{"type", buttonType}, {"label", name + "/Label"}}},
-                         List({Object("Label", {{{"type", "Text"}}})}))})}};
+        return {
+            {"objects",
+             List({Object(
+                 name, {{{"type", "Image"}}, {{"type", "Button"}}, {{"type", buttonType}, {"label", name + "/Label"}}},
+                 List({Object("Label", {{{"type", "Text"}}})}))})}};
     }
     static Json BacklogScene() {
-        return {{"objects",
-                 List({Object("Backlog",
-                         {{{"type", "BacklogPanel"}, {"fadeTime", 0}, {"maxMessages", 50}, {"messagesContainer", "Backlog/List"},
-                           {"messageTemplate", "Backlog/Entry"}}},
-                         List({Object("List", Json::array())}))})}};
+        return {{"objects", List({Object("Backlog",
+                                         {{{"type", "BacklogPanel"},
+                                           {"fadeTime", 0},
+                                           {"maxMessages", 50},
+                                           {"messagesContainer", "Backlog/List"},
+                                           {"messageTemplate", "Backlog/Entry"}}},
+                                         List({Object("List", Json::array())}))})}};
     }
     static Json EntryScene(const std::string& viewType = "BacklogMessageUI") {
-        return {{"objects",
-                 List({Object("Entry",
-                         {{{"type", viewType}, {"messageText", "Entry/Message"}, {"authorText", "Entry/Plate/Author"}, {"authorPanel", "Entry/Plate"}}},
-                         List({Object("Message", {{{"type", "Text"}}}), Object("Plate", Json::array(), List({Object("Author", {{{"type", "Text"}}})}))}))})}};
+        return {
+            {"objects",
+             List({Object("Entry",
+                          {{{"type", viewType},
+                            {"messageText", "Entry/Message"},
+                            {"authorText", "Entry/Plate/Author"},
+                            {"authorPanel", "Entry/Plate"}}},
+                          List({Object("Message", {{{"type", "Text"}}}),
+                                Object("Plate", Json::array(), List({Object("Author", {{{"type", "Text"}}})}))}))})}};
     }
 
     // game.json as tests may change it before Start().

@@ -27,7 +27,8 @@ protected:
 
     std::vector<std::string> printed;
     void Listen() {
-        printers().onPrinted.AddListener([this](const PrintedMessage& m) { printed.push_back(m.authorName + "|" + m.text); });
+        printers().onPrinted.AddListener(
+            [this](const PrintedMessage& m) { printed.push_back(m.authorName + "|" + m.text); });
     }
 };
 
@@ -164,7 +165,8 @@ TEST_F(TextPrinterManagerTest, ReadsItsGameJsonSectionAndNamesWrongValues) {
     const std::vector<Case> cases = {
         {{{"maxRevealDelay", 0.1}, {"maxAutoWaitDelay", 0.02}, {"defaultPrinter", "Wide"}}, ""},
         {{{"maxRevealDelay", -1}}, "game.json: /printers/maxRevealDelay must be a number of seconds, 0 or more"},
-        {{{"maxAutoWaitDelay", "slow"}}, "game.json: /printers/maxAutoWaitDelay must be a number of seconds, 0 or more"},
+        {{{"maxAutoWaitDelay", "slow"}},
+         "game.json: /printers/maxAutoWaitDelay must be a number of seconds, 0 or more"},
         {{{"defaultPrinter", ""}}, "game.json: /printers/defaultPrinter must be a non-empty string"},
         {nlohmann::json::array(), "game.json: /printers must be an object; the text printers use their defaults"},
     };

@@ -40,7 +40,9 @@ TEST_F(TextRevealerTest, CharactersAreWhatTheMeasurerCountsAndMarkupTravelsWithT
         {"a<sprite=0>b", true, 2, "a<sprite=0>", "<sprite=0>"},
         {"<b>ab</b>c", false, 2, "<b", "b"},
         {"a < b", true, 3, "a <", "<"},
-        {std::string("x\xFF" "y"), true, 2, std::string("x\xFF"), std::string("\xFF")},
+        {std::string("x\xFF"
+                     "y"),
+         true, 2, std::string("x\xFF"), std::string("\xFF")},
     };
     for (const Case& c : cases) {
         RevealableText& text = MakeText(c.text, c.rich);

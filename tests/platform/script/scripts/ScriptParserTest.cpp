@@ -23,7 +23,8 @@ std::string AuthorOf(std::string text) { return std::string(Parsed(std::move(tex
 std::string TextOf(std::string text) { return std::string(Parsed(std::move(text)).line().text()); }
 
 TEST(ScriptParserTest, StatementKinds) {
-    const auto result = ScriptParser::Parse("Prologue", "# Start\n; a note\nKai: Hello there.\nThe rain fell.\n\n@Goto .End\n");
+    const auto result =
+        ScriptParser::Parse("Prologue", "# Start\n; a note\nKai: Hello there.\nThe rain fell.\n\n@Goto .End\n");
     ASSERT_TRUE(result.ok());
     const auto& lines = result.script.lines();
     ASSERT_EQ(lines.size(), 6u) << "a final line break ends the last line";
@@ -53,7 +54,8 @@ TEST(ScriptParserTest, CommandParameters) {
         {"@CustomPassEnd end:G_END2", {{"end", "G_END2"}}},
         {"@Goto Prologue.Start", {{"", "Prologue.Start"}}},
         {"@SetCustomVariable \"a = 1; b = \\\"x\\\"\"", {{"", "a = 1; b = \"x\""}}},
-        {"@flashInOut inTime:0.2 outTime:0.5 color:1,1,1,1", {{"inTime", "0.2"}, {"outTime", "0.5"}, {"color", "1,1,1,1"}}},
+        {"@flashInOut inTime:0.2 outTime:0.5 color:1,1,1,1",
+         {{"inTime", "0.2"}, {"outTime", "0.5"}, {"color", "1,1,1,1"}}},
         {"@CustomChoice \"Go left\" goto:.Left lock:true if:\"G_END1 == \\\"True\\\"\"",
          {{"", "Go left"}, {"goto", ".Left"}, {"lock", "true"}, {"if", "G_END1 == \"True\""}}},
         {"@title", {}},
@@ -88,7 +90,8 @@ TEST(ScriptParserTest, BadLinesNameTheScriptAndLine) {
     for (const auto& [text, message] : cases) {
         const auto result = ScriptParser::Parse("Broken", text);
         ASSERT_EQ(result.errors.size(), 1u) << text;
-        EXPECT_NE(result.errors[0].message.find(message), std::string::npos) << text << " -> " << result.errors[0].message;
+        EXPECT_NE(result.errors[0].message.find(message), std::string::npos)
+            << text << " -> " << result.errors[0].message;
         EXPECT_TRUE(result.errors[0].ToString().starts_with("Broken:")) << result.errors[0].ToString();
     }
     EXPECT_EQ(ScriptParser::Parse("Broken", "ok\n# Same\n# Same").errors[0].line, 3);
@@ -118,7 +121,8 @@ TEST(ScriptParserTest, TextIdsAreStableAndCanBeGiven) {
 
 TEST(ScriptParserTest, LongScriptsParseLineByLine) {
     std::string text;
-    for (int i = 0; i < 1000; ++i) text += "# L" + std::to_string(i) + "\nKai: line " + std::to_string(i) + "\n@Wait 0.1\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "# L" + std::to_string(i) + "\nKai: line " + std::to_string(i) + "\n@Wait 0.1\n";
     const auto result = ScriptParser::Parse("Long", text);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.script.lines().size(), 3000u);
@@ -156,9 +160,10 @@ TEST(ScriptParserTest, LinesStayValidWhenTheScriptMoves) {
 }
 
 std::string Describe(const ScriptLine& line, bool ok) {
-    std::string out = std::to_string(line.lineNumber) + (ok ? " " : " broken ") + std::to_string(static_cast<int>(line.kind)) + "|" +
-                      std::string(line.label()) + "|" + std::string(line.author()) + "|" + std::string(line.text()) + "|" +
-                      line.textId() + "|" + std::string(line.command());
+    std::string out = std::to_string(line.lineNumber) + (ok ? " " : " broken ") +
+                      std::to_string(static_cast<int>(line.kind)) + "|" + std::string(line.label()) + "|" +
+                      std::string(line.author()) + "|" + std::string(line.text()) + "|" + line.textId() + "|" +
+                      std::string(line.command());
     for (const auto& p : line.parameters()) out += "|" + std::string(p.name) + "=" + std::string(p.value);
     return out;
 }
@@ -168,11 +173,12 @@ TEST(ScriptParserTest, ReadingLineByLineSeesWhatParseKeeps) {
     const std::string text = "# A\n; note\nKai: hi \\n there\n@x \"q\\\"\" n:1\n@x a:1 a:2\n# A\nplain ~0000abcd\n";
     const auto parsed = ScriptParser::Parse("Same", text);
     std::vector<std::string> seen;
-    const auto problems =
-        ScriptParser::ForEachLine("Same", text, [&](const ScriptLine& line, bool ok) { seen.push_back(Describe(line, ok)); });
+    const auto problems = ScriptParser::ForEachLine(
+        "Same", text, [&](const ScriptLine& line, bool ok) { seen.push_back(Describe(line, ok)); });
     std::vector<std::string> kept;
     for (const ScriptLine& line : parsed.script.lines()) {
-        const bool ok = std::none_of(parsed.errors.begin(), parsed.errors.end(), [&](const auto& e) { return e.line == line.lineNumber; });
+        const bool ok = std::none_of(parsed.errors.begin(), parsed.errors.end(),
+                                     [&](const auto& e) { return e.line == line.lineNumber; });
         kept.push_back(Describe(line, ok));
     }
     EXPECT_EQ(seen, kept);
@@ -185,8 +191,12 @@ TEST(ScriptParserTest, ReadingLineByLineSeesWhatParseKeeps) {
 // fails fails the reading.
 TEST(ScriptParserTest, ReadingInPiecesSeesWhatParseKeeps) {
     const std::string texts[] = {
-        "\xEF\xBB\xBF# A\nKai: a line longer than any piece, with an escape \\n here\n@x \"q\" n:1\n# A\nlast without a break",
-        "", "\n", "one\n", "\xEF\xBB\xBFKai: hi",
+        "\xEF\xBB\xBF# A\nKai: a line longer than any piece, with an escape \\n here\n@x \"q\" n:1\n# A\nlast without "
+        "a break",
+        "",
+        "\n",
+        "one\n",
+        "\xEF\xBB\xBFKai: hi",
     };
     for (const std::string& text : texts) {
         const auto parsed = ScriptParser::Parse("Same", text);
@@ -212,7 +222,8 @@ TEST(ScriptParserTest, ReadingInPiecesSeesWhatParseKeeps) {
         }
     }
     const auto failed = ScriptParser::ForEachLine(
-        "Same", [](std::span<char>) -> Expected<std::size_t> { return Fail("cannot read Same.txt: Input/output error"); },
+        "Same",
+        [](std::span<char>) -> Expected<std::size_t> { return Fail("cannot read Same.txt: Input/output error"); },
         [](const ScriptLine&, bool) {});
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.message(), "cannot read Same.txt: Input/output error");

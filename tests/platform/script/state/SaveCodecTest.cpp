@@ -7,7 +7,12 @@ namespace {
 
 TEST(SaveCodecTest, Base64MatchesTheStandardAndRefusesOtherTexts) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"foobar", "Zm9vYmFy"},
         {std::string("\xff\xfe\x00", 3), "//4A"},
     };
     for (const auto& [plain, encoded] : cases) {
@@ -15,7 +20,8 @@ TEST(SaveCodecTest, Base64MatchesTheStandardAndRefusesOtherTexts) {
         EXPECT_EQ(SaveCodec::Base64Encode(bytes), encoded);
         EXPECT_EQ(SaveCodec::Base64Decode(encoded), bytes) << encoded;
     }
-    for (const char* bad : {"Zg=", "Zg=a", "Z===", "Zm9v!A==", "Zg==Zm8="}) EXPECT_FALSE(SaveCodec::Base64Decode(bad)) << bad;
+    for (const char* bad : {"Zg=", "Zg=a", "Z===", "Zm9v!A==", "Zg==Zm8="})
+        EXPECT_FALSE(SaveCodec::Base64Decode(bad)) << bad;
 }
 
 TEST(SaveCodecTest, CompressionRoundTripsAndRefusesBrokenStreams) {
@@ -71,10 +77,13 @@ TEST(SaveCodecWriterTest, WritesWhatTheLibraryWouldForValidText) {
 
 TEST(SaveCodecWriterTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
-        {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},           // overlong '/'
+        {"a\xFF"
+         "b",
+         "\"a\xEF\xBF\xBD"
+         "b\""},
+        {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong '/'
         {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-        {"end\xE2\x82", "\"end\xEF\xBF\xBD\xEF\xBF\xBD\""},      // cut short
+        {"end\xE2\x82", "\"end\xEF\xBF\xBD\xEF\xBF\xBD\""},            // cut short
     };
     for (const auto& [input, expected] : cases) {
         std::string out;

@@ -16,10 +16,18 @@ using Json = StateMap::Json;
 // The reader must build exactly the tree the general parser builds, and refuse what it refuses.
 TEST(SaveJsonReaderTest, AgreesWithTheGeneralParser) {
     const char* valid[] = {
-        R"({})", R"([])", R"( {"a" : [1, -2, 3.5, -0.0, 1e3, 2E-2, 0] } )", R"("plain")", "true", "null",
+        R"({})",
+        R"([])",
+        R"( {"a" : [1, -2, 3.5, -0.0, 1e3, 2E-2, 0] } )",
+        R"("plain")",
+        "true",
+        "null",
         R"({"n":18446744073709551615,"m":-9223372036854775808,"big":18446744073709551616,"neg":-9223372036854775809})",
-        R"({"esc":"\"\\\/\b\f\n\r\t\u00e9\u4e2d\ud83d\ude00"})", "{\"utf8\":\"\xe4\xb8\xad\xf0\x9f\x98\x80 \xc3\xa9\"}",
-        R"({"dup":1,"x":2,"dup":3})", R"([[[[{"deep":[{}]}]]]])", R"({"nested":{"a":{"b":{"c":[true,false,null]}}}})",
+        R"({"esc":"\"\\\/\b\f\n\r\t\u00e9\u4e2d\ud83d\ude00"})",
+        "{\"utf8\":\"\xe4\xb8\xad\xf0\x9f\x98\x80 \xc3\xa9\"}",
+        R"({"dup":1,"x":2,"dup":3})",
+        R"([[[[{"deep":[{}]}]]]])",
+        R"({"nested":{"a":{"b":{"c":[true,false,null]}}}})",
     };
     for (const char* text : valid) {
         SCOPED_TRACE(text);
@@ -38,10 +46,36 @@ TEST(SaveJsonReaderTest, AgreesWithTheGeneralParser) {
     EXPECT_EQ(ReadSaveJson(wide)->dump(), Json::parse(wide).dump());
 
     const char* invalid[] = {
-        "", " ", "{", "}", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "[01]", "[1.]", "[.5]", "[1e]", "[-]",
-        "[+1]", "tru", "nul", "[1] 2", "\"open", "\"bad \\x escape\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"",
-        "\"tab\there\"", "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\"\xe4\xb8\"",
-        "[1e400]", "{\"a\":1}//",
+        "",
+        " ",
+        "{",
+        "}",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{a:1}",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "[-]",
+        "[+1]",
+        "tru",
+        "nul",
+        "[1] 2",
+        "\"open",
+        "\"bad \\x escape\"",
+        "\"\\u12\"",
+        "\"\\ud800\"",
+        "\"\\udc00\"",
+        "\"tab\there\"",
+        "\"\xff\"",
+        "\"\xc0\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xe4\xb8\"",
+        "[1e400]",
+        "{\"a\":1}//",
     };
     for (const char* text : invalid) {
         SCOPED_TRACE(text);
@@ -61,28 +95,47 @@ TEST(SaveJsonReaderTest, RefusesNestingDeeperThanAnySave) {
     EXPECT_TRUE(ReadSaveJson(fine));
 }
 
-
 // A restore checks cloud texts without building them: it must refuse exactly what reading them
 // refuses, with the same reason, and accept everything else.
 TEST(SaveJsonReaderTest, CheckingATextAgreesWithReadingItIntoItsRecord) {
     std::vector<std::string> texts = {
-        "{}", "[]", "null", "3", R"("s")", "", "{", R"({"a":1,})",
+        "{}",
+        "[]",
+        "null",
+        "3",
+        R"("s")",
+        "",
+        "{",
+        R"({"a":1,})",
         R"({"serviceStates":{"x":{"y":[1,2,{"z":"\u00e9"}]}},"customStates":{"v":1.5}})",
-        R"({"serviceStates":null,"customStates":null})", R"({"serviceStates":[],"customStates":{}})",
-        R"({"customStates":"text"})", R"({"customStates":7})", R"({"customStates":{"a":1},"customStates":[1]})",
+        R"({"serviceStates":null,"customStates":null})",
+        R"({"serviceStates":[],"customStates":{}})",
+        R"({"customStates":"text"})",
+        R"({"customStates":7})",
+        R"({"customStates":{"a":1},"customStates":[1]})",
         R"({"customStates":[1],"customStates":{"a":1}})",
         R"({"playbackSpot":{"scriptName":"Prologue","lineIndex":4,"inlineIndex":0}})",
-        R"({"playbackSpot":{"scriptName":3}})", R"({"playbackSpot":{"lineIndex":1.5}})",
-        R"({"playbackSpot":{"lineIndex":99999999999}})", R"({"playbackSpot":[]})",
-        R"({"playerRollbackAllowed":true})", R"({"playerRollbackAllowed":1})", R"({"saveDateTime":5})",
-        R"({"thumbnailBase64":"QUJD"})", R"({"rollbackStack":[{"scriptName":"A","lineIndex":1}]})",
-        R"({"rollbackStack":[{"scriptName":"A"},{"lineIndex":"x"}]})", R"({"rollbackStack":{}})",
-        R"({"customStates":{"deep":[[[[1]]]]}} x)", R"({"customStates":{"n":1e400}})",
-        "{\"customStates\":{\"bad\":\"\xc0\xaf\"}}", R"({"customStates":{"esc":"\ud800"}})",
+        R"({"playbackSpot":{"scriptName":3}})",
+        R"({"playbackSpot":{"lineIndex":1.5}})",
+        R"({"playbackSpot":{"lineIndex":99999999999}})",
+        R"({"playbackSpot":[]})",
+        R"({"playerRollbackAllowed":true})",
+        R"({"playerRollbackAllowed":1})",
+        R"({"saveDateTime":5})",
+        R"({"thumbnailBase64":"QUJD"})",
+        R"({"rollbackStack":[{"scriptName":"A","lineIndex":1}]})",
+        R"({"rollbackStack":[{"scriptName":"A"},{"lineIndex":"x"}]})",
+        R"({"rollbackStack":{}})",
+        R"({"customStates":{"deep":[[[[1]]]]}} x)",
+        R"({"customStates":{"n":1e400}})",
+        "{\"customStates\":{\"bad\":\"\xc0\xaf\"}}",
+        R"({"customStates":{"esc":"\ud800"}})",
         "{\"customStates\":" + std::string(600, '[') + std::string(600, ']') + "}",
         "{\"serviceStates\":{\"x\":" + std::string(600, '[') + std::string(600, ']') + "}}",
-        R"({"serviceStates":{"a":1,"a":{"b":2}},"customStates":{}})", R"({"serviceStates":{"a":1,}})",
-        R"({"serviceStates":{"engine::ScriptPlayer":{}}})", R"({"serviceStates":"x","playbackSpot":{}})",
+        R"({"serviceStates":{"a":1,"a":{"b":2}},"customStates":{}})",
+        R"({"serviceStates":{"a":1,}})",
+        R"({"serviceStates":{"engine::ScriptPlayer":{}}})",
+        R"({"serviceStates":"x","playbackSpot":{}})",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
@@ -103,8 +156,8 @@ TEST(SaveJsonReaderTest, CheckingATextAgreesWithReadingItIntoItsRecord) {
         EXPECT_EQ(checkWhy, readWhy);
         // The kind check reads exactly as the record's reader does; only a readable text can
         // belong to another kind.
-        for (const auto& [kind, readable] : {std::pair{SaveKind::Settings, readSettings}, {SaveKind::Global, readGlobal},
-                                             {SaveKind::Game, read}}) {
+        for (const auto& [kind, readable] :
+             {std::pair{SaveKind::Settings, readSettings}, {SaveKind::Global, readGlobal}, {SaveKind::Game, read}}) {
             const SaveTextCheck check = CheckSaveText(kind, text);
             EXPECT_EQ(check.outcome == SaveTextCheck::Outcome::Unreadable, !readable) << SaveKindName(kind);
         }

@@ -11,13 +11,11 @@ StateFixture::StateFixture() {
     content = dataPath() / "content";
     std::filesystem::create_directories(content);
     WriteConfiguration("");
-    ScriptEngine::AddServiceFactory([this](World&, const EngineConfiguration&) {
-        return std::make_unique<FakeStatefulService>(*this, "Fake");
-    });
+    ScriptEngine::AddServiceFactory(
+        [this](World&, const EngineConfiguration&) { return std::make_unique<FakeStatefulService>(*this, "Fake"); });
     ScriptEngine::AddServiceFactory(StateManager::Create);
-    ScriptEngine::AddServiceFactory([this](World&, const EngineConfiguration&) {
-        return std::make_unique<OtherStatefulService>(*this, "Other");
-    });
+    ScriptEngine::AddServiceFactory(
+        [this](World&, const EngineConfiguration&) { return std::make_unique<OtherStatefulService>(*this, "Other"); });
 }
 
 StateFixture::~StateFixture() {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "StateFixture.h"
 #include <cerrno>
 #include <functional>
 
+#include "StateFixture.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/FileIO.h"
 #include "platform/script/state/SaveCodec.h"
@@ -27,7 +27,8 @@ void from_json(const J& json, MenuState& state) {
 
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -227,7 +228,9 @@ TEST_F(StateManagerTest, DamagedFilesAreReportedIgnoredAndLeftUntilReplaced) {
         Reinitialize();
         ASSERT_NE(Await(state().LoadGameAsync("1")), nullptr);
         EXPECT_FALSE(log().HasErrors()) << "the new save replaced it";
-        const std::string& reloaded = kind == "Settings" ? fake().settings : kind == "GlobalSave" ? fake().global : fake().game;
+        const std::string& reloaded = kind == "Settings"     ? fake().settings
+                                      : kind == "GlobalSave" ? fake().global
+                                                             : fake().game;
         EXPECT_EQ(reloaded, "fresh");
     }
 }
@@ -246,10 +249,12 @@ TEST_F(StateManagerTest, ATryLoadTellsAnUnreadableSlotFromADamagedOneAndReportsN
         {"missing", [] {}, SlotStatus::Missing},
         {"bad JSON", [&] { WriteFile(file, R"({"serviceStates":)"); }, SlotStatus::Damaged},
         {"a folder in its place", [&] { std::filesystem::create_directories(file / "x"); }, SlotStatus::Unreadable},
-        {"an I/O error", [&] {
+        {"an I/O error",
+         [&] {
              WriteFile(file, R"({"serviceStates":{}})");
              FileIO::FailNthOperation(1, EIO);
-         }, SlotStatus::Unreadable},
+         },
+         SlotStatus::Unreadable},
         {"a save", [&] { WriteFile(file, R"({"serviceStates":{}})"); }, SlotStatus::Read},
     };
     for (const Case& c : cases) {
@@ -263,7 +268,8 @@ TEST_F(StateManagerTest, ATryLoadTellsAnUnreadableSlotFromADamagedOneAndReportsN
         const auto loaded = task.Result();
         EXPECT_EQ(loaded.status, c.status);
         EXPECT_EQ(loaded.record != nullptr, c.status == SlotStatus::Read);
-        EXPECT_EQ(loaded.reason.empty(), c.status == SlotStatus::Read || c.status == SlotStatus::Missing) << loaded.reason;
+        EXPECT_EQ(loaded.reason.empty(), c.status == SlotStatus::Read || c.status == SlotStatus::Missing)
+            << loaded.reason;
         EXPECT_FALSE(log().HasErrors());
         EXPECT_TRUE(std::filesystem::exists(file) || c.status == SlotStatus::Missing) << "left where it was";
     }

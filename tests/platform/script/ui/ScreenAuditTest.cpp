@@ -1,14 +1,13 @@
 // The screen audit over small screens built in code: one planted fault of each kind is found (once,
 // with its object's path), and the look-alikes that are fine are left alone.
 
-#include "platform/script/ui/ScreenAudit.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "platform/script/ui/ManagedPanel.h"
+#include "platform/script/ui/ScreenAudit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -89,8 +88,8 @@ protected:
 struct Case {
     const char* name;
     std::function<void(ScreenAuditTest&)> build;
-    double seconds;                 // how long the screen stays so
-    std::vector<std::string> found; // empty: nothing
+    double seconds;                  // how long the screen stays so
+    std::vector<std::string> found;  // empty: nothing
 };
 
 class ScreenAuditCases : public ScreenAuditTest, public ::testing::WithParamInterface<Case> {
@@ -121,7 +120,8 @@ const Case kCases[] = {
          s.ButtonAt("Ring", panel.gameObject(), 800, 500);
          panel.canvasGroup().alpha = 0;  // a cancelled fade-in
      },
-     1.2, {"invisible button at /UI/Choices/Ring", "invisible panel at /UI/Choices"}},
+     1.2,
+     {"invisible button at /UI/Choices/Ring", "invisible panel at /UI/Choices"}},
     {"ThePanelStillFadingInIsNoFaultYet",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -129,7 +129,8 @@ const Case kCases[] = {
          s.ButtonAt("Ring", panel.gameObject(), 800, 500);
          panel.canvasGroup().alpha = 0;
      },
-     0.5, {}},
+     0.5,
+     {}},
     {"AHiddenPanelsButtonsTakeNoTaps",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -139,32 +140,38 @@ const Case kCases[] = {
          panel.canvasGroup().blocksRaycasts = false;
          panel.canvasGroup().interactable = false;
      },
-     1.2, {"invisible panel at /UI/Choices"}},
+     1.2,
+     {"invisible panel at /UI/Choices"}},
     {"ASeeThroughTapAreaIsMeantToBe",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
          auto& area = s.ButtonAt("TapAnywhere", s.Ui(), 0, 0);
          area.GetComponent<Image>()->color.a = 0;
      },
-     1.2, {}},
+     1.2,
+     {}},
     {"ADialogueBoxShrunkTo60x20",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
-         s.Label("Text", s.Panel("Dialogue").gameObject(), 100, 100, 60, 20, "Kai: Morwen, you're soaked. Come inside.");
+         s.Label("Text", s.Panel("Dialogue").gameObject(), 100, 100, 60, 20,
+                 "Kai: Morwen, you're soaked. Come inside.");
      },
-     0.1, {"text overflows at /UI/Dialogue/Text"}},
+     0.1,
+     {"text overflows at /UI/Dialogue/Text"}},
     {"AOneLineLabelAsTallAsItsFont",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
          s.Label("Text", s.Ui(), 100, 100, 300, 30, "Settings");
      },
-     0.1, {}},
+     0.1,
+     {}},
     {"ALabelThatDoesNotWrapAndIsTooWide",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
          s.Label("Text", s.Ui(), 100, 100, 100, 60, "Keep the lantern burning").wordWrap = false;
      },
-     0.1, {"text overflows at /UI/Text"}},
+     0.1,
+     {"text overflows at /UI/Text"}},
     {"AMaskedListClipsItsText",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -172,7 +179,8 @@ const Case kCases[] = {
          list.AddComponent<RectMask>();
          s.Label("Text", list, 0, 0, 60, 20, "a long line that would never fit the box");
      },
-     0.1, {}},
+     0.1,
+     {}},
     {"TwoLabelsOfAPanelOverEachOther",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -180,7 +188,8 @@ const Case kCases[] = {
          s.Label("Windowed", panel, 100, 100, 300, 40, "Windowed");
          s.Label("CharacterName", panel, 110, 100, 300, 40, "Morwen");
      },
-     0.1, {"text overlaps at /UI/Settings/Windowed"}},
+     0.1,
+     {"text overlaps at /UI/Settings/Windowed"}},
     {"ALabelSlidUnderTheButtonBesideIt",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -189,14 +198,16 @@ const Case kCases[] = {
          auto& toggle = s.ButtonAt("FullScreen", panel, 60, 90);
          s.Label("Label", toggle, 0, 0, 300, 80, "Full screen");
      },
-     0.1, {"text overlaps at /UI/Settings/LanguageLabel"}},
+     0.1,
+     {"text overlaps at /UI/Settings/LanguageLabel"}},
     {"AButtonsOwnLabelOverItsPlate",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
          auto& toggle = s.ButtonAt("FullScreen", s.Panel("Settings").gameObject(), 60, 90);
          s.Label("Label", toggle, 0, 0, 300, 80, "Full screen");
      },
-     0.1, {}},
+     0.1,
+     {}},
     {"LabelsSideBySide",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -204,20 +215,23 @@ const Case kCases[] = {
          s.Label("Windowed", panel, 100, 100, 300, 40, "Windowed");
          s.Label("FullScreen", panel, 500, 100, 300, 40, "Full screen");
      },
-     0.1, {}},
+     0.1,
+     {}},
     {"AButtonCutOffAtTheScreensEdge",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
          s.ButtonAt("Reset", s.Ui(), -200, 500);
      },
-     1.2, {"off screen at /UI/Reset"}},
+     1.2,
+     {"off screen at /UI/Reset"}},
     {"AButtonUnderAnInvisibleBlocker",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
          s.ButtonAt("Close", s.Ui(), 800, 500);
          s.Place("Blocker", s.Ui(), 0, 0, 1920, 1080).AddComponent<Image>().color.a = 0;
      },
-     1.2, {"covered at /UI/Close"}},
+     1.2,
+     {"covered at /UI/Close"}},
     {"AButtonUnderAHiddenPanelThatStillTakesTaps",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -227,7 +241,8 @@ const Case kCases[] = {
          gallery.disableInteraction = false;
          (void)gallery.ChangeVisibilityAsync(false, 0.0f);
      },
-     1.2, {"covered at /UI/Close"}},
+     1.2,
+     {"covered at /UI/Close"}},
     {"AButtonUnderAShownModalPanelIsHeldBackOnPurpose",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
@@ -237,17 +252,21 @@ const Case kCases[] = {
          s.Place("Backdrop", settings.gameObject(), 0, 0, 1920, 1080).AddComponent<Image>().color.a = 0;
          s.ButtonAt("Return", settings.gameObject(), 100, 100);
      },
-     1.2, {}},
+     1.2,
+     {}},
     {"APictureStretched",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
-         s.Place("Backdrop", s.Ui(), 0, 0, 1920, 1080).AddComponent<Image>().sprite = ScreenAuditCases::Picture(960, 648);
+         s.Place("Backdrop", s.Ui(), 0, 0, 1920, 1080).AddComponent<Image>().sprite =
+             ScreenAuditCases::Picture(960, 648);
      },
-     0.1, {"stretched picture at /UI/Backdrop"}},
+     0.1,
+     {"stretched picture at /UI/Backdrop"}},
     {"PicturesThatKeepTheirShapeOrAskToStretch",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
-         s.Place("Backdrop", s.Ui(), 0, 0, 1920, 1080).AddComponent<Image>().sprite = ScreenAuditCases::Picture(960, 540);
+         s.Place("Backdrop", s.Ui(), 0, 0, 1920, 1080).AddComponent<Image>().sprite =
+             ScreenAuditCases::Picture(960, 540);
          auto& fitted = s.Place("Moon", s.Ui(), 0, 0, 600, 200).AddComponent<Image>();
          fitted.sprite = ScreenAuditCases::Picture(100, 100);
          fitted.preserveAspect = true;
@@ -257,13 +276,15 @@ const Case kCases[] = {
          s.Place("Swatch", s.Ui(), 0, 500, 500, 80).AddComponent<Image>().sprite = ScreenAuditCases::Picture(4, 4);
          s.Place("Block", s.Ui(), 0, 700, 500, 80).AddComponent<Image>();
      },
-     0.1, {}},
+     0.1,
+     {}},
     {"APanelLeftShownAtOpacityZero",
      [](ScreenAuditTest& t) {
          auto& s = *Self(t);
          s.Panel("Subtitles").canvasGroup().alpha = 0.01f;
      },
-     1.2, {"invisible panel at /UI/Subtitles"}},
+     1.2,
+     {"invisible panel at /UI/Subtitles"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenAuditCases, ::testing::ValuesIn(kCases),

@@ -17,7 +17,8 @@ TEST(SubtitleClipTest, BrokenClipsNameTheFileAndThePlace) {
         {R"({"lines": []})", "/length"},
         {R"({"length": 2, "lines": [{"start": 1, "end": 0.5, "text": "A"}]})", "/lines/0/end"},
         {R"({"length": 2, "lines": [{"start": 0, "end": 1, "text": ""}]})", "/lines/0/text"},
-        {R"({"length": 3, "lines": [{"start": 0, "end": 2, "text": "A"}, {"start": 1, "end": 3, "text": "B"}]})", "starts before"},
+        {R"({"length": 3, "lines": [{"start": 0, "end": 2, "text": "A"}, {"start": 1, "end": 3, "text": "B"}]})",
+         "starts before"},
         {R"({"length": 1, "lines": [{"start": 0, "end": 2, "text": "A"}]})", "after the clip's length"},
     };
     for (const auto& c : cases) {
@@ -30,7 +31,8 @@ TEST(SubtitleClipTest, BrokenClipsNameTheFileAndThePlace) {
 
 TEST(SubtitleClipTest, ALineShowsFromItsStartUntilItsEnd) {
     const auto clip = SubtitleClip::Parse(
-        R"({"length": 5, "lines": [{"start": 2, "end": 3, "text": "B"}, {"start": 0.5, "end": 1.5, "text": "A"}]})", "X", "x");
+        R"({"length": 5, "lines": [{"start": 2, "end": 3, "text": "B"}, {"start": 0.5, "end": 1.5, "text": "A"}]})",
+        "X", "x");
     ASSERT_TRUE(clip) << clip.message();
     const struct {
         double time;
@@ -49,7 +51,8 @@ TEST_F(SubtitleAnimationTest, ThePlayingClipShowsEachLineOnceAndClearsWhenItEnds
     auto& animation = object.AddComponent<SubtitleAnimation>();
     auto& label = world().CreateObject("Line", &object).AddComponent<Text>();
     animation.target = &label;
-    auto clip = SubtitleClip::Parse(R"({"length": 2, "lines": [{"start": 0.5, "end": 1.0, "text": "Hello"}]})", "ED", "x");
+    auto clip =
+        SubtitleClip::Parse(R"({"length": 2, "lines": [{"start": 0.5, "end": 1.0, "text": "Hello"}]})", "ED", "x");
     ASSERT_TRUE(clip);
     animation.SetClip(std::move(clip).value());
     animation.Play();

@@ -63,7 +63,8 @@ TEST_F(UIManagerTest, BuildsTheRootWithItsModalLayerAndTheDeclaredPanels) {
         EXPECT_EQ(panel->gameObject().parent(), root);
         EXPECT_EQ(panel->uiManager(), &service);
         EXPECT_TRUE(static_cast<RecordingPanel*>(panel)->initialized) << "initialised before the service reports ready";
-        EXPECT_LT(panel->gameObject().GetSiblingIndex(), service.ModalRoot()->GetSiblingIndex()) << "modal layer on top";
+        EXPECT_LT(panel->gameObject().GetSiblingIndex(), service.ModalRoot()->GetSiblingIndex())
+            << "modal layer on top";
     }
     EXPECT_TRUE(service.IsInitialized());
 }
@@ -149,7 +150,8 @@ TEST_F(UIManagerTest, TheBlockerEatsTapsUntilEveryBlockIsReleased) {
     Button& button = buttonObject.AddComponent<Button>();
     int clicks = 0;
     (void)button.onClick.AddListener([&] { ++clicks; });
-    const Vec2 centre{static_cast<float>(world().screen().width()) / 2, static_cast<float>(world().screen().height()) / 2};
+    const Vec2 centre{static_cast<float>(world().screen().width()) / 2,
+                      static_cast<float>(world().screen().height()) / 2};
     auto tap = [&] {
         PointerAt(centre);
         PointerDown();
@@ -185,7 +187,8 @@ public:
 
 protected:
     void OnInstantiatePrefab(const PrefabRequest& request) override {
-        requests.push_back(request.templateName + "|" + request.name + "|" + (request.templateExists ? "found" : "missing") + "|" +
+        requests.push_back(request.templateName + "|" + request.name + "|" +
+                           (request.templateExists ? "found" : "missing") + "|" +
                            (request.parent ? request.parent->name() : "none"));
     }
 };
@@ -202,14 +205,16 @@ TEST_F(UIManagerTest, InstantiatesTemplatesThroughOneHookedPlace) {
     EXPECT_EQ(made->name(), "Quiz");
     EXPECT_EQ(made->parent(), service.Root());
     EXPECT_EQ(service.GetUI<IMarkedUI>(), static_cast<IMarkedUI*>(made->GetComponent<MarkedPanel>())) << "registered";
-    EXPECT_EQ(service.ModalRoot()->GetSiblingIndex() + 2, service.Root()->childCount()) << "modal layer, then blocker, stay last";
+    EXPECT_EQ(service.ModalRoot()->GetSiblingIndex() + 2, service.Root()->childCount())
+        << "modal layer, then blocker, stay last";
     Step();
     EXPECT_TRUE(made->GetComponent<MarkedPanel>()->initialized) << "a panel made after start is initialised too";
 
     log().Clear();
     EXPECT_EQ(service.InstantiatePrefab("Panels/Nothing", "Ghost"), nullptr);
     EXPECT_EQ(service.InstantiatePrefab("", "Blank"), nullptr);
-    EXPECT_EQ(service.requests, (std::vector<std::string>{"Panels/Marked|Quiz|found|UI", "Panels/Nothing|Ghost|missing|UI", "|Blank|missing|UI"}));
+    EXPECT_EQ(service.requests, (std::vector<std::string>{"Panels/Marked|Quiz|found|UI",
+                                                          "Panels/Nothing|Ghost|missing|UI", "|Blank|missing|UI"}));
     EXPECT_TRUE(log().ContainsExact("UI: cannot instantiate 'Ghost': the template 'Panels/Nothing' does not exist"));
     service.DestroyService();
 }
@@ -230,7 +235,8 @@ TEST_F(UIManagerTest, APanelThatFailsToInitialiseIsLoggedAndTheRestGoOn) {
 
 TEST_F(UIManagerTest, ReadsItsSettingsAndNamesTheJsonPathOfEveryMistake) {
     {
-        UIManager& service = StartService({{"defaultFadeTime", 0.75}, {"referenceResolution", {1920, 1080}}, {"matchWidthOrHeight", 1}});
+        UIManager& service =
+            StartService({{"defaultFadeTime", 0.75}, {"referenceResolution", {1920, 1080}}, {"matchWidthOrHeight", 1}});
         EXPECT_EQ(service.settings().defaultFadeTime, 0.75f);
         RecordingPanel& panel = MakePanel<RecordingPanel>("Panel");
         EXPECT_EQ(panel.FadeTime(), ManagedPanel::kDefaultFadeTime) << "not registered: the engine default";
@@ -246,7 +252,8 @@ TEST_F(UIManagerTest, ReadsItsSettingsAndNamesTheJsonPathOfEveryMistake) {
         {{{"defaultFadeTime", -1}}, "game.json: /ui/defaultFadeTime must be a number of seconds, 0 or more"},
         {{{"panels", "Title"}}, "game.json: /ui/panels must be an array of scene names"},
         {{{"panels", {"Title", 3}}}, "game.json: /ui/panels/1 must be a non-empty string"},
-        {{{"referenceResolution", {1920}}}, "game.json: /ui/referenceResolution must be [width, height] with both above 0"},
+        {{{"referenceResolution", {1920}}},
+         "game.json: /ui/referenceResolution must be [width, height] with both above 0"},
         {{{"matchWidthOrHeight", 2}}, "game.json: /ui/matchWidthOrHeight must be a number from 0 to 1"},
     };
     for (const auto& [section, message] : cases) {
@@ -354,7 +361,8 @@ protected:
             "name": "Broken", "components": [{"type": "MarkedPanel", "fadeTime": "slow"}]
         }]})";
         ScriptEngine::AddServiceFactory([this](World& w, const EngineConfiguration& config) {
-            return std::make_unique<UIManager>(w, config, std::make_unique<SceneTemplates>(config.contentPath, registry));
+            return std::make_unique<UIManager>(w, config,
+                                               std::make_unique<SceneTemplates>(config.contentPath, registry));
         });
     }
     ~UIManagerSceneTest() override {

@@ -54,7 +54,8 @@ TEST_F(UnlockableManagerTest, UnlockedItemsRoundTripThroughTheGlobalState) {
 
     auto fresh = Make("{}");
     std::vector<std::string> seen;
-    fresh->onItemUpdated.AddListener([&](const std::string& id, bool unlocked) { seen.push_back(id + (unlocked ? "+" : "-")); });
+    fresh->onItemUpdated.AddListener(
+        [&](const std::string& id, bool unlocked) { seen.push_back(id + (unlocked ? "+" : "-")); });
     fresh->UnlockItem("CG/cg09_9");  // only in the fresh one: a load takes it back
     seen.clear();
     fresh->LoadGlobalState(*reread);
