@@ -19,4 +19,5 @@ fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 echo "=== web tests ==="
 cd tests/web
-exec node --test --test-reporter=spec browser.test.mjs
+# A test that hangs fails after ten minutes instead of holding the whole run.
+exec node --test --test-timeout=600000 --test-reporter=spec browser.test.mjs

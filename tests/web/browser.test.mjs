@@ -52,6 +52,15 @@ async function open(context, viewport, query = '') {
   return { page, lines };
 }
 
+// One more copy of the data folder to IndexedDB, waited on. The game's saves were copied as they
+// were written; a page whose program has ended may never answer, so the wait is bounded.
+async function persisted(page) {
+  await page.evaluate(() => Promise.race([
+    new Promise((resolve) => { Module.veyraPersisted = resolve; Module.veyraPersist(); }),
+    new Promise((resolve) => setTimeout(resolve, 15000)),
+  ]));
+}
+
 async function until(lines, text, seconds = 30, from = 0) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
@@ -135,10 +144,7 @@ test('a phone plays from the title by touch, and a save survives a reload in Ind
     await until(lines, 'Panel shown: TitleMenu', 30, lines.findIndex((line) => line.includes('ReLoadEngine')));
     assert.ok(!lines.some((line) => line.includes('CustomSave: the game could not be saved')), 'the save was written');
     // The write reaches IndexedDB before the page goes.
-    await page.evaluate(() => new Promise((resolve) => {
-      Module.veyraPersisted = resolve;
-      Module.veyraPersist();
-    }));
+    await persisted(page);
 
     lines.length = 0;
     await page.reload();
@@ -208,7 +214,7 @@ test('a movie in the story plays through the browser\'s decoder', async () => {
     // The first night, saved at its end, from an input script; its saves stay in this context's IndexedDB.
     const scripted = await open(context, phone, '?input=' + encodeURIComponent('/e2e/quit-mid-story.txt'));
     await until(scripted.lines, 'Veyra exit 0', 120);
-    await scripted.page.evaluate(() => new Promise((resolve) => { Module.veyraPersisted = resolve; Module.veyraPersist(); }));
+    await persisted(scripted.page);
     await scripted.page.close();
 
     const { page, lines } = await open(context, phone);
@@ -284,7 +290,7 @@ for (const journey of journeys) {
         assert.ok(first < 0 && web.length === expected.length,
                   `${native.script}: the logs part at line ${at} (both in ${shots}):\n  web:    ${cut(web[at])}\n  native: ${cut(expected[at])}`);
         // The next launch reads what this one saved.
-        await page.evaluate(() => new Promise((resolve) => { Module.veyraPersisted = resolve; Module.veyraPersist(); }));
+        await persisted(page);
         await page.close();
       }
     } finally {
