@@ -24,8 +24,8 @@
 #include "VeyraProcess.h"
 #include "app/GameBoot.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/ResourceLoader.h"
+#include "platform/script/setup/EngineServices.h"
 #include "platform/ui/Png.h"
 
 extern char** environ;

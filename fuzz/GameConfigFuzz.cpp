@@ -9,8 +9,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/setup/EngineServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();

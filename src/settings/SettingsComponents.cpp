@@ -1,7 +1,7 @@
 #include "settings/SettingsComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/script/ui/EngineSettingsSliders.h"
+#include "platform/script/printers/EngineSettingsSliders.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

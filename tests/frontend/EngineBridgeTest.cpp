@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "frontend/common/EngineBridge.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/setup/EngineServices.h"
 #include "platform/script/ui/ManagedPanel.h"
 #include "platform/script/ui/UIManager.h"
 #include "support/WorldFixture.h"

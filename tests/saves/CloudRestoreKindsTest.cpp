@@ -8,8 +8,8 @@
 #include <set>
 
 #include "platform/core/FileIO.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/setup/EngineServices.h"
 #include "platform/script/state/SaveJsonReader.h"
 #include "platform/script/state/SaveKind.h"
 #include "platform/script/state/StateManager.h"

@@ -6,11 +6,11 @@
 #include "platform/core/ProcessExit.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/script/EngineConfiguration.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/lint/ScriptLinter.h"
 #include "platform/script/player/ScriptPlayer.h"
+#include "platform/script/setup/EngineServices.h"
 #include "platform/ui/Png.h"
 #include "text/ManagedTextLint.h"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "frontend/common/GameControls.h"
-#include "platform/script/printers/PrintedMessage.h"
+#include "platform/script/PrintedMessage.h"
 
 namespace engine {
 class World;

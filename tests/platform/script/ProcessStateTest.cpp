@@ -5,10 +5,10 @@
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameCenter.h"
 #include "platform/bridge/LocalGameService.h"
-#include "platform/script/ProcessState.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/commands/CommandRegistry.h"
 #include "platform/script/player/ScriptPlayer.h"
+#include "platform/script/setup/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace engine {

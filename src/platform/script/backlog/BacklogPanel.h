@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/script/PrintedMessage.h"
 #include "platform/script/StateMap.h"
-#include "platform/script/printers/PrintedMessage.h"
 #include "platform/script/state/GameStateMap.h"
 #include "platform/script/ui/ManagedPanel.h"
 

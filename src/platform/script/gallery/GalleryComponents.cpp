@@ -3,7 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/gallery/CGGalleryGrid.h"
 #include "platform/script/gallery/CGViewerPanel.h"
-#include "platform/script/ui/EngineSettingsSliders.h"
+#include "platform/script/printers/EngineSettingsSliders.h"
 #include "platform/script/ui/ManagedPanel.h"
 #include "platform/script/ui/UiComponents.h"
 #include "platform/ui/Button.h"

@@ -10,8 +10,8 @@
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
+#include "platform/script/PrintedMessage.h"
 #include "platform/script/choices/ChoiceState.h"
-#include "platform/script/printers/PrintedMessage.h"
 #include "platform/ui/Event.h"
 
 namespace engine {

@@ -27,8 +27,8 @@
 #include "platform/core/Object.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineService.h"
+#include "platform/script/PrintedMessage.h"
 #include "platform/script/StatefulService.h"
-#include "platform/script/printers/PrintedMessage.h"
 #include "platform/ui/Event.h"
 
 namespace engine {

@@ -15,7 +15,7 @@
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
-#include "platform/script/printers/PrintedMessage.h"
+#include "platform/script/PrintedMessage.h"
 #include "platform/script/ui/ManagedPanel.h"
 
 namespace engine {

@@ -12,9 +12,9 @@
 
 #include "platform/async/FrameWait.h"
 #include "platform/script/CustomVariableManager.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/player/ScriptPlayer.h"
+#include "platform/script/setup/EngineServices.h"
 #include "support/WorldFixture.h"
 
 namespace engine::testing {

@@ -13,13 +13,13 @@
 
 #include "platform/async/Task.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/script/EngineServices.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/backlog/BacklogPanel.h"
 #include "platform/script/choices/ChoiceHandlerManager.h"
 #include "platform/script/printers/PrinterComponents.h"
 #include "platform/script/printers/TextPrinterManager.h"
 #include "platform/script/printers/TextPrinterPanel.h"
+#include "platform/script/setup/EngineServices.h"
 #include "platform/script/ui/UIManager.h"
 #include "support/WorldFixture.h"
 

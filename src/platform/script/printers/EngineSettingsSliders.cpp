@@ -1,4 +1,4 @@
-#include "platform/script/ui/EngineSettingsSliders.h"
+#include "platform/script/printers/EngineSettingsSliders.h"
 
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/audio/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "platform/script/EngineServices.h"
+#include "platform/script/setup/EngineServices.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/script/ProcessState.h"
+#include "platform/script/setup/ProcessState.h"
 
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/SocialPlatform.h"
