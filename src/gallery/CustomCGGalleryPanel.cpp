@@ -7,7 +7,6 @@
 #include "gallery/CGPathToSlotId.h"
 #include "gallery/CustomCGGalleryGridSlot.h"
 #include "gallery/MoviePanel.h"
-#include "input/BackKey.h"
 #include "platform/async/FrameWait.h"
 #include "platform/async/WhenAll.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "saves/BackKey.h"
 #include "saves/VellAndroidHelper.h"
 #include "title/TitleMenu.h"
 

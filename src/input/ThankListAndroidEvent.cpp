@@ -1,9 +1,9 @@
 #include "input/ThankListAndroidEvent.h"
 
-#include "input/BackKey.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/script/ui/ManagedPanel.h"
+#include "saves/BackKey.h"
 #include "saves/VellAndroidHelper.h"
 #include "title/ThanksList.h"
 

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "input/BackKey.h"
 #include "platform/bridge/JavaBridge.h"
 #include "platform/bridge/LocalGameService.h"
 #include "platform/core/Log.h"
@@ -12,6 +11,7 @@
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ui/UIManager.h"
+#include "saves/BackKey.h"
 
 namespace veyra {
 

@@ -1,6 +1,5 @@
 #include "settings/GameSettingsMenu.h"
 
-#include "input/BackKey.h"
 #include "notices/NoticeService.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "progress/AchievementManager.h"
 #include "progress/GameEndManager.h"
+#include "saves/BackKey.h"
 #include "saves/VellAndroidHelper.h"
 #include "settings/GameSettingScreenModeToggleGroup.h"
 #include "settings/GameSettingsReturnButton.h"

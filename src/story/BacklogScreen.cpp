@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "input/BackKey.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/KeyCode.h"
@@ -10,6 +9,7 @@
 #include "platform/script/backlog/BacklogPanel.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "saves/BackKey.h"
 #include "saves/VellAndroidHelper.h"
 #include "story/BacklogMessageUI.h"
 

@@ -1,6 +1,5 @@
 #include "title/TitleMenu.h"
 
-#include "input/BackKey.h"
 #include "platform/async/FrameWait.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "progress/AchievementManager.h"
 #include "progress/GameEndManager.h"
+#include "saves/BackKey.h"
 #include "saves/VellAndroidHelper.h"
 
 namespace veyra {

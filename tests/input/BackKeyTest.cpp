@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "input/BackKey.h"
 #include "input/IAndroidEvent.h"
 #include "input/ModalUIAndroidEvent.h"
 #include "input/Test.h"
@@ -15,6 +14,7 @@
 #include "platform/script/ui/CodeTemplates.h"
 #include "platform/script/ui/ManagedPanel.h"
 #include "platform/script/ui/UIManager.h"
+#include "saves/BackKey.h"
 #include "saves/VellAndroidHelper.h"
 #include "support/WorldFixture.h"
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "input/BackKey.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/script/ScriptEngine.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "saves/BackKey.h"
 
 namespace veyra::frontend {
 

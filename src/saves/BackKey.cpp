@@ -1,4 +1,4 @@
-#include "input/BackKey.h"
+#include "saves/BackKey.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/script/ui/ManagedPanel.h"
