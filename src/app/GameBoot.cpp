@@ -27,8 +27,10 @@
 #include "platform/script/setup/ProcessState.h"
 #include "platform/script/ui/UIManager.h"
 #include "progress/ProgressCommands.h"
+#include "saves/ExitToTitle.h"
 #include "saves/SaveCommands.h"
 #include "saves/SaveData.h"
+#include "story/ControlPanel.h"
 #include "story/GameUIManager.h"
 #include "story/StoryCommands.h"
 #include "story/StoryPanelCommands.h"
@@ -114,6 +116,11 @@ void RegisterGame() {
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterProgressCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterMiniGameCommands);
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterSaveCommands);
+        ExitToTitle::ShowTitle() = [](engine::UIManager& panels) {
+            if (auto* controls = panels.GetUI<ControlPanel>())
+                controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
+            if (auto* title = panels.GetUI<TitleMenu>()) title->Show();
+        };
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
         RegisterStory();
         engine::ScriptPlayer::SetSavedSpotGoneHandler(

@@ -9,13 +9,16 @@
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
 #include "saves/CloudSync.h"
-#include "story/ControlPanel.h"
-#include "title/TitleMenu.h"
 
 namespace veyra {
 
 using engine::Log;
 using engine::ScriptEngine;
+
+std::function<void(engine::UIManager&)>& ExitToTitle::ShowTitle() {
+    static std::function<void(engine::UIManager&)> show;
+    return show;
+}
 
 engine::Task<> ExitToTitle::ExecuteAsync(engine::CancellationToken) { co_await RunExitSequence(false); }
 
@@ -52,11 +55,7 @@ engine::Task<> ExitToTitle::RunExitSequence(bool uploadFirst) {
         Log::Error(std::string("Exit to title: the state reset failed: ") + e.what());
     }
     // The reset may have run long; ask for the panels again.
-    if (auto* panels = ScriptEngine::GetService<engine::UIManager>()) {
-        if (auto* controls = panels->GetUI<ControlPanel>())
-            controls->SetState(ControlPanel::kHidden, ControlPanel::kHidden);
-        if (auto* title = panels->GetUI<TitleMenu>()) title->Show();
-    }
+    if (auto* panels = ScriptEngine::GetService<engine::UIManager>(); panels && ShowTitle()) ShowTitle()(*panels);
     CloudSync::ReLoadEngine().Forget();
 }
 
