@@ -5,7 +5,6 @@
 #include "platform/script/ui/ManagedPanel.h"
 #include "saves/BackKey.h"
 #include "saves/VellAndroidHelper.h"
-#include "title/ThanksList.h"
 
 namespace veyra {
 
@@ -24,10 +23,9 @@ void ThankListAndroidEvent::OnBack() {
     engine::Log::Debug("ThankListAndroidEvent: back pressed, panel under " + parent->name());
     if (!BackKey::IsForMe(gameObject())) return;
     engine::Log::Debug("ThankListAndroidEvent: closing the thanks list");
-    // The thanks list on the object; any managed panel there in a scene that has no ThanksList.
-    engine::ManagedPanel* panel = GetComponent<ThanksList>();
-    if (!panel) panel = GetComponent<engine::ManagedPanel>();
-    if (panel) panel->Hide();
+    // The managed panel on the object: the ThanksList (title/, which sits above input/) where the
+    // scene has one, any managed panel otherwise.
+    if (auto* panel = GetComponent<engine::ManagedPanel>()) panel->Hide();
 }
 
 }  // namespace veyra
