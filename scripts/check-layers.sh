@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a layer above its own. The build enforces the same
-# with one include root per layer (cmake/Layers.cmake); this says it in words, without a build, and
-# also covers what the build cannot see (the order inside the game, "../" includes).
+# Fails when a source file includes a header of a layer above its own, or, inside the engine and the
+# game, of a folder above its own. The build enforces the same with one include root per layer and
+# per group of folders (cmake/Layers.cmake); this says it in words, without a build, and also covers
+# what the build cannot see (the order of the folders inside a group, "../" includes).
 #
 #   scripts/check-layers.sh [SOURCE_ROOT]     (default: src)
 #
@@ -14,8 +15,9 @@
 #   platform/bridge   core async
 #   engine            the platform/script and platform/scene folders: every platform layer
 #   game              every other folder of src/: the platform, the engine, the game
-#                     (inside it, app/ is the top: no other folder includes it; saves/ never
-#                     includes progress/)
+#                     (inside the engine and the game the folders are in an order of their own,
+#                     cmake/folders.txt: a folder includes only folders listed before it there;
+#                     scripts/folder-graph.py checks it)
 #   frontend/common   everything below; frontend/headless: common and itself; frontend/desktop:
 #                     common, headless (it runs the headless loop and input-script driver) and itself;
 #                     frontend/web: common, headless, desktop (the browser build is the window's
@@ -34,13 +36,8 @@ find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
       return "game"
     }
     function name(l, dir) { return l == "game" ? "the game'"'"'s " dir "/" : "the " l " layer" }
-    function allowed(from, to, fromDir, toDir) {
-      if (from == to) {
-        if (from != "game") return 1
-        if (toDir == "app" && fromDir != "app") return 0
-        if (fromDir == "saves" && toDir == "progress") return 0
-        return 1
-      }
+    function allowed(from, to) {
+      if (from == to) return 1   # the order inside the engine and the game: folder-graph.py below
       if (from == "platform/core") return 0
       if (from == "platform/async" || from == "platform/ui") return to == "platform/core"
       if (from == "platform/tween" || from == "platform/media") return to == "platform/core" || to == "platform/ui"
@@ -65,12 +62,16 @@ find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
       }
       if (inc !~ /\//) next   # a header beside the file (tests, generated code)
       from = layer(rel); to = layer(inc)
-      if (!allowed(from, to, a[1], b[1])) {
+      if (!allowed(from, to)) {
         printf "%s:%s: includes \"%s\": %s may not include %s\n", rel, line, inc, name(from, a[1]), name(to, b[1])
         bad = 1
       }
     }
     END { exit bad }
-  ' && exit 0
-echo "check-layers: an include points up a layer (see the layer list at the top of scripts/check-layers.sh)" >&2
-exit 1
+  ' || layers=1
+python3 "$(dirname "$0")/folder-graph.py" check "$root" || folders=1
+[ -n "${layers:-}" ] &&
+  echo "check-layers: an include points up a layer (see the layer list at the top of scripts/check-layers.sh)" >&2
+[ -n "${folders:-}" ] &&
+  echo "check-layers: an include points up the order of the folders (cmake/folders.txt)" >&2
+[ -z "${layers:-}${folders:-}" ]

@@ -4,11 +4,14 @@
 set -uo pipefail
 source_dir="$1"
 check="$source_dir/scripts/check-layers.sh"
+graph="$source_dir/scripts/folder-graph.py"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
 "$check" "$source_dir/src" >"$work/out" 2>&1 || { echo "FAIL: the tree itself is refused:"; cat "$work/out"; failures=1; }
+# The folders of the engine and of the game form no cycle.
+python3 "$graph" cycles "$source_dir/src" >"$work/out" 2>&1 || { echo "FAIL: the folders have cycles:"; cat "$work/out"; failures=1; }
 
 # file | planted include | what the message must say
 while IFS='|' read -r file include expected; do
@@ -30,5 +33,30 @@ app/GameBoot.cpp|frontend/common/CommandLine.h|the game's app/ may not include t
 frontend/common/LogFile.cpp|frontend/headless/TerminalPlay.h|the frontend/common layer may not include the frontend/headless layer
 frontend/headless/HeadlessRunner.cpp|frontend/desktop/DesktopRunner.h|the frontend/headless layer may not include the frontend/desktop layer
 progress/GameEnd.cpp|../app/GameBoot.h|never with ".."
+saves/SaveData.cpp|title/TitleMenu.h|the game's saves/ may not include the game's title/ (veyra_game_play, a group above
+input/GlobalInput.cpp|title/TitleMenu.h|the game's input/ may not include the game's title/ (veyra_game_play, above it in its group
+platform/script/ScriptEngine.cpp|platform/script/ui/UIManager.h|the engine's platform/script/ may not include the engine's platform/script/ui/
+platform/script/state/StateManager.cpp|platform/script/player/ScriptPlayer.h|the engine's platform/script/state/ may not include the engine's platform/script/player/
 CASES
+
+# An include up the order is a cycle once the folder above includes the one below, and the cycle
+# list names it.
+rm -rf "$work/src" && cp -r "$source_dir/src" "$work/src"
+echo '#include "title/TitleMenu.h"' >>"$work/src/saves/SaveData.cpp"
+if python3 "$graph" cycles "$work/src" >"$work/out" 2>&1; then
+  echo "FAIL: saves/ including title/ made no cycle"; failures=1
+elif ! grep -qF "saves -> title  saves/SaveData.cpp:" "$work/out"; then
+  echo "FAIL: the cycle list does not name saves/SaveData.cpp:"; cat "$work/out"; failures=1
+fi
+
+# A folder that cmake/folders.txt does not place is refused by name.
+for folder in weather platform/script/weather; do
+  rm -rf "$work/src" && cp -r "$source_dir/src" "$work/src"
+  mkdir -p "$work/src/$folder" && echo '#include "saves/SaveData.h"' >"$work/src/$folder/Rain.cpp"
+  if "$check" "$work/src" >"$work/out" 2>&1; then
+    echo "FAIL: an unplaced folder $folder/ was accepted"; failures=1
+  elif ! grep -qF "$folder/: on no line of cmake/folders.txt" "$work/out"; then
+    echo "FAIL: $folder/ unplaced: expected it named in:"; cat "$work/out"; failures=1
+  fi
+done
 exit $failures
