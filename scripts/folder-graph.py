@@ -148,7 +148,7 @@ def cmd_cycles(root, folders):
     edges = graph(root, folders)
     total = 0
     for layer in layers(folders):
-        nodes = {f for f, l in folders.layer.items() if l == layer}
+        nodes = {f for f, l in folders.layer.items() if l == layer and os.path.isdir(os.path.join(root, f))}
         cycles = simple_cycles(nodes, edges)
         total += len(cycles)
         print(f"{layer}: {len(nodes)} folders, {len(cycles)} include cycles")
