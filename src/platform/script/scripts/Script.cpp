@@ -16,15 +16,9 @@ ScriptLine ScriptLine::MakeCommand(int lineNumber, std::string_view alias,
     return line;
 }
 
-void ScriptLine::Reset() {
-    kind = ScriptLineKind::Empty;
-    lineNumber = 0;
-    explicitTextId_ = false;
-    textId_ = 0;
-    head_ = body_ = {};
-    parameters_.clear();
+void ScriptLine::DropResolved() {
     // A copy made of the last line may still view these values.
-    if (resolved_ && resolved_.use_count() == 1)
+    if (resolved_.use_count() == 1)
         resolved_->clear();
     else
         resolved_.reset();

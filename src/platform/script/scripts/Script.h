@@ -68,8 +68,19 @@ public:
 
 private:
     friend class ScriptParser;
-    // Empties the record for the next line read into it, keeping its room.
-    void Reset();
+    // Empties the record for the next line read into it, keeping its room. Inline: a lint calls it
+    // for every line.
+    void Reset() {
+        kind = ScriptLineKind::Empty;
+        lineNumber = 0;
+        explicitTextId_ = false;
+        textId_ = 0;
+        head_ = {};
+        body_ = {};
+        parameters_.clear();
+        if (resolved_ && !resolved_->empty()) DropResolved();
+    }
+    void DropResolved();
     // Keeps a value whose escapes were resolved, where it stays put while any copy of the line lives.
     std::string_view Keep(std::string value);
 

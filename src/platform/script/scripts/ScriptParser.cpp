@@ -45,6 +45,20 @@ std::uint32_t Fnv(std::uint32_t hash, std::string_view s) {
     return hash;
 }
 
+// How many line breaks a text holds, counted in blocks small enough for byte counters, which the
+// compiler turns into wide compares (a long script is counted before it is read).
+std::size_t CountLineBreaks(std::string_view text) {
+    std::size_t count = 0;
+    constexpr std::size_t kBlock = 255;
+    for (std::size_t at = 0; at < text.size(); at += kBlock) {
+        const std::size_t end = std::min(text.size(), at + kBlock);
+        std::uint8_t breaks = 0;
+        for (std::size_t i = at; i < end; ++i) breaks = static_cast<std::uint8_t>(breaks + (text[i] == '\n'));
+        count += breaks;
+    }
+    return count;
+}
+
 // Printed text: "\n" is a line break, "\\" a backslash, "\:" a colon.
 std::string UnescapeText(std::string_view s) {
     std::string out;
@@ -103,9 +117,11 @@ std::string ScriptParser::TextId(std::string_view scriptName, std::string_view t
 }
 
 ScriptLineKind ScriptParser::KindOf(std::string_view written) {
-    const std::string_view body = Trim(written);
-    if (body.empty()) return ScriptLineKind::Empty;
-    switch (body.front()) {
+    // The first character after the blanks decides; the blanks at the end cannot change it.
+    std::size_t first = 0;
+    while (first < written.size() && IsBlank(written[first])) ++first;
+    if (first == written.size()) return ScriptLineKind::Empty;
+    switch (written[first]) {
         case ';': return ScriptLineKind::Comment;
         case '#': return ScriptLineKind::Label;
         case '@': return ScriptLineKind::Command;
@@ -298,7 +314,7 @@ ScriptParseResult ScriptParser::Parse(std::string scriptName, std::string source
     const std::string_view text = *kept;
 
     // Counted first, so the one record a line has is never moved by the array growing.
-    script.lineStarts_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    script.lineStarts_.reserve(CountLineBreaks(text) + 1);
 
     // Every line is read in full once, for its problems, into one record used again and again.
     struct Keeper {
