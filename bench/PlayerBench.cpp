@@ -58,10 +58,13 @@ void BM_ParseScriptAndCreateCommands(benchmark::State& state) {
         auto parsed = engine::ScriptParser::Parse("Chapter", text);
         std::vector<engine::ScriptDiagnostic> errors;
         std::vector<std::unique_ptr<engine::Command>> commands;
-        commands.reserve(parsed.script.lines().size());
-        for (const auto& line : parsed.script.lines())
-            if (line.kind == engine::ScriptLineKind::Command)
-                commands.push_back(registry.Create(line, "Chapter", errors));
+        commands.reserve(parsed.script.lineCount());
+        engine::ScriptLine line;  // one record read line after line, as the player reads them
+        for (std::size_t i = 0; i < parsed.script.lineCount(); ++i) {
+            if (parsed.script.KindAt(i) != engine::ScriptLineKind::Command) continue;
+            parsed.script.ReadLine(i, line);
+            commands.push_back(registry.Create(line, "Chapter", errors));
+        }
         if (!errors.empty()) state.SkipWithError(errors.front().ToString().c_str());
         benchmark::DoNotOptimize(commands);
     }

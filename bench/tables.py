@@ -134,6 +134,28 @@ def table(benches, taken):
     return "\n".join([f"Taken {taken}.", "", *rows])
 
 
+def section(text, name):
+    """The body of a generated section, or None."""
+    found = re.search(rf"<!-- figures: {re.escape(name)} -->\n(.*?)<!-- /figures -->", text, re.S)
+    return found.group(1) if found else None
+
+
+def merged_table(old_body, benches, taken, filter_text):
+    """A filtered run's rows in place of the same benchmarks' old rows; the rest stay as they were
+    taken, and the heading says which rows are from when."""
+    fresh = {b["name"]: row for b, row in zip(benches, table(benches, taken).splitlines()[4:])}
+    lines = old_body.strip("\n").splitlines()
+    old_taken = lines[0].removeprefix("Taken ").rstrip(".") if lines and lines[0].startswith("Taken ") else "earlier"
+    rows = []
+    for line in lines:
+        found = re.match(r"\| `([^`]+)` \|", line)
+        if found:
+            rows.append(fresh.pop(found.group(1), line))
+    rows.extend(fresh.values())
+    heading = f"Taken {taken} for the benchmarks matching `{filter_text}`; the other rows as taken {old_taken}."
+    return "\n".join([heading, "", "| benchmark | goal | measured |", "|---|---|---|", *rows])
+
+
 def replace_section(text, name, body):
     pattern = re.compile(rf"(<!-- figures: {re.escape(name)} -->\n).*?(<!-- /figures -->)", re.S)
     if not pattern.search(text):
@@ -159,7 +181,9 @@ def main():
             continue
         when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
         taken = f"{when} on {os.cpu_count()} cores, load average {before:.1f} before and {load():.1f} after"
-        text = replace_section(text, name, table(benches, taken))
+        old_body = section(text, name) if args.filter else None
+        body = merged_table(old_body, benches, taken, args.filter) if old_body else table(benches, taken)
+        text = replace_section(text, name, body)
     if args.peers:
         before = load()
         run = subprocess.run([os.path.join(ROOT, "bench", "peers", "run.sh")], stdout=subprocess.PIPE, text=True, cwd=ROOT)

@@ -16,10 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t seen = 0;
     const auto problems = engine::ScriptParser::ForEachLine("Fuzz", text, [&](const engine::ScriptLine& line, bool) {
         if (seen >= parsed.script.lines().size()) fuzz::Broken("reading line by line saw more lines than the parse");
-        const auto& kept = parsed.script.lines()[seen++];
-        if (line.kind != kept.kind || line.text() != kept.text() ||
-            line.parameters().size() != kept.parameters().size())
+        const std::size_t index = seen++;
+        const auto kept = parsed.script.Line(index);
+        if (line.kind != kept.kind || line.text() != kept.text() || line.lineNumber != kept.lineNumber ||
+            line.statement() != kept.statement() || line.parameters().size() != kept.parameters().size())
             fuzz::Broken("line " + std::to_string(line.lineNumber) + " read line by line differs from the parsed one");
+        // The script tells a line's kind and statement without reading it whole; it must agree.
+        if (parsed.script.KindAt(index) != kept.kind || parsed.script.StatementAt(index) != kept.statement())
+            fuzz::Broken("line " + std::to_string(line.lineNumber) +
+                         "'s kind or statement differs when not read whole");
     });
     if (seen != parsed.script.lines().size() || problems.size() != parsed.errors.size())
         fuzz::Broken("reading line by line saw other lines or problems than the parse");

@@ -201,7 +201,11 @@ Task<> ScriptPlayer::InitializeServiceAsync(CancellationToken) {
                 auto* scripts = ScriptEngine::GetService<ScriptManager>();
                 const Script* script = scripts ? scripts->LoadScript(scriptName) : nullptr;
                 if (!script) return std::nullopt;
-                for (const auto& line : script->lines()) {
+                ScriptLine line;
+                for (std::size_t i = 0; i < script->lineCount(); ++i) {
+                    const ScriptLineKind kind = script->KindAt(i);
+                    if (kind != ScriptLineKind::Print && kind != ScriptLineKind::Command) continue;
+                    script->ReadLine(i, line);
                     if (line.kind == ScriptLineKind::Print && line.textId() == textId) return std::string(line.text());
                     if (line.kind == ScriptLineKind::Command)
                         if (const auto* text = line.NamelessParameter();
@@ -329,9 +333,9 @@ Task<ScriptPlayer::LoadedPtr> ScriptPlayer::LoadAsync(const std::string& scriptN
 
 ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> script) {
     auto loaded = std::make_shared<LoadedScript>(std::move(script));
-    const auto& lines = loaded->script.lines();
-    const std::string& name = loaded->script.name();
-    loaded->broken.resize(lines.size());
+    const Script& parsed = loaded->script;
+    const std::string& name = parsed.name();
+    loaded->broken.resize(parsed.lineCount());
     // Checked with one command of each kind read line after line (the same problems as making
     // each); a printed line always makes a @print, so only command lines need it.
     // A statement written many times is checked once (its problems depend only on its text).
@@ -342,19 +346,22 @@ ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> s
         std::vector<std::string> problems;
     };
     std::unordered_map<std::string_view, Checked> checked;
+    // Only the lines that need it are read in full: a statement's text is enough to know it again.
     std::vector<ScriptDiagnostic> errors;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const ScriptLine& line = lines[i];
-        if (line.kind != ScriptLineKind::Command) continue;
-        const auto [known, fresh] = checked.try_emplace(line.statement());
+    ScriptLine line;
+    for (std::size_t i = 0; i < parsed.lineCount(); ++i) {
+        if (parsed.KindAt(i) != ScriptLineKind::Command) continue;
+        const auto [known, fresh] = checked.try_emplace(parsed.StatementAt(i));
         Checked& check = known->second;
+        if (fresh || check.preloads) parsed.ReadLine(i, line);
         if (fresh) {
             std::vector<ScriptDiagnostic> found;
             check.ok = commands_.Read(line, name, found, workspace) != nullptr;
             check.preloads = check.ok && commands_.PreloadsResources(line.command());
             for (auto& problem : found) check.problems.push_back(std::move(problem.message));
         }
-        for (const std::string& problem : check.problems) errors.push_back({name, line.lineNumber, problem});
+        const int lineNumber = static_cast<int>(i) + 1;
+        for (const std::string& problem : check.problems) errors.push_back({name, lineNumber, problem});
         if (!check.ok)
             loaded->broken[i] = true;
         else if (check.preloads)
@@ -365,11 +372,12 @@ ScriptPlayer::LoadedPtr ScriptPlayer::MakeLoaded(std::shared_ptr<const Script> s
 }
 
 Command* ScriptPlayer::CommandAt(LoadedScript& script, std::size_t index) const {
-    const ScriptLine& line = script.script.lines()[index];
-    if (line.kind != ScriptLineKind::Print && line.kind != ScriptLineKind::Command) return nullptr;
+    const ScriptLineKind kind = script.script.KindAt(index);
+    if (kind != ScriptLineKind::Print && kind != ScriptLineKind::Command) return nullptr;
     std::unique_ptr<Command>& command = script.commands[index];
     if (!command && !script.broken[index]) {
         // The line was checked at load, so making its command now changes nothing but when.
+        const ScriptLine line = script.script.Line(index);
         std::vector<ScriptDiagnostic> errors;
         command = MakeCommand(line, script.script.name(), errors);
         for (const auto& error : errors) Log::Error("Script " + error.ToString());

@@ -3,13 +3,16 @@
 // Commands type their parameters when the player (or the linter) creates them from these lines, so
 // the parser never needs to know a command.
 //
-// A script holds its source text once; its line records and parameters are views into that text
-// (or, for the few values whose escapes had to be resolved, into storage the script also owns), so
-// a long script costs little more than its text. The views stay valid while the script lives,
-// moves included; a line copied out of a script must not outlive it.
+// A script holds its source text once and, per line, only where the line starts: a long script
+// costs little more than its text. A line's record (a ScriptLine) is read from the text when it is
+// asked for, and what it says is worked out then; the script was read whole once, when it was
+// parsed, so reading a line again finds nothing new. A ScriptLine views the script's text (and owns
+// the values whose escapes had to be resolved): it must not outlive its script, which may move.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,8 +20,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/core/HugePages.h"
 
 namespace engine {
 
@@ -35,40 +36,31 @@ enum class ScriptLineKind : std::uint8_t { Empty, Comment, Label, Print, Command
 class ScriptLine {
 public:
     ScriptLine() = default;
-    // A command line made in code rather than read (the parameters must outlive the line).
+    // A command line made in code rather than read (the parameters' texts must outlive the line).
     [[nodiscard]] static ScriptLine MakeCommand(int lineNumber, std::string_view alias,
                                                 std::span<const ScriptParameter> parameters);
 
     ScriptLineKind kind = ScriptLineKind::Empty;
-
-private:
-    bool explicitTextId_ = false;  // declared here, beside kind, where it takes no room of its own
-
-public:
     int lineNumber = 0;  // 1-based
 
     // Label: the label's name.
-    [[nodiscard]] std::string_view label() const { return kind == ScriptLineKind::Label ? head() : std::string_view(); }
+    [[nodiscard]] std::string_view label() const { return kind == ScriptLineKind::Label ? head_ : std::string_view(); }
     // Print: the author, empty for narration.
-    [[nodiscard]] std::string_view author() const {
-        return kind == ScriptLineKind::Print ? head() : std::string_view();
-    }
+    [[nodiscard]] std::string_view author() const { return kind == ScriptLineKind::Print ? head_ : std::string_view(); }
     // Print: the printed text, escapes resolved; Comment: the comment.
-    [[nodiscard]] std::string_view text() const {
-        return kind == ScriptLineKind::Command ? std::string_view() : body();
-    }
+    [[nodiscard]] std::string_view text() const { return kind == ScriptLineKind::Command ? std::string_view() : body_; }
     // Print: the stable id translations are keyed by ("~" and 8 hex digits). Worked out when asked
     // for: a story plays a few of its lines, and hashing every line would be most of reading it.
     [[nodiscard]] std::string textId() const;
     [[nodiscard]] std::uint32_t textIdNumber() const;
     // Command: the alias as written, and its parameters in the order written.
     [[nodiscard]] std::string_view command() const {
-        return kind == ScriptLineKind::Command ? head() : std::string_view();
+        return kind == ScriptLineKind::Command ? head_ : std::string_view();
     }
-    [[nodiscard]] std::span<const ScriptParameter> parameters() const { return {parameters_, parameterCount_}; }
+    [[nodiscard]] std::span<const ScriptParameter> parameters() const { return parameters_; }
     // Command: the whole statement after the '@' as written; the same statement means the same command.
     [[nodiscard]] std::string_view statement() const {
-        return kind == ScriptLineKind::Command ? body() : std::string_view();
+        return kind == ScriptLineKind::Command ? body_ : std::string_view();
     }
 
     [[nodiscard]] const ScriptParameter* Parameter(std::string_view name) const;
@@ -76,35 +68,91 @@ public:
 
 private:
     friend class ScriptParser;
-    // Views kept as pointers and 32-bit sizes, side by side, so a record is 48 bytes: a long script
-    // is mostly records.
-    [[nodiscard]] std::string_view head() const { return {head_, headSize_}; }
-    [[nodiscard]] std::string_view body() const { return {body_, bodySize_}; }
-    void SetHead(std::string_view head) { head_ = head.data(), headSize_ = static_cast<std::uint32_t>(head.size()); }
-    void SetBody(std::string_view body) { body_ = body.data(), bodySize_ = static_cast<std::uint32_t>(body.size()); }
-    void SetParameters(std::span<const ScriptParameter> parameters) {
-        parameters_ = parameters.data(), parameterCount_ = static_cast<std::uint32_t>(parameters.size());
+    // Empties the record for the next line read into it, keeping its room. Inline: a lint calls it
+    // for every line.
+    void Reset() {
+        kind = ScriptLineKind::Empty;
+        lineNumber = 0;
+        explicitTextId_ = false;
+        textId_ = 0;
+        head_ = {};
+        body_ = {};
+        parameters_.clear();
+        if (resolved_ && !resolved_->empty()) DropResolved();
     }
+    void DropResolved();
+    // Keeps a value whose escapes were resolved, where it stays put while any copy of the line lives.
+    std::string_view Keep(std::string value);
 
+    bool explicitTextId_ = false;
     std::uint32_t textId_ = 0;  // Print: the id given in the script, or the hash of the script's name to go on from
-    std::uint32_t headSize_ = 0;
-    std::uint32_t bodySize_ = 0;
-    std::uint32_t parameterCount_ = 0;
-    const char* head_ = nullptr;  // the label, the author or the alias, by kind
-    const char* body_ = nullptr;  // the text, the comment or the statement, by kind
-    const ScriptParameter* parameters_ = nullptr;
+    std::string_view head_;     // the label, the author or the alias, by kind
+    std::string_view body_;     // the text, the comment or the statement, by kind
+    std::vector<ScriptParameter> parameters_;
+    std::shared_ptr<std::deque<std::string>> resolved_;  // a deque never moves what it holds
+};
+
+class Script;
+
+// The lines of a script, each read when asked for (so by value: there is no array of them to refer to).
+class ScriptLines {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ScriptLine;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ScriptLine;
+        iterator() = default;
+        iterator(const Script* script, std::size_t index) : script_(script), index_(index) {}
+        [[nodiscard]] ScriptLine operator*() const;
+        iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++index_;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.index_ == b.index_; }
+
+    private:
+        const Script* script_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    explicit ScriptLines(const Script& script) : script_(&script) {}
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] ScriptLine operator[](std::size_t index) const;
+    // Throws std::out_of_range past the last line.
+    [[nodiscard]] ScriptLine at(std::size_t index) const;
+    [[nodiscard]] ScriptLine front() const { return (*this)[0]; }
+    [[nodiscard]] iterator begin() const { return {script_, 0}; }
+    [[nodiscard]] iterator end() const { return {script_, size()}; }
+
+private:
+    const Script* script_;
 };
 
 class Script {
 public:
     Script() = default;
 
-    // Big arrays, on huge pages of their own when big enough (see HugePages.h).
-    using Lines = std::vector<ScriptLine, HugePageAllocator<ScriptLine>>;
-    using Parameters = std::vector<ScriptParameter, HugePageAllocator<ScriptParameter>>;
-
     [[nodiscard]] const std::string& name() const { return name_; }
-    [[nodiscard]] const Lines& lines() const { return lines_; }
+    [[nodiscard]] ScriptLines lines() const { return ScriptLines(*this); }
+    [[nodiscard]] std::size_t lineCount() const { return lineStarts_.size(); }
+
+    // The line at `index` (0-based), read now. `into` is the way to read many lines: it reuses the
+    // record's room.
+    [[nodiscard]] ScriptLine Line(std::size_t index) const;
+    void ReadLine(std::size_t index, ScriptLine& into) const;
+    // What a full read would say of the line's kind and, for a command, its statement, from its
+    // first characters alone.
+    [[nodiscard]] ScriptLineKind KindAt(std::size_t index) const;
+    [[nodiscard]] std::string_view StatementAt(std::size_t index) const;
 
     // Index of the line holding the label (the first, should it be written twice), or nullopt.
     // Constant time: the labels are indexed when the script is read.
@@ -113,18 +161,17 @@ public:
 
 private:
     friend class ScriptParser;
-
-    // What the views point into. On the heap, so moving a script moves no text: a short text would
-    // otherwise move inside a string's own buffer and leave every view behind.
-    struct Storage {
-        std::string source;
-        std::deque<std::string> resolved;  // values whose escapes were resolved; a deque never moves them
-    };
+    // The line as written, without its line break.
+    [[nodiscard]] std::string_view Written(std::size_t index) const;
 
     std::string name_;
-    std::unique_ptr<Storage> storage_;
-    Lines lines_;
-    Parameters parameters_;
+    // On the heap, so moving a script moves no text: a short text would otherwise move inside a
+    // string's own buffer and leave every line read from it behind.
+    std::unique_ptr<const std::string> source_;
+    // Where each line starts in the source: the only record kept per line.
+    std::vector<std::uint32_t> lineStarts_;
+    std::uint32_t lastLineEnd_ = 0;
+    std::uint32_t textIdSeed_ = 0;  // the hash of the script's name, which every text id goes on from
     std::unordered_map<std::string_view, std::uint32_t> labelIndex_;
 };
 

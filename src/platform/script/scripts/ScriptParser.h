@@ -63,11 +63,22 @@ public:
     [[nodiscard]] static std::uint32_t ContinueTextIdHash(std::uint32_t hash, std::string_view text);
 
 private:
+    friend class Script;
     struct LineShower;
     // Reads the lines of `text`, numbering them on from `lineNumber` (0 at the start of a script).
     template <typename Sink>
     static void ReadLines(const std::string& scriptName, std::string_view text, int& lineNumber, Sink& sink,
                           std::vector<ScriptDiagnostic>& errors);
+    // Reads one line as written (without its line break) into an empty record; false when it has a
+    // problem (added to `errors`). `labels` says whether a label is new.
+    template <typename Labels>
+    static bool ReadOne(const std::string& scriptName, std::string_view raw, int lineNumber, std::uint32_t idSeed,
+                        ScriptLine& line, Labels& labels, std::vector<ScriptDiagnostic>& errors);
+    // A parsed script's line, read again into `line`.
+    static void ReadLine(const Script& script, std::size_t index, ScriptLine& line);
+    // A line's kind and a command's statement, from the line as written, as ReadOne finds them.
+    [[nodiscard]] static ScriptLineKind KindOf(std::string_view written);
+    [[nodiscard]] static std::string_view StatementOf(std::string_view written);
 };
 
 }  // namespace engine

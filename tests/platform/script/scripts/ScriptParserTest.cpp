@@ -13,9 +13,8 @@ struct Parsed {
         EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors[0].ToString());
     }
     ScriptParseResult result;
-    [[nodiscard]] const ScriptLine& line() const {
-        static const ScriptLine none;
-        return result.script.lines().empty() ? none : result.script.lines()[0];
+    [[nodiscard]] ScriptLine line() const {
+        return result.script.lines().empty() ? ScriptLine() : result.script.Line(0);
     }
 };
 
@@ -66,7 +65,8 @@ TEST(ScriptParserTest, CommandParameters) {
     };
     for (const auto& c : cases) {
         const Parsed parsed(c.line);
-        const auto parameters = parsed.line().parameters();
+        const ScriptLine line = parsed.line();
+        const auto parameters = line.parameters();
         ASSERT_EQ(parameters.size(), c.expected.size()) << c.line;
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             EXPECT_EQ(parameters[i].name, c.expected[i].first) << c.line;
@@ -157,6 +157,35 @@ TEST(ScriptParserTest, LinesStayValidWhenTheScriptMoves) {
     EXPECT_EQ(script.lines()[2].parameters()[0].value, "q\"");
     EXPECT_EQ(script.lines()[2].Parameter("n")->value, "1");
     EXPECT_EQ(script.FindLabel("A"), 0u);
+}
+
+// A script keeps only where its lines start; a line is read when asked for, and what it owns (the
+// values whose escapes were resolved) goes with it, copies included.
+TEST(ScriptParserTest, LinesAreReadWhenAskedAndOwnTheirValues) {
+    const auto parsed = ScriptParser::Parse("Asked", "@x \"q\\\"\" n:1\n\n  Kai: a\\nb  \n@Goto .End\n");
+    ASSERT_TRUE(parsed.ok());
+    const Script& script = parsed.script;
+    ASSERT_EQ(script.lineCount(), 4u);
+    ScriptLine reused;
+    script.ReadLine(0, reused);
+    const ScriptLine copy = reused;
+    ASSERT_EQ(copy.parameters().size(), 2u);
+    script.ReadLine(1, reused);
+    EXPECT_EQ(reused.kind, ScriptLineKind::Empty);
+    EXPECT_TRUE(reused.parameters().empty()) << "a record read again keeps nothing of the line before";
+    script.ReadLine(2, reused);
+    EXPECT_EQ(reused.text(), "a\nb");
+    EXPECT_EQ(reused.lineNumber, 3);
+    EXPECT_EQ(copy.parameters()[0].value, "q\"") << "a copy keeps its resolved values";
+    EXPECT_EQ(copy.Parameter("n")->value, "1");
+    // What is told from a line's first characters is what reading it finds.
+    for (std::size_t i = 0; i < script.lineCount(); ++i) {
+        const ScriptLine line = script.Line(i);
+        EXPECT_EQ(script.KindAt(i), line.kind) << i;
+        EXPECT_EQ(script.StatementAt(i), line.statement()) << i;
+    }
+    EXPECT_EQ(script.StatementAt(3), "Goto .End") << "the last line ends before its line break";
+    EXPECT_THROW((void)script.lines().at(4), std::out_of_range);
 }
 
 std::string Describe(const ScriptLine& line, bool ok) {
