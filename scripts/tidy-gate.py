@@ -162,6 +162,7 @@ def main():
 
     start = time.monotonic()
     failed, cached = [], 0
+    shown = set()  # a finding in a header comes with every file that includes it: said once
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.j)) as pool:
         jobs = [pool.submit(check, u, tidy, clangxx, checks, salt, opts.cache, opts.build) for u in units]
         for job in concurrent.futures.as_completed(jobs):
@@ -169,7 +170,10 @@ def main():
             cached += hit
             if not clean:
                 failed.append(path)
-                print(text or f"{path}: clang-tidy failed", flush=True)
+                for block in re.split(r"\n(?=\S[^\n]*: (?:error|warning): )", text or f"{path}: clang-tidy failed"):
+                    if block.splitlines()[0] not in shown:
+                        shown.add(block.splitlines()[0])
+                        print(block, flush=True)
     seconds = time.monotonic() - start
     prune(opts.cache)
     print(f"tidy gate: {len(units)} files, {cached} clean from the cache, {len(failed)} with findings, "
