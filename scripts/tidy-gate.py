@@ -100,7 +100,8 @@ def check(entry, tidy, clangxx, checks, salt, cache, build):
     noise = re.compile(r"^\d+ warnings? (and \d+ errors? )?generated\.$|^Suppressed \d+ warnings|^Use -header-filter|^Error while processing")
     text = "\n".join(line for line in (run.stdout + run.stderr).splitlines() if not noise.match(line)).strip()
     clean = run.returncode == 0 and "error:" not in text and "warning:" not in text
-    if clean and stamp:
+    # A file edited while it was checked is not remembered: the result may belong to the new text.
+    if clean and stamp and key_of(entry, clangxx, salt) == key:
         os.makedirs(os.path.dirname(stamp), exist_ok=True)
         with open(stamp, "w", encoding="utf-8"):
             pass
