@@ -2,8 +2,9 @@
 # Sets everything up and runs the whole test suite three times: in the release build (gcc), in the
 # debug build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), and in
 # a clang 14 build (a second compiler's warnings and code generation). First the layer and format
-# checks. Then, when every preset ran, the browser build's tests (when its libraries are cached, see
-# below) and each fuzz target for FUZZ_SECONDS (default 30).
+# checks. Then, when every preset ran, the clang-tidy gate (scripts/tidy-gate.py), the browser
+# build's tests (when its libraries are cached, see below) and each fuzz target for FUZZ_SECONDS
+# (default 30).
 #   scripts/test.sh [PRESET…]      (default: release debug clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,14 @@ for preset in "${presets[@]}"; do
   ctest --preset "$preset" -j "$jobs"
 done
 echo "=== all tests passed in: ${presets[*]} ==="
+
+# The clang-tidy gate over the release configuration's compile commands. Files that came out clean
+# before are taken from ~/.cache/veyra-tidy (see docs/testing.md), so a run after a small change
+# costs a minute or two; from nothing it is the longest step after the builds.
+if [ $# -eq 0 ]; then
+  echo "=== clang-tidy gate ==="
+  python3 scripts/tidy-gate.py -j "$jobs"
+fi
 
 # The browser build and its tests (scripts/test-web.sh). From nothing, its C libraries (from
 # Debian's sources, about 4 minutes) and the game for the browser (about 5.5 minutes on 2 cores)

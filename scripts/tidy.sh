@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) over the files named, or else the .cpp files changed against main,
-# using the release build's compile commands (builds the configuration first if needed). Advice, not a
-# gate: CI does not run it.
+# using the release build's compile commands (builds the configuration first if needed). Advice: every
+# check of .clang-tidy, the gated ones shown as errors. The gate itself, which CI runs, is
+# scripts/tidy-gate.py (the WarningsAsErrors checks over all of src/ and tools/, with a cache).
 #   scripts/tidy.sh [FILE…]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,6 +6,9 @@
 //
 // The other three buttons are placed by the scene for the developer's own wiring; the component
 // does not wire them.
+//
+// Production code, despite the name: "TestPlath" is the component type the developer harness scene
+// (content/scenes/DevHarness.json) places by that name, so the name stays.
 
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"

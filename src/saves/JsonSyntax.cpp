@@ -65,7 +65,7 @@ public:
                         next = stack_.back() == '{' ? Next::Key : Next::Value;
                         continue;
                     }
-                    if (*p_ != (stack_.back() == '{' ? '}' : ']')) return false;
+                    if (const Byte close = stack_.back() == '{' ? '}' : ']'; *p_ != close) return false;
                     ++p_;
                     stack_.pop_back();
                     continue;

@@ -25,16 +25,11 @@
 #include "story/CustomChoiceButton.h"
 #include "story/CustomChoiceHandlerPanel.h"
 #include "story/CustomEffectUI.h"
-#include "story/CustomExposure.h"
-#include "story/CustomFlashInOut.h"
-#include "story/CustomFlashOnce.h"
 #include "story/CustomMovieUI.h"
 #include "story/CustomPlayMovie.h"
-#include "story/CustomRGBShiftIn.h"
-#include "story/CustomRGBShiftInOut.h"
-#include "story/CustomRGBShiftOut.h"
 #include "story/CustomSkipUI.h"
 #include "story/CustomSubtitle.h"
+#include "story/EffectCommand.h"
 #include "story/FakeEDNodeHide.h"
 #include "story/GalleryMovie.h"
 #include "story/NameErasure.h"
@@ -46,12 +41,7 @@
 namespace veyra {
 
 void RegisterStoryCommands(engine::CommandRegistry& registry) {
-    registry.Register<CustomFlashInOut>("flashInOut");
-    registry.Register<CustomFlashOnce>("flashOnce");
-    registry.Register<CustomRGBShiftIn>("rgbShiftIn");
-    registry.Register<CustomRGBShiftInOut>("rgbShiftInOut");
-    registry.Register<CustomRGBShiftOut>("rgbShiftOut");
-    registry.Register<CustomExposure>("customExposure");
+    RegisterEffectCommands(registry);
     registry.Register<CustomPlayMovie>("customPlayMovie");
     registry.Register<GalleryMovie>("galleryMovie");
     registry.Register<CustomSubtitle>("customSubtitle");

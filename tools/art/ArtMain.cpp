@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
         std::vector<engine::Color32> pixels(rgba.size() / 4);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
-                const std::size_t from = static_cast<std::size_t>((y * picture.width + x) * 4);
-                const std::size_t to = static_cast<std::size_t>((picture.height - 1 - y) * picture.width + x);
+                const auto width = static_cast<std::size_t>(picture.width);
+                const std::size_t from = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+                const std::size_t to =
+                    static_cast<std::size_t>(picture.height - 1 - y) * width + static_cast<std::size_t>(x);
                 pixels[to] = engine::Color32{rgba[from], rgba[from + 1], rgba[from + 2], rgba[from + 3]};
             }
         engine::Texture2D texture(picture.width, picture.height);

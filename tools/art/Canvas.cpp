@@ -43,7 +43,7 @@ void Canvas::Blend(int x, int y, Rgba c, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
     if (sa <= 0) return;
-    Rgba& d = px_[static_cast<std::size_t>(y * width_ + x)];
+    Rgba& d = px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     const float oa = sa + d.a * (1 - sa);
     if (oa <= 0) return;
     d.r = (c.r * sa + d.r * d.a * (1 - sa)) / oa;

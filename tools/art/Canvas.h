@@ -42,7 +42,9 @@ public:
     // Draws at `scale` pixels a unit from here on (a movie frame drawn with a 960×540 picture's code).
     // Blend and At stay in pixels.
     void SetScale(float scale);
-    [[nodiscard]] Rgba At(int x, int y) const { return px_[static_cast<std::size_t>(y * width_ + x)]; }
+    [[nodiscard]] Rgba At(int x, int y) const {
+        return px_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    }
 
     // Source-over blend of one pixel with a coverage in [0, 1].
     void Blend(int x, int y, Rgba c, float coverage = 1.0f);

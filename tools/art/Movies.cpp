@@ -27,7 +27,7 @@ void Ed(Canvas& c, double time) {
     const Rgba mid = Mix(pal::Night, Hex(0x9a5a7a), Smooth(t * 1.3f));
     const Rgba low = Mix(pal::Slate, Hex(0xf0a86a), Smooth(t * 1.2f));
     c.VerticalGradient({top, mid, low}, 0, 330);
-    Stars(c, 0xED01, static_cast<int>(80 * (1 - Smooth(t * 1.6f))), 220, pal::Moon);
+    Stars(c, 0xED01, static_cast<int>(80 * (1 - Smooth(t * 1.6f))), 220.0f, pal::Moon);
     const float sunY = 420 - 130 * Smooth(t);
     c.Glow(480, sunY, 220, A(Hex(0xffd9a0), 0.15f + 0.45f * t));
     c.FillCircle(480, sunY, 56, Mix(Hex(0xff9a6a), Hex(0xffe6b8), t));

@@ -36,7 +36,8 @@ namespace veyra::desktop {
 // clang-format on
 
 struct LibAv {
-#define VEYRA_LIBAV_MEMBER(library, name) decltype(&::name) name = nullptr;
+    // name is a function's name, which cannot stand in parentheses.
+#define VEYRA_LIBAV_MEMBER(library, name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
     VEYRA_LIBAV_FUNCTIONS(VEYRA_LIBAV_MEMBER)
 #undef VEYRA_LIBAV_MEMBER
 

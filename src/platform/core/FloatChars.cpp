@@ -66,8 +66,8 @@ std::to_chars_result Write(char* first, char* last, T value) {
             std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
             fixed = whole;
         } else if (exponent >= 0) {
-            fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                    digits.substr(static_cast<std::size_t>(exponent + 1));
+            const std::size_t point = static_cast<std::size_t>(exponent) + 1;
+            fixed = digits.substr(0, point) + "." + digits.substr(point);
         } else {
             fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
         }
@@ -75,7 +75,8 @@ std::to_chars_result Write(char* first, char* last, T value) {
         out += fixed.size() <= scientific.size() ? fixed : scientific;
     }
     if (static_cast<std::size_t>(last - first) < out.size()) return {last, std::errc::value_too_large};
-    std::memcpy(first, out.data(), out.size());
+    // Like std::to_chars, the text ends at the returned pointer, without a terminator.
+    std::memcpy(first, out.data(), out.size());  // NOLINT(bugprone-not-null-terminated-result)
     return {first + out.size(), std::errc()};
 }
 

@@ -33,11 +33,14 @@ namespace engine {
 template <typename T>
 struct FieldValue;  // only the types listed above can be read
 
+// Type is a type name, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VEYRA_SCENE_FIELD_VALUE(Type)                                                    \
     template <>                                                                          \
     struct FieldValue<Type> {                                                            \
         static bool Read(const nlohmann::json& value, Type& out, FieldContext& context); \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 VEYRA_SCENE_FIELD_VALUE(bool);
 VEYRA_SCENE_FIELD_VALUE(int);
 VEYRA_SCENE_FIELD_VALUE(float);

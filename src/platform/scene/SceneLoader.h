@@ -50,7 +50,8 @@ public:
     [[nodiscard]] const nlohmann::json& json() const { return json_; }
 
 private:
-    SceneSource() = default;
+    // The check sees a throw inside nlohmann::json's members that a defaulted member never reaches.
+    SceneSource() = default;  // NOLINT(bugprone-exception-escape)
     bool named_ = false;
     std::string name_;  // the scene name, or the label of a value
     nlohmann::json json_;
@@ -103,7 +104,7 @@ public:
 private:
     friend class SceneBuild;
 
-    struct LoadedFile {
+    struct LoadedFile {     // NOLINT(bugprone-exception-escape): as SceneSource's
         std::string label;  // "scenes/Title.json"
         nlohmann::json json;
         bool found = false;

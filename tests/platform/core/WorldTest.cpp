@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Preferences.h"
 #include "platform/core/World.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 namespace engine {
@@ -286,6 +288,26 @@ TEST(WorldStackTest, TheNewestWorldIsCurrentAndEndingItRestoresTheOneBefore) {
     }
     EXPECT_EQ(World::Current(), outer.get());
     outer.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+// The last preferences write fails by throwing here (a string that is no UTF-8 cannot be written
+// as JSON). A destructor that lets it out ends the process; the world says what failed and the
+// rest of it still comes down: its objects were destroyed before, and it is no longer current.
+TEST(WorldEndTest, AWorldWhoseLastWriteThrowsSaysSoAndStillEnds) {
+    const testing::TempDir data;
+    std::vector<std::string> journal;
+    ::testing::internal::CaptureStderr();
+    {
+        WorldOptions options;
+        options.dataPath = data.path().string();
+        World world(options);
+        world.CreateObject("A").AddComponent<Recorder>(journal, "a");
+        world.preferences().SetString("name", "\xff\xfe");
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("World: saving its preferences failed while the world ended"), std::string::npos) << said;
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(World::Current(), nullptr);
 }
 
