@@ -143,9 +143,10 @@ void GameEndManager::ExportDiary() {
         Log::Error("Failed to encode diary texture to PNG.");
         return;
     }
-    std::string error;
-    if (!engine::FileIO::WriteAtomic(target, png, &error))
-        throw std::runtime_error(error.empty() ? "cannot write " + target.string() : error);
+    // Thrown, not returned: the export's caller logs any failure of it as the design has it
+    // ("Failed to save diary image: …"), EncodeToPNG's own included.
+    if (const auto written = engine::FileIO::WriteAtomic(target, png); !written)
+        throw std::runtime_error(written.message().empty() ? "cannot write " + target.string() : written.message());
     Log::Info("Diary image successfully saved to: " + target.string());
 }
 

@@ -56,10 +56,9 @@ engine::Task<bool> FixSaveData<T>::TryFixSaveData(std::string slotId) const {
         engine::Log::Warning("Save repair: slot '" + slotId + "': " + cut.error().message);
         co_return false;
     }
-    std::string why;
-    const auto record = T::FromJsonText(*cut, &why);
+    const auto record = T::FromJsonText(*cut);
     if (!record) {
-        engine::Log::Warning("Save repair: slot '" + slotId + "' does not read even when cut: " + why);
+        engine::Log::Warning("Save repair: slot '" + slotId + "' does not read even when cut: " + record.message());
         co_return false;
     }
     if (!PassesDamageTest(*record)) {

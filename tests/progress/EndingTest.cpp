@@ -142,12 +142,12 @@ protected:
         return done;
     }
     [[nodiscard]] std::optional<nlohmann::json> GlobalSaveOnDisk() const {
-        const auto text = engine::FileIO::ReadText(dataPath() / "Saves" / "GlobalSave.json");
+        const auto text = engine::FileIO::Read(dataPath() / "Saves" / "GlobalSave.json");
         if (!text) return std::nullopt;
         return nlohmann::json::parse(*text, nullptr, false);
     }
     [[nodiscard]] std::optional<std::string> CloudRecord(const std::string& name) const {
-        return engine::FileIO::ReadText(dataPath() / "cloud" / name);
+        return engine::testing::FileText(dataPath() / "cloud" / name);
     }
     // Points the install folder at a folder of the test.
     fs::path InstallFolderHere() {
