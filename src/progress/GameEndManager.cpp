@@ -104,7 +104,8 @@ std::shared_ptr<engine::Sprite> GameEndManager::LoadDiarySprite(std::string_view
 
 void GameEndManager::SaveDiary() {
     // The ending is already recorded when the export runs; a picture that cannot be made must never
-    // cost the player the save and upload that follow, so nothing the export does escapes.
+    // cost the player the save and upload that follow, so nothing the export does escapes. An
+    // exception boundary the design names (docs/engine.md, "Reporting a failure").
     try {
         ExportDiary();
     } catch (const std::exception& e) {

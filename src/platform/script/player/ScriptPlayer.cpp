@@ -525,6 +525,8 @@ Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, Cance
         }
         if (!result.value()) co_return;
     }
+    // Exception boundary: a command fails by throwing from its execution, and this is where the
+    // story reports it as the command's error and goes on (docs/engine.md, "Reporting a failure").
     try {
         co_await command.ExecuteAsync(token);
     } catch (const OperationCanceledException&) {
