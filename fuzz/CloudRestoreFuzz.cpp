@@ -20,8 +20,8 @@ const std::string kLocal[] = {
     R"({"serviceStates":{"engine::UnlockableManager":{"items":{}}},"customStates":{"G_END1":"True"}})",
     R"({"serviceStates":{"engine::ScriptPlayer":{}},"playbackSpot":{"scriptName":"Prologue","lineIndex":3}})"};
 
-std::optional<std::string> File(std::size_t k) {
-    return engine::FileIO::ReadText(SaveData::FullPath() / SaveData::paths[k]);
+engine::Expected<std::string> File(std::size_t k) {
+    return engine::FileIO::Read(SaveData::FullPath() / SaveData::paths[k]);
 }
 
 }  // namespace

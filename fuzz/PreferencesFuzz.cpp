@@ -19,14 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Preferences first(folder.string());
     first.SetString("FirstPlayveyra", "False");  // something to write, so Save has work to do
     if (!first.Save()) fuzz::Broken("the preferences could not be saved");
-    const auto saved = engine::FileIO::ReadText(folder / "prefs.json");
+    const auto saved = engine::FileIO::Read(folder / "prefs.json");
     if (!saved) fuzz::Broken("prefs.json is gone after a save");
 
     engine::Preferences second(folder.string());
     if (second.GetString("FirstPlayveyra") != "False") fuzz::Broken("a saved value did not load back");
     second.SetString("FirstPlayveyra", "False");
     if (!second.Save()) fuzz::Broken("the second save failed");
-    if (engine::FileIO::ReadText(folder / "prefs.json") != saved)
-        fuzz::Broken("the preferences changed through a load");
+    if (engine::FileIO::Read(folder / "prefs.json") != saved) fuzz::Broken("the preferences changed through a load");
     return 0;
 }

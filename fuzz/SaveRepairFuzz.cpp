@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto task = repair.TryFixSaveData("1");
     if (!task.IsCompleted()) fuzz::Broken("the repair did not finish within the call");
     const bool repaired = task.Result();
-    const auto after = engine::FileIO::ReadText(folder / "1.json");
+    const auto after = engine::FileIO::Read(folder / "1.json");
     if (!after) fuzz::Broken("the slot is gone");
     if (!repaired) {
         if (*after != text) fuzz::Broken("a repair that failed changed the file");

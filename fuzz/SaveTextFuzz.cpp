@@ -12,12 +12,11 @@ namespace {
 
 template <typename Record>
 void RoundTrip(std::string_view text, const char* kind) {
-    std::string error;
-    const auto record = Record::FromJsonText(text, &error);
+    const auto record = Record::FromJsonText(text);
     if (!record) return;
     const std::string written = record->ToJsonText();
-    const auto again = Record::FromJsonText(written, &error);
-    if (!again) fuzz::Broken(std::string(kind) + ": its own text does not read back: " + error);
+    const auto again = Record::FromJsonText(written);
+    if (!again) fuzz::Broken(std::string(kind) + ": its own text does not read back: " + again.message());
     if (!(*again == *record)) fuzz::Broken(std::string(kind) + ": the record changed through its own text");
 }
 

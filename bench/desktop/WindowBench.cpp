@@ -138,7 +138,9 @@ void BM_DrawStoryFrame(benchmark::State& state) {
     }
     std::ifstream in(bench::DemoContent() / "images" / "Backgrounds" / "Forest.png", std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::shared_ptr<engine::Texture> background(engine::LoadPNG(bytes));
+    auto decoded = engine::LoadPNG(bytes);
+    std::shared_ptr<engine::Texture> background =
+        decoded ? std::shared_ptr<engine::Texture>(std::move(decoded).value()) : nullptr;
     s.Child(*s.canvas, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<engine::RawImage>().texture =
         background;
     auto& panel = s.Child(*s.canvas, "Dialogue", {0, 0}, {1, 0}, {0, 0}, {0, 320});

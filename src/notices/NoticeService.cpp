@@ -194,13 +194,13 @@ std::string_view ProbeSaveFolder(const std::filesystem::path& folder) {
         if (info.f_bavail == 0) return NoticeService::kDiskFull;
     }
     const std::filesystem::path probe = folder / ".notice-check";
-    std::string why;
-    if (engine::FileIO::WriteAtomic(probe, std::string_view("-"), &why)) {
+    const auto written = engine::FileIO::WriteAtomic(probe, std::string_view("-"));
+    if (written) {
         (void)engine::FileIO::Remove(probe);
         // It takes a write now: what failed came and went (a card pulled and put back, say).
         return NoticeService::kSaveFolderUnwritable;
     }
-    return SaveFailureDetail(errno);
+    return SaveFailureDetail(written.error().systemError);
 }
 
 }  // namespace veyra

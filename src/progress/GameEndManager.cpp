@@ -104,7 +104,8 @@ std::shared_ptr<engine::Sprite> GameEndManager::LoadDiarySprite(std::string_view
 
 void GameEndManager::SaveDiary() {
     // The ending is already recorded when the export runs; a picture that cannot be made must never
-    // cost the player the save and upload that follow, so nothing the export does escapes.
+    // cost the player the save and upload that follow, so nothing the export does escapes. An
+    // exception boundary the design names (docs/engine.md, "Reporting a failure").
     try {
         ExportDiary();
     } catch (const std::exception& e) {
@@ -143,9 +144,10 @@ void GameEndManager::ExportDiary() {
         Log::Error("Failed to encode diary texture to PNG.");
         return;
     }
-    std::string error;
-    if (!engine::FileIO::WriteAtomic(target, png, &error))
-        throw std::runtime_error(error.empty() ? "cannot write " + target.string() : error);
+    // Thrown, not returned: the export's caller logs any failure of it as the design has it
+    // ("Failed to save diary image: …"), EncodeToPNG's own included.
+    if (const auto written = engine::FileIO::WriteAtomic(target, png); !written)
+        throw std::runtime_error(written.message().empty() ? "cannot write " + target.string() : written.message());
     Log::Info("Diary image successfully saved to: " + target.string());
 }
 

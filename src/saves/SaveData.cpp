@@ -306,9 +306,9 @@ SaveData::RestoreOutcome SaveData::RestoreFiles() {
                        checks[k].reason + "); the local " + std::string(paths[k]) + " is kept");
             continue;
         }
-        std::string why;
-        if (!engine::FileIO::WriteAtomic(target, pieces[k], &why)) {
-            Log::Error("Cloud save: cannot restore " + target.string() + ": " + why + "; the local file is kept");
+        if (const auto restored = engine::FileIO::WriteAtomic(target, pieces[k]); !restored) {
+            Log::Error("Cloud save: cannot restore " + target.string() + ": " + restored.message() +
+                       "; the local file is kept");
             continue;
         }
         ++written;
@@ -395,12 +395,9 @@ engine::Expected<fs::path> SaveData::KeepLocalAside() {
         return engine::Fail("cannot create " + candidate.string() + ": " + ec.message());
     }
     if (folder.empty()) return engine::Fail("no free name for a folder " + base + " in " + state().fullPath.string());
-    for (const auto& [name, text] : files) {
-        std::string why;
-        if (!engine::FileIO::WriteAtomic(folder / name, text, &why)) return engine::Fail(why);
-    }
-    std::string why;
-    if (!engine::FileIO::SyncDirectory(state().fullPath, &why)) return engine::Fail(why);
+    for (const auto& [name, text] : files)
+        if (auto written = engine::FileIO::WriteAtomic(folder / name, text); !written) return written.error();
+    if (auto synced = engine::FileIO::SyncDirectory(state().fullPath); !synced) return synced.error();
     return folder;
 }
 
@@ -419,15 +416,15 @@ bool SameSave(const std::optional<std::string>& a, const std::optional<std::stri
 
 using SaveFiles = std::array<std::optional<std::string>, SaveData::paths.size()>;
 
-// The restore files of a folder, as far as they are there; nullopt when one cannot be read.
-std::optional<SaveFiles> ReadSaveFiles(const fs::path& folder) {
+// The restore files of a folder, as far as they are there; fails when one cannot be read.
+engine::Expected<SaveFiles> ReadSaveFiles(const fs::path& folder) {
     SaveFiles files;
     std::error_code ec;
     for (std::size_t k = 0; k < SaveData::paths.size(); ++k) {
         const fs::path file = folder / SaveData::paths[k];
         if (!fs::exists(fs::symlink_status(file, ec))) continue;
         auto text = engine::FileIO::Read(file);
-        if (!text) return std::nullopt;
+        if (!text) return text.error();
         files[k] = std::move(text).value();
     }
     return files;
@@ -503,8 +500,8 @@ void SaveData::PruneKeptCopies() {
             ++removed;
     }
     if (removed == 0) return;
-    std::string why;
-    if (!engine::FileIO::SyncDirectory(state().fullPath, &why)) Log::Warning("Cloud save: " + why);
+    if (const auto synced = engine::FileIO::SyncDirectory(state().fullPath); !synced)
+        Log::Warning("Cloud save: " + synced.message());
     Log::Info("Cloud save: removed " + std::to_string(removed) +
               " of the local saves kept aside earlier (the same as the "
               "current saves or a newer copy, or more than " +

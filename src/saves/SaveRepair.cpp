@@ -44,6 +44,8 @@ engine::Task<bool> FixSaveData<T>::TryFixSaveData(std::string slotId) const {
     const engine::SlotText read = store_.ReadSlot(slotId);
     // Storage that does not give the file says nothing about the save: no repair is tried, and the
     // caller must not take the slot for damaged.
+    // Thrown, not returned: the design fails the whole operation here and leaves it to the
+    // continue button's own error handling (an asynchronous operation's boundary).
     if (read.status == engine::SlotStatus::Unreadable)
         throw std::runtime_error("the save '" + slotId + "' cannot be read: " + read.reason);
     if (!read.ok() || read.text.empty()) {
@@ -56,10 +58,9 @@ engine::Task<bool> FixSaveData<T>::TryFixSaveData(std::string slotId) const {
         engine::Log::Warning("Save repair: slot '" + slotId + "': " + cut.error().message);
         co_return false;
     }
-    std::string why;
-    const auto record = T::FromJsonText(*cut, &why);
+    const auto record = T::FromJsonText(*cut);
     if (!record) {
-        engine::Log::Warning("Save repair: slot '" + slotId + "' does not read even when cut: " + why);
+        engine::Log::Warning("Save repair: slot '" + slotId + "' does not read even when cut: " + record.message());
         co_return false;
     }
     if (!PassesDamageTest(*record)) {

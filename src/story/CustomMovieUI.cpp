@@ -26,11 +26,11 @@ void CustomMovieUI::Awake() {
         engine::Log::Error("CustomMovieUI: the movie fade texture '" + player->FadeTexture() + "' cannot be read");
         return;
     }
-    std::string error;
-    if (auto texture = engine::LoadPNG(*bytes, &error))
-        fadeImage->texture = std::move(texture);
+    if (auto texture = engine::LoadPNG(*bytes))
+        fadeImage->texture = std::move(texture).value();
     else
-        engine::Log::Error("CustomMovieUI: the movie fade texture '" + player->FadeTexture() + "': " + error);
+        engine::Log::Error("CustomMovieUI: the movie fade texture '" + player->FadeTexture() +
+                           "': " + texture.message());
 }
 
 void CustomMovieUI::SetMovieTexture(std::shared_ptr<engine::Texture> texture) {

@@ -97,7 +97,7 @@ engine::Expected<std::vector<HeroineNameForm>> NameErasure::LoadForms(const std:
     const engine::ResourceLoader loader(contentPath, "Data", {".json"});
     const auto file = loader.Resolve("HeroineNames");
     if (!file) return engine::Fail("Name erasure: " + file.message());
-    const auto text = engine::FileIO::ReadText(*file);
+    const auto text = engine::FileIO::Read(*file);
     if (!text) return engine::Fail("Name erasure: " + file->string() + " cannot be read");
     return ParseForms(*text, "Data/HeroineNames.json");
 }

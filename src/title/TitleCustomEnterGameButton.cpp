@@ -119,6 +119,8 @@ engine::Task<> TitleCustomEnterGameButton::LoadOrStart(std::vector<std::string> 
             }
         }
     } catch (const std::exception& e) {
+        // Exception boundary: the design lets a load or a repair that fails outright end here, in the
+        // continue's own error handling, which starts a new game (docs/engine.md, "Reporting a failure").
         Log::Error("读取存档失败");
         Log::Error(std::string("TitleMenu: ") + e.what());
         startNew = true;

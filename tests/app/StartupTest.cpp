@@ -82,7 +82,7 @@ TEST_F(StartupTest, AndroidRestoresTheCloudSavesBeforeTheEngineReadsThem) {
     Step(2);
     ScriptEngine::GetService<engine::LocalizationManager>()->SelectLocaleAsync("ja").Forget();
     ASSERT_TRUE(ScriptEngine::GetService<engine::StateManager>()->SaveSettingsAsync().Result());
-    const auto settings = engine::FileIO::ReadText(saves() / "Settings.json");
+    const auto settings = engine::FileIO::Read(saves() / "Settings.json");
     ASSERT_TRUE(settings);
     ScriptEngine::Destroy();
     RestartWorld();
@@ -100,7 +100,7 @@ TEST_F(StartupTest, AndroidRestoresTheCloudSavesBeforeTheEngineReadsThem) {
 
     ASSERT_TRUE(LaunchUntilInitialised());
     EXPECT_EQ(Locale(), "ja");
-    EXPECT_EQ(engine::FileIO::ReadText(saves() / "Settings.json"), settings);
+    EXPECT_EQ(engine::FileIO::Read(saves() / "Settings.json"), settings);
     EXPECT_LT(IndexOf("Orvo调用Google Play存档，读取存档-有数据"),
               IndexOf("Orvo->InitEngine: initialising the script engine"));
     EXPECT_EQ(service_->CallCount("loadGameData"), 1);
@@ -113,7 +113,7 @@ TEST_F(StartupTest, AFirstLaunchChoosesTheLanguageFromTheDeviceAndSavesIt) {
     EXPECT_EQ(Locale(), "pt-BR");
     EXPECT_EQ(RevealSpeed(), 0.55f);
     EXPECT_EQ(prefs().GetString("FirstPlayveyra"), "False");
-    const auto settings = engine::FileIO::ReadText(saves() / "Settings.json");
+    const auto settings = engine::FileIO::Read(saves() / "Settings.json");
     ASSERT_TRUE(settings);
     EXPECT_NE(settings->find("pt-BR"), std::string::npos);
     for (const char* line :

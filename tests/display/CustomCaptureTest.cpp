@@ -55,8 +55,9 @@ TEST_F(CustomCaptureTest, PSavesAPngOfTheFrameInTheDataFoldersScreenshots) {
 
     const auto bytes = engine::FileIO::ReadBytes(file);
     ASSERT_TRUE(bytes);
-    const auto picture = engine::LoadPNG(*bytes);
-    ASSERT_TRUE(picture);
+    const auto loaded = engine::LoadPNG(*bytes);
+    ASSERT_TRUE(loaded);
+    const auto& picture = *loaded;
     EXPECT_EQ(picture->width(), 64);
     EXPECT_EQ(picture->height(), 36);
     const auto at = [&](int x, int y) { return engine::ToColor32(picture->GetPixel(x, y)); };

@@ -33,7 +33,7 @@ protected:
 
     void Write(const std::string& relative, const std::string& text) { std::ofstream(dir / relative) << text; }
 
-    std::string Log() { return engine::FileIO::ReadText(options.logPath).value_or("<no log>"); }
+    std::string Log() { return engine::FileIO::Read(options.logPath).value_or("<no log>"); }
 
     int RunInput(const std::string& script) {
         Write("in.txt", script);
@@ -122,7 +122,7 @@ TEST_F(HeadlessRunnerTest, OutputFilesThatWouldReplaceTheGamesOwnOrBlockAreStatu
         EXPECT_EQ(RunInput(c.script), 2) << c.message;
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        EXPECT_EQ(engine::FileIO::ReadText(slot), "{\"slot\": 1}");
+        EXPECT_EQ(engine::FileIO::Read(slot), "{\"slot\": 1}");
     }
     EXPECT_FALSE(fs::exists(dir / "no"));
     EXPECT_TRUE(fs::exists("/dev/null") && !fs::is_regular_file("/dev/null"));

@@ -166,6 +166,10 @@ TEST(InputScriptTest, MalformedLinesAreNamedWithTheirMessage) {
         {"resize 1500", "resize takes a width and a height in pixels, got 1 argument"},
         {"resize 0 720", "resize: '0' is not a whole number of pixels (1 or more)"},
         {"display 20000 1080", "display: at most 16384 pixels a side"},
+        // A line with several problems is named by its first.
+        {"until Kai 0", "until needs its text in double quotes: until \"Kai\""},
+        {"drag \"\" x 1 -1", "drag: the object path is empty"},
+        {"resize \"1\" 0", "resize: a whole number of pixels (1 or more) is not a quoted text"},
         // Numbers past what a frame counter or the simulated clock can hold.
         {"wait 1e308", "wait: 1e308 seconds is more than the largest wait, 1000000"},
         {"until \"x\" 1e308", "until: 1e308 seconds is more than the largest wait, 1000000"},

@@ -57,7 +57,7 @@ TEST_F(OutputTargetTest, RefusesWhatIsNotAPlainFileAndTheGamesOwnFiles) {
         EXPECT_NE(refused.find(c.target.string()), std::string::npos) << "names the target: " << refused;
     }
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
-    EXPECT_EQ(engine::FileIO::ReadText(dir / "data" / "Saves" / "1.json"), "{}");
+    EXPECT_EQ(engine::FileIO::Read(dir / "data" / "Saves" / "1.json"), "{}");
 }
 
 TEST_F(OutputTargetTest, AcceptsPlainFilesAndMakesFoldersOnlyInsideTheDataFolder) {

@@ -92,7 +92,7 @@ TEST_F(ToolsCommandTest, PathsAreRelativeToTheContentFolderAndBadInputWritesNoth
     const ToolRun merged =
         Tools({"merge-texts", "--content", Content(), "--source", "text", "--target", "out/all.txt"});
     EXPECT_EQ(merged.status, 0) << merged.err;
-    EXPECT_EQ(engine::FileIO::ReadText(content / "out" / "all.txt").value_or(""), "x\n\n--- End of a.txt ---\n\n");
+    EXPECT_EQ(engine::FileIO::Read(content / "out" / "all.txt").value_or(""), "x\n\n--- End of a.txt ---\n\n");
 
     const ToolRun chars = Tools({"charset", "--content", Content(), "--out", "Fonts/set.txt"});
     EXPECT_EQ(chars.status, 0) << chars.err;
@@ -105,7 +105,7 @@ TEST_F(ToolsCommandTest, PathsAreRelativeToTheContentFolderAndBadInputWritesNoth
         const ToolRun run = Tools({"add-preview-texts", "--content", Content(), "--object", "PreviewTexts"});
         EXPECT_EQ(run.status, 1) << text;
         EXPECT_NE(run.err.find("scenes/Panels/PreviewTexts.json: "), std::string::npos) << run.err;
-        EXPECT_EQ(engine::FileIO::ReadText(scene).value_or(""), text);
+        EXPECT_EQ(engine::FileIO::Read(scene).value_or(""), text);
     }
 }
 
@@ -147,8 +147,8 @@ TEST_F(ToolsCommandTest, OutputsNeverReplaceTheGamesFilesOrWhatIsNotAFile) {
         EXPECT_EQ(run.status, 2) << k.message;
         EXPECT_NE(run.err.find(k.message), std::string::npos) << run.err;
     }
-    EXPECT_EQ(engine::FileIO::ReadText(content / "game.json"), "{}");
-    EXPECT_EQ(engine::FileIO::ReadText(content / "text" / "a.txt"), "x\n");
+    EXPECT_EQ(engine::FileIO::Read(content / "game.json"), "{}");
+    EXPECT_EQ(engine::FileIO::Read(content / "text" / "a.txt"), "x\n");
     EXPECT_FALSE(fs::exists(content.path().parent_path() / "nowhere-made"));
 }
 

@@ -85,10 +85,10 @@ protected:
         return *ScriptEngine::GetService<engine::CustomVariableManager>();
     }
     [[nodiscard]] std::optional<std::string> GlobalSaveOnDisk() const {
-        return engine::FileIO::ReadText(dataPath() / "Saves" / "GlobalSave.json");
+        return engine::testing::FileText(dataPath() / "Saves" / "GlobalSave.json");
     }
     [[nodiscard]] std::optional<std::string> CloudRecord(const std::string& name) const {
-        return engine::FileIO::ReadText(dataPath() / "cloud" / name);
+        return engine::testing::FileText(dataPath() / "cloud" / name);
     }
     // The command as a script line creates it, started; the caller steps it.
     engine::Task<> StartCommand(const std::string& line) {

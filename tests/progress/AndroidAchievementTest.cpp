@@ -95,7 +95,7 @@ protected:
     // Ids the service holds as unlocked.
     [[nodiscard]] std::set<std::string> Unlocked() const {
         std::set<std::string> ids;
-        const auto text = engine::FileIO::ReadText(dataPath() / "cloud" / "achievements.json");
+        const auto text = engine::FileIO::Read(dataPath() / "cloud" / "achievements.json");
         if (!text) return ids;
         const nlohmann::json states = nlohmann::json::parse(*text);
         for (const auto& [id, entry] : states.items())

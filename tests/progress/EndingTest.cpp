@@ -142,12 +142,12 @@ protected:
         return done;
     }
     [[nodiscard]] std::optional<nlohmann::json> GlobalSaveOnDisk() const {
-        const auto text = engine::FileIO::ReadText(dataPath() / "Saves" / "GlobalSave.json");
+        const auto text = engine::FileIO::Read(dataPath() / "Saves" / "GlobalSave.json");
         if (!text) return std::nullopt;
         return nlohmann::json::parse(*text, nullptr, false);
     }
     [[nodiscard]] std::optional<std::string> CloudRecord(const std::string& name) const {
-        return engine::FileIO::ReadText(dataPath() / "cloud" / name);
+        return engine::testing::FileText(dataPath() / "cloud" / name);
     }
     // Points the install folder at a folder of the test.
     fs::path InstallFolderHere() {
@@ -338,8 +338,9 @@ TEST_F(EndingTest, WithAnInstallFolderTheDiaryIsWrittenAsAPngOfTheSpritesPixels)
     EXPECT_TRUE(log().ContainsExact("Diary image successfully saved to: " + target.string()));
     const auto bytes = engine::FileIO::ReadBytes(target);
     ASSERT_TRUE(bytes);
-    const auto read = engine::LoadPNG(*bytes);
-    ASSERT_TRUE(read);
+    const auto loaded = engine::LoadPNG(*bytes);
+    ASSERT_TRUE(loaded);
+    const auto& read = *loaded;
     ASSERT_EQ(read->width(), diaryPixels_->width());
     ASSERT_EQ(read->height(), diaryPixels_->height());
     EXPECT_EQ(read->GetPixels32(), diaryPixels_->GetPixels32());
@@ -356,8 +357,9 @@ TEST_F(EndingTest, OnlyTheSpritesRectangleIsExportedWithItsCoordinatesTruncated)
 
     const auto bytes = engine::FileIO::ReadBytes(folder / "Morwen.png");
     ASSERT_TRUE(bytes);
-    const auto read = engine::LoadPNG(*bytes);
-    ASSERT_TRUE(read);
+    const auto loaded = engine::LoadPNG(*bytes);
+    ASSERT_TRUE(loaded);
+    const auto& read = *loaded;
     ASSERT_EQ(read->width(), 3);
     ASSERT_EQ(read->height(), 2);
     for (int y = 0; y < 2; ++y)

@@ -59,7 +59,7 @@ protected:
     }
     // Ids Game Center holds, with their progress.
     [[nodiscard]] nlohmann::json Store() const {
-        const auto text = engine::FileIO::ReadText(center_->storePath());
+        const auto text = engine::FileIO::Read(center_->storePath());
         return text ? nlohmann::json::parse(*text) : nlohmann::json::object();
     }
     void WriteStore(const nlohmann::json& store) {

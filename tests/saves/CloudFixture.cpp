@@ -51,7 +51,7 @@ void CloudFixture::WriteSave(const std::string& name, const std::string& text) {
 }
 
 std::optional<std::string> CloudFixture::ReadSave(const std::string& name) const {
-    return engine::FileIO::ReadText(savesPath() / name);
+    return engine::testing::FileText(savesPath() / name);
 }
 
 void CloudFixture::WriteCloud(const std::string& record, const std::string& bytes) {
@@ -59,7 +59,7 @@ void CloudFixture::WriteCloud(const std::string& record, const std::string& byte
 }
 
 std::optional<std::string> CloudFixture::ReadCloud(const std::string& record) const {
-    return engine::FileIO::ReadText(cloudPath() / record);
+    return engine::testing::FileText(cloudPath() / record);
 }
 
 bool CloudFixture::EngineStarted() { return AndroidManager::processInitEngine(); }

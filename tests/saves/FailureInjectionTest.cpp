@@ -58,7 +58,7 @@ protected:
 
     Texts Read(const std::vector<std::string>& files) {
         Texts out;
-        for (const auto& f : files) out[f] = engine::FileIO::ReadText(dataPath() / f);
+        for (const auto& f : files) out[f] = engine::testing::FileText(dataPath() / f);
         return out;
     }
     void Write(const Texts& texts) {
@@ -210,7 +210,7 @@ TEST_F(FailureInjectionTest, EverySavePathSurvivesEachFailedOperation) {
             old["outside.txt"] = std::string("outside");
             return old;
         }());
-    EXPECT_EQ(engine::FileIO::ReadText(outside), "outside");
+    EXPECT_EQ(engine::FileIO::Read(outside), "outside");
 
     // An upload: the local game service stores the record and its description, each whole.
     int answers = 0;
@@ -283,12 +283,12 @@ TEST(KillTest, EverySaveFileIsOldOrNewAfterASigkillAtAnyMoment) {
         // Each file reads as its record, and holds either what it held before this round (old) or a
         // version this round's child wrote (new).
         std::map<std::string, long> now;
-        if (const auto text = engine::FileIO::ReadText(data / "Saves/1.json")) {
+        if (const auto text = engine::FileIO::Read(data / "Saves/1.json")) {
             const auto slot = engine::GameStateMap::FromJsonText(*text);
             ASSERT_TRUE(slot) << "round " << kill << ": 1.json is damaged";
             now["1.json"] = std::stol(slot->saveDateTime);
         }
-        if (const auto text = engine::FileIO::ReadText(data / "Saves/GlobalSave.json")) {
+        if (const auto text = engine::FileIO::Read(data / "Saves/GlobalSave.json")) {
             const auto global = engine::GlobalStateMap::FromJsonText(*text);
             ASSERT_TRUE(global) << "round " << kill << ": GlobalSave.json is damaged";
             now["GlobalSave.json"] = global->customStates.GetRaw("version")->get<long>();

@@ -166,7 +166,7 @@ TEST_F(SaveCommandsTest, AfterAnEndingTheCloudHoldsNoSlotInAnyOrderOfItsCommands
         auto play = Player().PreloadAndPlayAsync("Ending");
         StepSeconds(2);
         EXPECT_FALSE(SlotSaved());
-        const auto cloud = engine::FileIO::ReadText(dataPath() / "cloud" / "Save_0");
+        const auto cloud = engine::FileIO::Read(dataPath() / "cloud" / "Save_0");
         ASSERT_TRUE(cloud);
         EXPECT_EQ(std::count(cloud->begin(), cloud->end(), '&'), 1) << "settings and global save only: " << *cloud;
         EXPECT_EQ(cloud->back(), '$');

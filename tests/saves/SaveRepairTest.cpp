@@ -77,7 +77,7 @@ TEST_P(SaveRepairTest, ASaveBrokenAfterItsPictureKeepsItsStateAndLosesThePicture
     EXPECT_TRUE(repaired->thumbnailBase64.empty());
     EXPECT_TRUE(repaired->rollbackStack.empty());
     if (GetParam() == SaveFormat::Binary) {
-        const auto bytes = engine::FileIO::ReadText(dataPath() / "Saves" / "1.sav");
+        const auto bytes = engine::FileIO::Read(dataPath() / "Saves" / "1.sav");
         ASSERT_TRUE(bytes);
         EXPECT_EQ(bytes->find("serviceStates"), std::string::npos) << "written back compressed";
     }

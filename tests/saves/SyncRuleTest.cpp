@@ -89,7 +89,7 @@ TEST_F(SyncRuleTest, ASlowFirstAnswerHoldsBackEveryUploadOfTheProcess) {
     EXPECT_EQ(ReadSave("GlobalSave.json"), kCloudGlobal);
     const auto kept = KeptFolders();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(engine::FileIO::ReadText(kept[0] / "GlobalSave.json"), kLocalGlobal);
+    EXPECT_EQ(engine::FileIO::Read(kept[0] / "GlobalSave.json"), kLocalGlobal);
     EXPECT_TRUE(log().Contains("the local saves are kept in " + kept[0].string()));
     EXPECT_FALSE(AndroidManager::UploadsHeldBack());
 }
@@ -201,8 +201,8 @@ TEST_P(StartRuleTest, NeitherSideIsLost) {
     const auto kept = KeptFolders();
     ASSERT_EQ(kept.size(), c.keptAside ? 1u : 0u);
     if (c.keptAside) {
-        EXPECT_EQ(engine::FileIO::ReadText(kept[0] / "Settings.json"), kLocalSettings);
-        EXPECT_EQ(engine::FileIO::ReadText(kept[0] / "GlobalSave.json"), kLocalGlobal);
+        EXPECT_EQ(engine::FileIO::Read(kept[0] / "Settings.json"), kLocalSettings);
+        EXPECT_EQ(engine::FileIO::Read(kept[0] / "GlobalSave.json"), kLocalGlobal);
         EXPECT_FALSE(std::filesystem::exists(kept[0] / "1.json"));
     }
     // Either way the device is in step with the cloud afterwards.
@@ -298,7 +298,7 @@ TEST_F(SyncRuleTest, OnlyTheNewestFewCopiesThatDifferFromTheCurrentSavesAreKept)
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.end() - 1),
               (std::vector<std::string>{"Kept-20260104-120000", "Kept-20260105-120000", "Kept-20260106-120000",
                                         "Kept-20260107-120000"}));
-    EXPECT_EQ(engine::FileIO::ReadText(savesPath() / names.back() / "GlobalSave.json"), kLocalGlobal)
+    EXPECT_EQ(engine::FileIO::Read(savesPath() / names.back() / "GlobalSave.json"), kLocalGlobal)
         << "this start's copy";
     EXPECT_TRUE(log().Contains("removed 5 of the local saves kept aside earlier"));
 }

@@ -6,7 +6,15 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/core/FileIO.h"
+
 namespace engine::testing {
+
+std::optional<std::string> FileText(const std::filesystem::path& file) {
+    auto text = FileIO::Read(file);
+    if (!text) return std::nullopt;
+    return std::move(text).value();
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

@@ -2,8 +2,13 @@
 // A fresh folder under the system's temporary directory, removed with everything in it on exit.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine::testing {
+
+// A file's text as a test looks at it: nullopt when it is not there or cannot be read.
+[[nodiscard]] std::optional<std::string> FileText(const std::filesystem::path& file);
 
 class TempDir {
 public:

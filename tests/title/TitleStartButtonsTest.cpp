@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(save.Result());
         Player().ResetService();
     }
-    std::string SlotText() { return engine::FileIO::ReadText(SaveFolder() / "1.json").value_or(""); }
+    std::string SlotText() { return engine::FileIO::Read(SaveFolder() / "1.json").value_or(""); }
     void Continue() {
         ShowTitle();
         Button("EnterGame").Click();
@@ -107,7 +107,7 @@ TEST_F(TitleStartButtonsTest, AnUnrepairableSaveIsMovedAsideDroppedInTheCloudAnd
         EXPECT_FALSE(log().Contains("修复成功"));
         EXPECT_FALSE(log().Contains("was left as it is")) << "it was not: it was moved aside";
         EXPECT_FALSE(testing::fs::exists(SaveFolder() / "1.json")) << "the next continue must not repair it again";
-        EXPECT_EQ(engine::FileIO::ReadText(SaveFolder() / "1.json.damaged"), damaged) << "kept for a support person";
+        EXPECT_EQ(engine::FileIO::Read(SaveFolder() / "1.json.damaged"), damaged) << "kept for a support person";
         EXPECT_TRUE(log().Contains("it is kept as " + (SaveFolder() / "1.json.damaged").string()));
         EXPECT_TRUE(log().Contains("VellDelete")) << "the cloud gets the package without the slot";
         EXPECT_EQ(Player().PlayedScriptName(), "Start");
@@ -266,7 +266,7 @@ TEST_F(TitleStartButtonsTest, NewGameResetsAndPlaysTheStartScriptAfterItsTitleLa
 }
 
 TEST_F(TitleStartButtonsTest, TheDemosNewGameOffersTheHistoryAndTheSettingsLikeAContinue) {
-    WriteScript("Title", engine::FileIO::ReadText(testing::DemoContentPath() / "scripts" / "Title.txt").value_or(""));
+    WriteScript("Title", engine::FileIO::Read(testing::DemoContentPath() / "scripts" / "Title.txt").value_or(""));
     StartEngine();
     auto& controls = Panel<ControlPanel>();
     ASSERT_EQ(controls.canvasGroup().alpha, 0.0f) << "hidden on the title";

@@ -35,12 +35,12 @@ struct Picture {
 Picture Load(const std::string& path) {
     std::ifstream in(Images() / (path + ".png"), std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::string error;
-    const auto texture = engine::LoadPNG(bytes, &error);
-    if (!texture) {
-        ADD_FAILURE() << path << ": " << error;
+    const auto loaded = engine::LoadPNG(bytes);
+    if (!loaded) {
+        ADD_FAILURE() << path << ": " << loaded.message();
         return {};
     }
+    const auto& texture = *loaded;
     Picture p{texture->width(), texture->height(), {}};
     const auto bottomUp = texture->GetPixels32();
     for (int y = p.height - 1; y >= 0; --y)

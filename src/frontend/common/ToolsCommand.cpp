@@ -102,18 +102,20 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
         engine::Log::Error("--character-count must be a whole number from 0 to 999, not '" + count + "'");
         return kBadArguments;
     }
-    const auto text = engine::FileIO::ReadText(file);
+    const auto text = engine::FileIO::Read(file);
     if (!text) {
         engine::Log::Error(sceneName + ": cannot be read (is it a scene file under the content folder?)");
         return kFailed;
     }
     Json scene;
     // Parsed keeping its keys in order, as the file is written back; with the game's limits.
+    if (const std::string tooDeep = engine::JsonDepthProblem(*text); !tooDeep.empty()) {
+        engine::Log::Error(sceneName + ": not valid JSON: " + tooDeep);
+        return kFailed;
+    }
     try {
-        if (const std::string tooDeep = engine::JsonDepthProblem(*text); !tooDeep.empty())
-            throw std::runtime_error(tooDeep);
         scene = Json::parse(*text);
-    } catch (const std::exception& e) {
+    } catch (const Json::exception& e) {  // the library's only way to say why
         engine::Log::Error(sceneName + ": not valid JSON: " + engine::JsonReader::ErrorText(e));
         return kFailed;
     }
@@ -132,8 +134,8 @@ int AddPreviewTexts(const std::multimap<std::string, std::string>& given, const 
         engine::Log::Info(sceneName + ": every sample text is in place; nothing changed");
         return kDone;
     }
-    if (std::string writeError; !engine::FileIO::WriteAtomic(file, scene.dump(2) + "\n", &writeError)) {
-        engine::Log::Error(sceneName + ": " + writeError);
+    if (const auto written = engine::FileIO::WriteAtomic(file, scene.dump(2) + "\n"); !written) {
+        engine::Log::Error(sceneName + ": " + written.message());
         return kFailed;
     }
     engine::Log::Info(sceneName + ": added " + std::to_string(players) + " player and " + std::to_string(characters) +

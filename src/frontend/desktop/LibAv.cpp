@@ -52,10 +52,10 @@ Opened* g_opened = nullptr;
 
 }  // namespace
 
-const LibAv* LibAv::Get(std::string* why) {
+engine::Expected<const LibAv*> LibAv::Get() {
     if (!g_opened) g_opened = new Opened();  // kept for the process: the libraries stay loaded
-    if (why) *why = g_opened->why;
-    return g_opened->ok ? &g_opened->table : nullptr;
+    if (!g_opened->ok) return engine::Fail(g_opened->why);
+    return &g_opened->table;
 }
 
 bool LibAv::Loaded() { return g_opened && g_opened->ok; }

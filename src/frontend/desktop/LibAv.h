@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/core/Expected.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -41,9 +43,9 @@ struct LibAv {
     VEYRA_LIBAV_FUNCTIONS(VEYRA_LIBAV_MEMBER)
 #undef VEYRA_LIBAV_MEMBER
 
-    // The table, opened on the first call; null when a library or a function is missing (`why`
-    // then says which). Later calls give the same answer.
-    [[nodiscard]] static const LibAv* Get(std::string* why = nullptr);
+    // The table, opened on the first call; fails, saying which, when a library or a function is
+    // missing. Later calls give the same answer.
+    [[nodiscard]] static engine::Expected<const LibAv*> Get();
     // Whether the libraries are open (without opening them).
     [[nodiscard]] static bool Loaded();
 };

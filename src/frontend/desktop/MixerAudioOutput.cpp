@@ -82,7 +82,7 @@ MixerAudioOutput::MixerAudioOutput(bool followGameTime) : followGameTime_(follow
 
 MixerAudioOutput::~MixerAudioOutput() {
     for (auto& [path, pending] : decoding_)
-        if (Mix_Chunk* chunk = pending.get().chunk) Mix_FreeChunk(chunk);
+        if (Mix_Chunk* chunk = pending.get().value_or(nullptr)) Mix_FreeChunk(chunk);
     if (g_device != Device::Open) return;
     for (const auto& [id, voice] : voices_)
         if (StillOurs(voice)) Mix_HaltChannel(voice.channel);
@@ -111,10 +111,10 @@ bool IsCompressed(const engine::AudioClip& clip) {
 }
 
 // Safe off the main thread: it reads the bytes and the device's format, and touches no channel.
-Mix_Chunk* Decode(const std::vector<std::uint8_t>& bytes, std::string* error) {
+engine::Expected<Mix_Chunk*> Decode(const std::vector<std::uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) *error = Mix_GetError();
+    if (!chunk) return engine::Fail(Mix_GetError());
     return chunk;
 }
 
@@ -124,9 +124,9 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const engine::AudioClip& clip) {
     if (const auto it = chunks_.find(clip.path); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (HasSound(clip) && OpenDevice()) {
-        std::string error;
-        chunk = Decode(*clip.bytes, &error);
-        if (!chunk) engine::Log::Warning("Audio: '" + clip.path + "' cannot be decoded: " + error);
+        const auto decoded = Decode(*clip.bytes);
+        if (!decoded) engine::Log::Warning("Audio: '" + clip.path + "' cannot be decoded: " + decoded.message());
+        chunk = decoded.value_or(nullptr);
     }
     chunks_.emplace(clip.path, chunk);
     return chunk;
@@ -139,11 +139,7 @@ void MixerAudioOutput::DecodeInBackground(const engine::AudioClip& clip) {
         return;
     }
     // The warning, if any, waits for the main thread: the log is the frame loop's.
-    decoding_.emplace(clip.path, std::async(std::launch::async, [bytes = clip.bytes] {
-                          Decoded decoded;
-                          decoded.chunk = Decode(*bytes, &decoded.error);
-                          return decoded;
-                      }));
+    decoding_.emplace(clip.path, std::async(std::launch::async, [bytes = clip.bytes] { return Decode(*bytes); }));
 }
 
 void MixerAudioOutput::CollectDecoded() {
@@ -152,9 +148,9 @@ void MixerAudioOutput::CollectDecoded() {
             ++it;
             continue;
         }
-        const Decoded decoded = it->second.get();
-        Mix_Chunk* chunk = decoded.chunk;
-        if (!chunk) engine::Log::Warning("Audio: '" + it->first + "' cannot be decoded: " + decoded.error);
+        const auto decoded = it->second.get();
+        if (!decoded) engine::Log::Warning("Audio: '" + it->first + "' cannot be decoded: " + decoded.message());
+        Mix_Chunk* chunk = decoded.value_or(nullptr);
         chunks_.emplace(it->first, chunk);
         for (auto& [id, voice] : voices_)
             if (voice.waitingFor == it->first) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/Expected.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/HeadlessAudioOutput.h"
 
@@ -76,11 +77,7 @@ private:
 
     engine::HeadlessAudioOutput book_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // decoded clips by path, nullptr: cannot decode
-    struct Decoded {
-        Mix_Chunk* chunk = nullptr;
-        std::string error;
-    };
-    std::unordered_map<std::string, std::future<Decoded>> decoding_;  // by path
+    std::unordered_map<std::string, std::future<engine::Expected<Mix_Chunk*>>> decoding_;  // by path
     std::unordered_map<engine::SoundId, Voice> voices_;
 };
 

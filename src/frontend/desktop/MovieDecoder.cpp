@@ -89,9 +89,8 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
         }
     }
     if (file.empty()) return fallback_.Start(movie);
-    std::string missing;
-    if (!LibAv::Get(&missing)) {
-        engine::Log::Error("Movie: '" + file.string() + "' cannot be played without libav (" + missing +
+    if (const auto libav = LibAv::Get(); !libav) {
+        engine::Log::Error("Movie: '" + file.string() + "' cannot be played without libav (" + libav.message() +
                            "); showing a stand-in picture");
         return fallback_.Start(movie);
     }

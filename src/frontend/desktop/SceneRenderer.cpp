@@ -325,9 +325,10 @@ std::shared_ptr<engine::Texture> SceneRenderer::LoadPicture(const std::string& r
     const auto file = loader.Resolve(resourcePath);
     if (file) {
         if (const auto bytes = engine::FileIO::ReadBytes(file->string())) {
-            std::string reason;
-            texture = engine::LoadPNG(*bytes, &reason, file->string());
-            if (!texture) engine::Log::Error("Window: the picture '" + resourcePath + "' cannot be read: " + reason);
+            if (auto decoded = engine::LoadPNG(*bytes, file->string()))
+                texture = std::move(decoded).value();
+            else
+                engine::Log::Error("Window: the picture '" + resourcePath + "' cannot be read: " + decoded.message());
         }
     } else {
         engine::Log::Error("Window: the picture '" + resourcePath + "' cannot be shown: " + file.message());
@@ -364,9 +365,10 @@ std::shared_ptr<engine::Texture> SceneRenderer::InlinePicture(std::string_view t
     engine::ResourceLoader loader(contentPath_, "images", {".png"});
     if (const auto file = loader.Resolve(std::string(kInlinePictures) + name))
         if (const auto bytes = engine::FileIO::ReadBytes(file->string())) {
-            std::string reason;
-            texture = engine::LoadPNG(*bytes, &reason);
-            if (!texture) engine::Log::Error("Window: the inline picture '" + name + "' cannot be read: " + reason);
+            if (auto decoded = engine::LoadPNG(*bytes))
+                texture = std::move(decoded).value();
+            else
+                engine::Log::Error("Window: the inline picture '" + name + "' cannot be read: " + decoded.message());
         }
     pictures_.emplace(key, texture);
     return texture;

@@ -474,7 +474,7 @@ std::map<std::pair<std::string, int>, std::string> StoryLines(const fs::path& co
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(content / "scripts", ec)) {
         if (entry.path().extension() != ".txt") continue;
-        const auto text = engine::FileIO::ReadText(entry.path().string());
+        const auto text = engine::FileIO::Read(entry.path().string());
         if (!text) continue;
         const std::string name = entry.path().stem().string();
         const auto parsed = engine::ScriptParser::Parse(name, *text);
@@ -644,7 +644,7 @@ ExploreReport Explore(const Options& options) {
         std::sort(files.begin(), files.end());
         std::vector<ExploredRoute> found;
         for (const auto& file : files) {
-            const auto text = engine::FileIO::ReadText(file.string());
+            const auto text = engine::FileIO::Read(file.string());
             if (!text) continue;
             const Json record = Json::parse(*text, nullptr, false);
             if (record.is_discarded()) continue;

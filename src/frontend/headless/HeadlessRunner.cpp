@@ -251,7 +251,7 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
     // The whole input script is read before anything runs, so a typo never costs a half-played run.
     s.scripted = !options.inputPath.empty() || static_cast<bool>(hooks.play);
     if (!options.inputPath.empty()) {
-        const auto text = engine::FileIO::ReadText(options.inputPath);
+        const auto text = engine::FileIO::Read(options.inputPath);
         if (!text) return fail("input script '" + options.inputPath + "' cannot be read");
         auto parsed = InputScript::Parse(*text, options.inputPath);
         if (!parsed.ok()) {

@@ -138,8 +138,8 @@ InputDriver::StepResult InputDriver::Screenshot(const InputStep& step) {
     const auto png = engine::EncodeToPNG(*frame);
     if (png.empty()) return "the frame cannot be encoded as PNG";
     if (std::string refused = PrepareOutputTarget(step.path, options_.outputPlaces); !refused.empty()) return refused;
-    if (std::string error; !engine::FileIO::WriteAtomic(step.path, png, &error))
-        return "cannot write '" + step.path + "': " + error;
+    if (const auto written = engine::FileIO::WriteAtomic(step.path, png); !written)
+        return "cannot write '" + step.path + "': " + written.message();
     return {};
 }
 

@@ -22,7 +22,7 @@ std::shared_ptr<const engine::Texture2D> StageUnderlay::Picture(const std::strin
     const std::filesystem::path file = std::filesystem::path(contentPath_) / "images" / (resource + ".png");
     if (inside)
         if (const auto bytes = engine::FileIO::ReadBytes(file))
-            picture = engine::LoadPNG(*bytes, nullptr, file.string());
+            if (auto decoded = engine::LoadPNG(*bytes, file.string())) picture = std::move(decoded).value();
     pictures_.emplace(resource, picture);
     return picture;
 }

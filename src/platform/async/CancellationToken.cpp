@@ -42,7 +42,8 @@ struct CancellationRegistration::Node : detail::CancellationCallback {
     explicit Node(std::function<void()> fn) : CancellationCallback(&Node::Run), callback(std::move(fn)) {}
 
     static void Run(detail::CancellationCallback& base) {
-        // Moved out first: the callback may destroy the registration that owns this node.
+        // Moved out first: the callback may destroy the registration that owns this node. An
+        // exception boundary: a callback that throws is logged and the next ones still run.
         std::function<void()> fn = std::move(static_cast<Node&>(base).callback);
         try {
             if (fn) fn();

@@ -19,6 +19,8 @@ std::string Describe(const std::exception_ptr& error) {
     }
 }
 
+// Exception boundary: an asynchronous operation ends with an exception, and when nobody awaits it
+// this line is where it is reported (docs/engine.md, "Reporting a failure").
 void LogUnobserved(std::exception_ptr error) { Log::Error("A task failed and nobody observed it: " + Describe(error)); }
 
 UnobservedTaskErrorHandler& Handler() {

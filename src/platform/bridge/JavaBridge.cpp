@@ -46,6 +46,8 @@ JavaValue JavaBridge::CallStatic(const std::string& className, const std::string
     // Held for the length of the call: the Java side may be replaced by whatever the call runs.
     const std::shared_ptr<JavaSide> side = InstalledSide();
     const std::string what = className + "." + method + JavaSignature(args);
+    // Exception boundary: a failed call into Java is raised to the caller as a JavaException, as a
+    // Java exception reaches the caller of a real bridge (docs/engine.md, "Reporting a failure").
     if (!side) throw JavaException("no Java side is installed: cannot call " + what);
     try {
         return side->CallStatic(className, method, args);
@@ -77,6 +79,8 @@ bool JavaBridge::SendMessage(const std::string& objectName, const std::string& m
     }
     bool handled = false;
     // A receiver may add or remove components; walk the ones there when the message arrived.
+    // Exception boundary: a receiver that throws (a result code that is not a number, say) fails
+    // its own message only, and it is logged (docs/engine.md, "Reporting a failure").
     for (IMessageReceiver* receiver : object->GetComponents<IMessageReceiver>()) {
         try {
             handled = receiver->ReceiveMessage(method, argument) || handled;

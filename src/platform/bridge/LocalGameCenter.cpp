@@ -62,16 +62,16 @@ void LocalGameCenter::ReportProgress(const std::string& id, double percent, Resu
             entry.is_object() && entry.contains("percentCompleted") && entry["percentCompleted"].is_number();
         const double before = known ? entry["percentCompleted"].get<double>() : 0.0;
         entry = nlohmann::json{{"percentCompleted", std::max(before, percent)}};
-        std::string why;
         const std::string text = store.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!FileIO::WriteAtomic(storePath(), text, &why)) error = "Cannot store the achievement: " + why;
+        if (const auto written = FileIO::WriteAtomic(storePath(), text); !written)
+            error = "Cannot store the achievement: " + written.message();
     }
     if (!callback) return;
     Answer([callback = std::move(callback), error] { callback(error.empty(), error); });
 }
 
 nlohmann::json LocalGameCenter::ReadStore() const {
-    const auto text = FileIO::ReadText(storePath());
+    const auto text = FileIO::Read(storePath());
     if (!text) return nlohmann::json::object();
     const std::string tooDeep = JsonDepthProblem(*text);
     auto parsed = tooDeep.empty() ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();

@@ -283,7 +283,7 @@ JavaValue LocalGameService::SaveGameData(const std::string& name, std::optional<
     nlohmann::json meta = nlohmann::json::object();
     if (!playedMs) {
         // The short form leaves the played time as it was, as the service does for an unset field.
-        if (const auto old = FileIO::ReadText(metaFile); old && JsonDepthProblem(*old).empty()) {
+        if (const auto old = FileIO::Read(metaFile); old && JsonDepthProblem(*old).empty()) {
             const auto parsed = nlohmann::json::parse(*old, nullptr, false);
             if (parsed.is_object() && parsed.contains("playedTimeMillis"))
                 meta["playedTimeMillis"] = parsed["playedTimeMillis"];
@@ -292,10 +292,11 @@ JavaValue LocalGameService::SaveGameData(const std::string& name, std::optional<
         meta["playedTimeMillis"] = *playedMs;
     }
     meta["description"] = description;
-    std::string error;
-    if (!FileIO::WriteAtomic(file, data, &error)) return fail(error);
-    if (!FileIO::WriteAtomic(metaFile, meta.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error))
-        return fail(error);
+    if (const auto written = FileIO::WriteAtomic(file, data); !written) return fail(written.message());
+    if (const auto written =
+            FileIO::WriteAtomic(metaFile, meta.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+        !written)
+        return fail(written.message());
     Answer("saveGameData", "SaveDataResult", "1");
     return {};
 }
@@ -305,7 +306,7 @@ JavaValue LocalGameService::LoadGameData(const std::string& name) {
     if (!IsValidRecordName(name))
         Log::Warning("LocalGameService: loadGameData '" + name + "' refused: not a record name the service accepts");
     else if (Available() && !lost_.contains(name))
-        bytes = FileIO::ReadBytes(cloudPath() / name);
+        if (auto read = FileIO::ReadBytes(cloudPath() / name)) bytes = std::move(read).value();
 
     if (silent_.contains("loadGameData") || silent_.contains(kAllMethods)) return {};
     // The bytes become the held ones when the read completes, which is when its answer arrives.
@@ -338,7 +339,7 @@ JavaValue LocalGameService::ShowSaveDataUi() {
 
 nlohmann::json LocalGameService::ReadAchievements() const {
     const std::filesystem::path file = cloudPath() / kAchievementsFile;
-    const auto text = FileIO::ReadText(file);
+    const auto text = FileIO::Read(file);
     if (!text) return nlohmann::json::object();
     const std::string tooDeep = JsonDepthProblem(*text);
     auto parsed = tooDeep.empty() ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
@@ -353,11 +354,10 @@ nlohmann::json LocalGameService::ReadAchievements() const {
 }
 
 bool LocalGameService::WriteAchievements(const nlohmann::json& states) const {
-    std::string error;
-    if (FileIO::WriteAtomic(cloudPath() / kAchievementsFile,
-                            states.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error))
-        return true;
-    Log::Error("LocalGameService: cannot write the achievements: " + error);
+    const auto written = FileIO::WriteAtomic(cloudPath() / kAchievementsFile,
+                                             states.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (written) return true;
+    Log::Error("LocalGameService: cannot write the achievements: " + written.message());
     return false;
 }
 

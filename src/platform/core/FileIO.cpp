@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -72,9 +73,12 @@ bool RemoveFile(const fs::path& path) {
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = Reason(what);
-    return false;
+// The failure of an operation on `file`, with errno's reason after `what`.
+Error Failed(const fs::path& file, const std::string& what) {
+    const int number = errno;
+    Error error = engine::Fail(Reason(what)).About(file.string());
+    error.systemError = number;
+    return error;
 }
 
 }  // namespace
@@ -92,7 +96,7 @@ namespace {
 template <typename Buffer>
 Expected<Buffer> ReadWhole(const fs::path& path) {
     auto file = Reader::Open(path);
-    if (!file) return engine::Fail(file.message());
+    if (!file) return file.error();
     // One read of the whole size: saves of a few MiB are read at start-up, where it shows.
     Buffer data;
     data.reserve(file->size());
@@ -106,7 +110,7 @@ Expected<Buffer> ReadWhole(const fs::path& path) {
         const bool full = done == data.size();
         const auto n =
             full ? file->Read(spill) : file->Read({reinterpret_cast<char*>(data.data()) + done, data.size() - done});
-        if (!n) return engine::Fail(n.message());
+        if (!n) return n.error();
         if (*n == 0) break;
         if (full) data.insert(data.end(), spill, spill + *n);
         done += *n;
@@ -119,26 +123,17 @@ Expected<Buffer> ReadWhole(const fs::path& path) {
 
 Expected<std::string> Read(const fs::path& path) { return ReadWhole<std::string>(path); }
 
-std::optional<std::string> ReadText(const fs::path& path) {
-    auto text = Read(path);
-    if (!text) return std::nullopt;
-    return std::move(text).value();
+Expected<std::vector<std::uint8_t>> ReadBytes(const fs::path& path) {
+    return ReadWhole<std::vector<std::uint8_t>>(path);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& path) {
-    auto bytes = ReadWhole<std::vector<std::uint8_t>>(path);
-    if (!bytes) return std::nullopt;
-    return std::move(bytes).value();
-}
-
-bool SyncDirectory(const fs::path& folder, std::string* error) {
+Expected<void> SyncDirectory(const fs::path& folder) {
     const fs::path dir = folder.empty() ? fs::path(".") : folder;
     const int fd = OpenFile(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Fail(error, "cannot open the folder " + dir.string());
-    const bool ok = Flush(fd);
-    if (!ok) Fail(error, "cannot flush the folder " + dir.string());
+    if (fd < 0) return Failed(dir, "cannot open the folder " + dir.string());
+    Expected<void> done = Flush(fd) ? Ok() : Expected<void>(Failed(dir, "cannot flush the folder " + dir.string()));
     ::close(fd);
-    return ok;
+    return done;
 }
 
 namespace {
@@ -199,21 +194,19 @@ int CreateTemporary(const fs::path& path, fs::path& temp) {
 
 }  // namespace
 
-bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+Expected<void> WriteAtomic(const fs::path& path, std::string_view bytes) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     RemoveStaleTemporaries(path);
     fs::path temp;
     const auto abandon = [&](const std::string& what, int fd) {
-        Fail(error, what);
-        const int saved = errno;
+        Error failure = Failed(path, what);
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());  // best effort; a stray temporary is never read as a save
-        errno = saved;
-        return false;
+        return failure;
     };
     const int fd = CreateTemporary(path, temp);
-    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path.string());
+    if (fd < 0) return Failed(path, "cannot create a temporary file beside " + path.string());
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = Injected(Operation::Write) ? -1 : ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -235,43 +228,47 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
 #endif
     // The rename is only durable once the folder's entry is on disk. The new file is in place
     // either way; a failure here is still reported, since a power cut could undo it.
-    return SyncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
+    return SyncDirectory(path.has_parent_path() ? path.parent_path() : fs::path("."));
 }
 
-bool WriteAtomic(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
-    return WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+Expected<void> WriteAtomic(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    return WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::optional<fs::path> MoveAside(const fs::path& path, std::string_view suffix) {
+Expected<fs::path> MoveAside(const fs::path& path, std::string_view suffix) {
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
         fs::path target = path.string() + "." + std::string(suffix) + (n == 1 ? "" : "-" + std::to_string(n));
         if (fs::exists(fs::symlink_status(target, ec))) continue;
-        if (!RenameFile(path, target)) return std::nullopt;
+        if (!RenameFile(path, target)) {
+            Error error = Failed(path, "");
+            error.message = std::strerror(error.systemError);
+            return error;
+        }
         return target;
     }
-    return std::nullopt;
+    return engine::Fail("every name beside it is taken").About(path.string());
 }
 
-bool Remove(const fs::path& path, std::string* error) {
-    if (!RemoveFile(path)) return Fail(error, "cannot remove " + path.string());
-    return true;
+Expected<void> Remove(const fs::path& path) {
+    if (!RemoveFile(path)) return Failed(path, "cannot remove " + path.string());
+    return Ok();
 }
 
 Expected<Reader> Reader::Open(const fs::path& path) {
     // Opened without blocking: a FIFO would otherwise wait for a writer that never comes. Checked
     // as a regular file before a single byte is read.
     const int fd = OpenFile(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return engine::Fail(Reason("cannot open " + path.string()));
+    if (fd < 0) return Failed(path, "cannot open " + path.string());
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        const std::string why = Reason("cannot read " + path.string());
+        Error why = Failed(path, "cannot read " + path.string());
         ::close(fd);
-        return engine::Fail(why);
+        return why;
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return engine::Fail(path.string() + " is not a regular file");
+        return engine::Fail(path.string() + " is not a regular file").About(path.string());
     }
     return Reader(fd, static_cast<std::size_t>(info.st_size), path.string());
 }
@@ -287,7 +284,7 @@ Expected<std::size_t> Reader::Read(std::span<char> into) {
     for (;;) {
         const ssize_t n = ::read(fd_, into.data(), into.size());
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) return engine::Fail(Reason("cannot read " + name_));
+        if (errno != EINTR) return Failed(name_, "cannot read " + name_);
     }
 }
 

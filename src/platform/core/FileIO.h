@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,22 +28,23 @@ namespace engine {
 
 namespace FileIO {
 
-// The file's bytes, or nullopt when it is missing, not a regular file, or unreadable.
-[[nodiscard]] std::optional<std::string> ReadText(const std::filesystem::path& path);
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
-// The same, with the reason ("… is not a regular file", "cannot open …: No such file or directory").
-[[nodiscard]] Expected<std::string> Read(const std::filesystem::path& path);
+// Every call that can fail returns Expected: the value, or an Error naming the file (Error::file)
+// with the reason in its message ("cannot open saves/1.json: No such file or directory",
+// "saves/1.json is not a regular file") and the system's errno in Error::systemError. Nothing here
+// logs: the caller decides.
 
-// Returns false (with the reason in *error when given) if the file could not be replaced; the old
-// file is then untouched.
-[[nodiscard]] bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
-[[nodiscard]] bool WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
-                               std::string* error = nullptr);
+// The file's bytes: missing, not a regular file and unreadable files are failures.
+[[nodiscard]] Expected<std::string> Read(const std::filesystem::path& path);
+[[nodiscard]] Expected<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
+
+// Replaces the file, whole; on failure the old file is untouched.
+[[nodiscard]] Expected<void> WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+[[nodiscard]] Expected<void> WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // Moves a file out of the way under a name that does not exist yet ("name.damaged",
-// "name.damaged-2", …) and returns that name, or nullopt if it could not be moved.
-[[nodiscard]] std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
-                                                             std::string_view suffix);
+// "name.damaged-2", …) and returns that name. Its callers word the line themselves ("… could not be
+// moved aside: …"), so the failure's message is the reason alone ("Permission denied").
+[[nodiscard]] Expected<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix);
 
 // A file read from start to end a piece at a time, by Read's rules (a regular file, opened without
 // blocking; Read itself reads through one). For files read once and not kept — a long script
@@ -69,11 +69,11 @@ private:
     std::string name_;
 };
 
-// Removes a file; true when it is gone afterwards (also when there was none).
-bool Remove(const std::filesystem::path& path, std::string* error = nullptr);
+// Removes a file; succeeds when it is gone afterwards (also when there was none).
+Expected<void> Remove(const std::filesystem::path& path);
 
 // Flushes a folder's entries (names created, renamed or removed in it) to disk.
-bool SyncDirectory(const std::filesystem::path& folder, std::string* error = nullptr);
+Expected<void> SyncDirectory(const std::filesystem::path& folder);
 
 // --- failure injection (tests) -------------------------------------------------------------------
 enum class Operation : std::uint8_t { Open, Write, Flush, Rename, Remove };

@@ -22,6 +22,39 @@ Preferences::Preferences(std::string dataPath) {
     Load();
 }
 
+// The stored values, or why the text is not a preferences file (the first problem found).
+Expected<Preferences::Values> Preferences::ParseValues(std::string_view text) {
+    if (std::string tooDeep = JsonDepthProblem(text); !tooDeep.empty()) return Fail(std::move(tooDeep));
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {  // the library's one way to say why
+        return Fail(e.what());
+    }
+    if (!json.is_object()) return Fail("the top level is not an object");
+    Values values;
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_number_integer()) {
+            const auto n = value.get<long long>();
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                return Fail("\"" + key + "\" is out of the integer range");
+            values[key] = static_cast<int>(n);
+        } else if (value.is_number()) {
+            // A float too large would be stored as infinity, written back as null, and the next
+            // start would throw every preference away with it.
+            const double d = value.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+                return Fail("\"" + key + "\" is out of the decimal range");
+            values[key] = static_cast<float>(d);
+        } else if (value.is_string()) {
+            values[key] = value.get<std::string>();
+        } else {
+            return Fail("\"" + key + "\" is neither a number nor a string");
+        }
+    }
+    return values;
+}
+
 void Preferences::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(filePath_, ec))) return;  // first launch
@@ -32,37 +65,13 @@ void Preferences::Load() {
         Log::Error("Preferences file cannot be read (" + text.message() + "); starting with empty preferences");
         return;
     }
-    std::string reason;
-    try {
-        if (const std::string tooDeep = JsonDepthProblem(*text); !tooDeep.empty()) throw std::runtime_error(tooDeep);
-        const auto json = nlohmann::json::parse(*text);
-        if (!json.is_object()) throw std::runtime_error("the top level is not an object");
-        for (const auto& [key, value] : json.items()) {
-            if (value.is_number_integer()) {
-                const auto n = value.get<long long>();
-                if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                    throw std::runtime_error("\"" + key + "\" is out of the integer range");
-                values_[key] = static_cast<int>(n);
-            } else if (value.is_number()) {
-                // A float too large would be stored as infinity, written back as null, and the next
-                // start would throw every preference away with it.
-                const double d = value.get<double>();
-                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-                    throw std::runtime_error("\"" + key + "\" is out of the decimal range");
-                values_[key] = static_cast<float>(d);
-            } else if (value.is_string()) {
-                values_[key] = value.get<std::string>();
-            } else {
-                throw std::runtime_error("\"" + key + "\" is neither a number nor a string");
-            }
-        }
+    auto values = ParseValues(*text);
+    if (values) {
+        values_ = std::move(values).value();
         return;
-    } catch (const std::exception& e) {
-        reason = e.what();
     }
-    values_.clear();
     const auto aside = FileIO::MoveAside(filePath_, "damaged");
-    Log::Error("Preferences file " + filePath_ + " is damaged (" + reason + "); " +
+    Log::Error("Preferences file " + filePath_ + " is damaged (" + values.message() + "); " +
                (aside ? "kept as " + aside->string() : std::string("it could not be moved aside")) +
                ", starting with empty preferences");
 }
@@ -133,10 +142,9 @@ bool Preferences::Save() {
     if (filePath_.empty()) return true;
     nlohmann::json json = nlohmann::json::object();
     for (const auto& entry : values_) std::visit([&](const auto& v) { json[entry.first] = v; }, entry.second);
-    std::string error;
-    if (!FileIO::WriteAtomic(filePath_, json.dump(2), &error)) {
+    if (const auto written = FileIO::WriteAtomic(filePath_, json.dump(2)); !written) {
         // Retried with the next change rather than every frame, so a full disk does not flood the log.
-        Log::Error("Preferences could not be saved: " + error);
+        Log::Error("Preferences could not be saved: " + written.message());
         return false;
     }
     return true;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/core/Expected.h"
+
 namespace engine {
 
 class Preferences {
@@ -35,11 +37,13 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+    [[nodiscard]] static Expected<Values> ParseValues(std::string_view text);
     void Assign(std::string_view key, Value value);
     void Load();
 
     std::string filePath_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
 };
 

@@ -123,6 +123,7 @@ private:
 template <typename T>
 class ACSingletonAsset : public engine::DataAsset {
 public:
+    // Throws by design: reading an asset nothing stored is a programming error (docs/engine.md, "Reporting a failure").
     [[nodiscard]] static T& instance() {
         if (!s_instance) throw std::runtime_error("not handled");
         return *s_instance;

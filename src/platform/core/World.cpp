@@ -197,6 +197,7 @@ void World::CompactUpdateList() {
 template <typename Fn>
 void World::Guarded(Component& component, const char* callback, Fn&& fn) {
     // A faulty component must not take the frame down with it: report it like the engine would.
+    // An exception boundary (docs/engine.md, "Reporting a failure").
     try {
         fn();
     } catch (const std::exception& e) {

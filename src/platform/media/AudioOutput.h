@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Expected.h"
+
 namespace engine {
 
 enum class AudioChannel : std::uint8_t { Bgm, Sfx, Voice };
@@ -30,11 +32,11 @@ struct AudioClip {
 inline constexpr double kMaxClipSeconds = 2 * 60 * 60;
 
 // Reads the length of a clip: a RIFF/WAVE file from the samples it holds, an Ogg Vorbis file from
-// its pages, a ".json" stand-in ({"seconds": 2.5}) from its member. nullopt when the format does not
-// say (an .mp3, another codec in Ogg) or the file is damaged; then *damaged, when given, is why
-// ("its header says 0 channels"), or empty for a format that does not say.
-[[nodiscard]] std::optional<double> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes,
-                                                   std::string* damaged = nullptr);
+// its pages, a ".json" stand-in ({"seconds": 2.5}) from its member. No length (nullopt) when the
+// format does not say (an .mp3, another codec in Ogg); a failure, with why ("its header says 0
+// channels"), when the file is damaged.
+[[nodiscard]] Expected<std::optional<double>> ReadClipLength(std::string_view extension,
+                                                             const std::vector<std::uint8_t>& bytes);
 
 using SoundId = std::uint64_t;
 

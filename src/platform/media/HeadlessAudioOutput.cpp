@@ -140,8 +140,7 @@ std::optional<double> StandInLength(const std::vector<std::uint8_t>& bytes, std:
 
 }  // namespace
 
-std::optional<double> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes,
-                                     std::string* damaged) {
+Expected<std::optional<double>> ReadClipLength(std::string_view extension, const std::vector<std::uint8_t>& bytes) {
     std::string problem;
     std::optional<double> seconds;
     if (extension == ".wav")
@@ -155,7 +154,7 @@ std::optional<double> ReadClipLength(std::string_view extension, const std::vect
                   std::to_string(static_cast<int>(kMaxClipSeconds)) + " s a clip may last";
         seconds.reset();
     }
-    if (damaged) *damaged = std::move(problem);
+    if (!problem.empty()) return Fail(std::move(problem));
     return seconds;
 }
 

@@ -23,8 +23,8 @@ Expected<void> ScreenCapture::CaptureScreenshot(const std::filesystem::path& fil
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return Fail(file.parent_path().string() + ": cannot create the folder: " + ec.message());
-    std::string error;
-    if (!FileIO::WriteAtomic(file, png, &error)) return Fail(file.string() + ": " + error);
+    if (const auto written = FileIO::WriteAtomic(file, png); !written)
+        return Fail(file.string() + ": " + written.message()).About(file.string());
     return Ok();
 }
 

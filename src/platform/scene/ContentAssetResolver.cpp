@@ -21,11 +21,10 @@ Expected<std::shared_ptr<Texture2D>> ContentAssetResolver::LoadTexture(std::stri
     }
     const auto bytes = images_.LoadBytes(resourcePath);
     if (!bytes) return Fail("cannot read image '" + key + "'");
-    std::string decodeError;
-    std::unique_ptr<Texture2D> decoded = LoadContentPNG(bytes, &decodeError, file->string());
-    if (!decoded) return Fail("image '" + key + "' is not a usable PNG: " + decodeError);
-    decoded->name = key;
-    std::shared_ptr<Texture2D> texture(std::move(decoded));
+    auto decoded = LoadContentPNG(bytes, file->string());
+    if (!decoded) return Fail("image '" + key + "' is not a usable PNG: " + decoded.message());
+    (*decoded)->name = key;
+    std::shared_ptr<Texture2D> texture(std::move(decoded).value());
     textures_[key] = texture;
     if (holding_) held_.push_back(texture);
     return texture;

@@ -321,6 +321,8 @@ private:
             ctx.Fail(type->name + " has no field '" + key + "'");
         }
         Component* component = nullptr;
+        // Exception boundary: creation and field binders are game code called back; what they throw
+        // becomes the scene's diagnostic (docs/engine.md, "Reporting a failure").
         try {
             component = &type->create(object);
         } catch (const std::exception& e) {

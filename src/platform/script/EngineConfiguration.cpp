@@ -59,7 +59,7 @@ namespace {
 Expected<EngineConfiguration> ReadConfiguration(const std::string& contentPath) {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(contentPath) / "game.json";
-    const auto text = FileIO::ReadText(file);
+    const auto text = FileIO::Read(file);
     if (!text) {
         return Fail(file.string() + ": cannot be read");
     }

@@ -36,11 +36,8 @@ StateMap StateMap::TakeMembers(Json::object_t&& members) {
     return map;
 }
 
-std::optional<StateMap> StateMap::FromJson(const Json& json, std::string* error) {
-    if (!json.is_object()) {
-        if (error) *error = "a state map must be a JSON object";
-        return std::nullopt;
-    }
+Expected<StateMap> StateMap::FromJson(const Json& json) {
+    if (!json.is_object()) return Fail("a state map must be a JSON object");
     StateMap map;
     map.entries_.reserve(json.size());
     for (const auto& [key, value] : json.items()) map.entries_.emplace_back(key, value);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Expected.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 
@@ -55,8 +56,8 @@ public:
 
     // A JSON object with one member per record, in order.
     [[nodiscard]] Json ToJson() const;
-    // Any JSON object; nullopt (with the reason in *error) for anything else.
-    [[nodiscard]] static std::optional<StateMap> FromJson(const Json& json, std::string* error = nullptr);
+    // Any JSON object; anything else fails.
+    [[nodiscard]] static Expected<StateMap> FromJson(const Json& json);
     // The members of an object, moved in. Their names are unique already (as in any parsed
     // object), so nothing is looked up: a save of many records reads in time linear in them.
     [[nodiscard]] static StateMap TakeMembers(Json::object_t&& members);

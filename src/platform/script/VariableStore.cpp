@@ -98,13 +98,10 @@ void VariableStore::Store(std::string_view name, std::string_view value) {
     Notify(it->first, it->second);
 }
 
-std::optional<std::string> VariableStore::EvaluateInitialValue(const Declaration& declaration, std::string& problem) {
+Expected<std::string> VariableStore::EvaluateInitialValue(const Declaration& declaration) {
     if (declaration.initialValue.find_first_not_of(" \t\r\n") == std::string::npos) return std::string();
     auto result = Expression::EvaluateString(declaration.initialValue, *this);
-    if (!result) {
-        problem = result.message();
-        return std::nullopt;
-    }
+    if (!result) return Fail(result.message());
     return std::move(result).value();
 }
 
@@ -114,11 +111,10 @@ bool VariableStore::Declare(std::string_view name, std::string_view initialValue
         return false;
     }
     Declaration declaration{std::string(name), std::string(initialValueExpression)};
-    std::string problem;
-    auto initial = EvaluateInitialValue(declaration, problem);
+    auto initial = EvaluateInitialValue(declaration);
     if (!initial) {
         Log::Error("Variable store: cannot declare " + QuotedName(name) + ": initial value \"" +
-                   declaration.initialValue + "\": " + problem);
+                   declaration.initialValue + "\": " + initial.message());
         return false;
     }
     if (const auto it = declarationIndex_.find(name); it != declarationIndex_.end()) {
@@ -150,15 +146,13 @@ void VariableStore::Reset(bool globals) {
     for (std::size_t i = 0; i < declarations_.size(); ++i) {
         if (IsGlobalName(declarations_[i].name) != globals) continue;
         const Declaration declaration = declarations_[i];
-        std::string problem;
-        auto initial = EvaluateInitialValue(declaration, problem);
+        const auto initial = EvaluateInitialValue(declaration);
         if (!initial) {
             // Only possible when the initial value depends on other variables, e.g. `a - 1`.
             Log::Warning("Variable store: the initial value of " + QuotedName(declaration.name) + " failed (" +
-                         problem + "); it starts empty");
-            initial.emplace();
+                         initial.message() + "); it starts empty");
         }
-        Store(declaration.name, *initial);
+        Store(declaration.name, initial.value_or(std::string()));
     }
 }
 

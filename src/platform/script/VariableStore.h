@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Expected.h"
+
 namespace engine {
 
 struct VariableDeclaration {
@@ -110,8 +112,8 @@ private:
     void Reset(bool globals);
     bool LoadState(const nlohmann::json& state, bool globals);
     [[nodiscard]] nlohmann::json SaveState(bool globals) const;
-    // The initial value of a declaration, or nullopt (with the problem in `problem`).
-    [[nodiscard]] std::optional<std::string> EvaluateInitialValue(const Declaration& declaration, std::string& problem);
+    // The initial value of a declaration, or why it cannot be worked out.
+    [[nodiscard]] Expected<std::string> EvaluateInitialValue(const Declaration& declaration);
     void Store(std::string_view name, std::string_view value);
     void Notify(std::string_view name, std::string_view value);
 

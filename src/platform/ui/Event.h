@@ -90,6 +90,8 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].id == 0) continue;
             const std::shared_ptr<Listener> call = entries_[i].listener;
+            // Exception boundary: a listener that throws is reported through onError and the others
+            // still hear the event (docs/engine.md, "Reporting a failure").
             try {
                 (*call)(args...);
             } catch (...) {

@@ -135,7 +135,7 @@ std::optional<HeadlessTextMeasurer::Advances> QuickAdvances(std::string_view tex
 }  // namespace
 
 Expected<HeadlessTextMeasurer::Advances> HeadlessTextMeasurer::ReadAdvances(const std::filesystem::path& file) {
-    const auto text = FileIO::ReadText(file);
+    const auto text = FileIO::Read(file);
     if (!text) return Fail(file.string() + ": cannot be read");
     if (auto quick = QuickAdvances(*text)) return std::move(*quick);
     const auto json = JsonReader::ParseOrDiscarded(*text);

@@ -30,10 +30,10 @@ std::string Reason(const png_image& image, const char* fallback) {
     return image.message[0] != '\0' ? std::string(image.message) : std::string(fallback);
 }
 
-std::unique_ptr<Texture2D> Fail(const std::string& reason, std::string* error, std::string_view name) {
+// Logs the line every refused picture gets, and gives the reason back to the caller.
+Error Refuse(const std::string& reason, std::string_view name) {
     Log::Error("LoadPNG: " + (name.empty() ? std::string() : "'" + std::string(name) + "': ") + reason);
-    if (error) *error = reason;
-    return nullptr;
+    return engine::Fail(reason).About(std::string(name));
 }
 
 }  // namespace
@@ -91,35 +91,34 @@ std::string CheckPngStructure(std::span<const std::uint8_t> bytes) {
     }
 }
 
-std::unique_ptr<Texture2D> LoadPNGOnFirstUse(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string* error,
-                                             std::string_view name) {
-    if (!bytes || bytes->empty()) return Fail("no data", error, name);
+Expected<std::unique_ptr<Texture2D>> LoadPNGOnFirstUse(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                       std::string_view name) {
+    if (!bytes || bytes->empty()) return Refuse("no data", name);
     png_uint_32 w = 0;
     png_uint_32 h = 0;
     {
         ImageGuard guard;
         if (!png_image_begin_read_from_memory(&guard.image, bytes->data(), bytes->size()))
-            return Fail(Reason(guard.image, "not a PNG"), error, name);
+            return Refuse(Reason(guard.image, "not a PNG"), name);
         w = guard.image.width;
         h = guard.image.height;
     }
     if (w == 0 || h == 0 || w > static_cast<png_uint_32>(Texture2D::kMaxSize) ||
         h > static_cast<png_uint_32>(Texture2D::kMaxSize) || std::uint64_t{w} * h > kMaxPngPixels)
-        return Fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", error,
-                    name);
-    if (std::string damage = CheckPngStructure(*bytes); !damage.empty()) return Fail(damage, error, name);
+        return Refuse("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", name);
+    if (std::string damage = CheckPngStructure(*bytes); !damage.empty()) return Refuse(damage, name);
     auto texture = Texture2D::WithPixelsOnFirstUse(
         static_cast<int>(w), static_cast<int>(h), [bytes, name = std::string(name)](std::span<Color32> pixels) {
             ImageGuard guard;
             if (!png_image_begin_read_from_memory(&guard.image, bytes->data(), bytes->size())) {
-                Fail(Reason(guard.image, "not a PNG") + "; it shows as transparent black", nullptr, name);
+                (void)Refuse(Reason(guard.image, "not a PNG") + "; it shows as transparent black", name);
                 return;
             }
             guard.image.format = PNG_FORMAT_RGBA;
             if (pixels.size() != std::size_t{guard.image.width} * guard.image.height) return;
             const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(guard.image));
             if (!png_image_finish_read(&guard.image, nullptr, pixels.data(), stride, nullptr)) {
-                Fail(Reason(guard.image, "damaged picture data") + "; it shows as transparent black", nullptr, name);
+                (void)Refuse(Reason(guard.image, "damaged picture data") + "; it shows as transparent black", name);
                 std::fill(pixels.begin(), pixels.end(), Color32{});
             }
         });
@@ -135,38 +134,36 @@ void SetContentPictureDecoding(PictureDecoding decoding) { g_contentDecoding = d
 
 PictureDecoding ContentPictureDecoding() { return g_contentDecoding; }
 
-std::unique_ptr<Texture2D> LoadContentPNG(std::vector<std::uint8_t> bytes, std::string* error, std::string_view name) {
-    if (ContentPictureDecoding() == PictureDecoding::AtOnce) return LoadPNG(bytes, error, name);
-    return LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), error, name);
+Expected<std::unique_ptr<Texture2D>> LoadContentPNG(std::vector<std::uint8_t> bytes, std::string_view name) {
+    if (ContentPictureDecoding() == PictureDecoding::AtOnce) return LoadPNG(bytes, name);
+    return LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), name);
 }
 
-std::unique_ptr<Texture2D> LoadContentPNG(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string* error,
-                                          std::string_view name) {
-    if (ContentPictureDecoding() == PictureDecoding::OnFirstUse)
-        return LoadPNGOnFirstUse(std::move(bytes), error, name);
-    if (!bytes) return Fail("no data", error, name);
-    return LoadPNG(*bytes, error, name);
+Expected<std::unique_ptr<Texture2D>> LoadContentPNG(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                    std::string_view name) {
+    if (ContentPictureDecoding() == PictureDecoding::OnFirstUse) return LoadPNGOnFirstUse(std::move(bytes), name);
+    if (!bytes) return Refuse("no data", name);
+    return LoadPNG(*bytes, name);
 }
 
-std::unique_ptr<Texture2D> LoadPNG(std::span<const std::uint8_t> bytes, std::string* error, std::string_view name) {
-    if (bytes.empty()) return Fail("no data", error, name);
+Expected<std::unique_ptr<Texture2D>> LoadPNG(std::span<const std::uint8_t> bytes, std::string_view name) {
+    if (bytes.empty()) return Refuse("no data", name);
     ImageGuard guard;
     if (!png_image_begin_read_from_memory(&guard.image, bytes.data(), bytes.size()))
-        return Fail(Reason(guard.image, "not a PNG"), error, name);
+        return Refuse(Reason(guard.image, "not a PNG"), name);
 
     const png_uint_32 w = guard.image.width;
     const png_uint_32 h = guard.image.height;
     if (w == 0 || h == 0 || w > static_cast<png_uint_32>(Texture2D::kMaxSize) ||
         h > static_cast<png_uint_32>(Texture2D::kMaxSize) || std::uint64_t{w} * h > kMaxPngPixels)
-        return Fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", error,
-                    name);
+        return Refuse("picture of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed", name);
 
     guard.image.format = PNG_FORMAT_RGBA;
     auto texture = std::make_unique<Texture2D>(static_cast<int>(w), static_cast<int>(h));
     std::vector<Color32> pixels(static_cast<std::size_t>(w) * h);
     const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(guard.image));
     if (!png_image_finish_read(&guard.image, nullptr, pixels.data(), stride, nullptr))
-        return Fail(Reason(guard.image, "damaged picture data"), error, name);
+        return Refuse(Reason(guard.image, "damaged picture data"), name);
 
     texture->SetPixels32(pixels);
     texture->Apply();

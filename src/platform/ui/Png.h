@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Expected.h"
 #include "platform/ui/Texture2D.h"
 
 namespace engine {
@@ -25,11 +26,11 @@ inline constexpr std::uint64_t kMaxPngPixels = 8192ull * 8192ull;
 [[nodiscard]] std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture);
 
 // Decodes any PNG (palette, grey, 16-bit, with or without alpha) into an RGBA8 texture that is
-// readable. Damaged, truncated or oversized data gives null and an error line naming the reason
-// (and the picture, when `name` is given: "LoadPNG: 'Backgrounds/Rain': not a PNG"); the reason is
-// also stored in *error when given.
-[[nodiscard]] std::unique_ptr<Texture2D> LoadPNG(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
-                                                 std::string_view name = {});
+// readable (never null). Damaged, truncated or oversized data fails with the reason ("not a PNG");
+// these loaders also log it, naming the picture when `name` is given ("LoadPNG:
+// 'Backgrounds/Rain': not a PNG"), so every refused picture is reported once whoever asked.
+[[nodiscard]] Expected<std::unique_ptr<Texture2D>> LoadPNG(std::span<const std::uint8_t> bytes,
+                                                           std::string_view name = {});
 
 // The file's structure without its pixels: the signature, a first IHDR chunk, every chunk whole
 // and matching its CRC, an IEND at the end. Empty when it holds; otherwise why not.
@@ -39,17 +40,17 @@ inline constexpr std::uint64_t kMaxPngPixels = 8192ull * 8192ull;
 // and structure (CheckPngStructure) are checked now, and a file that still fails to decode then
 // logs why and shows transparent black. The texture keeps the file's bytes until then.
 // `name` is what the late error line calls the picture.
-[[nodiscard]] std::unique_ptr<Texture2D> LoadPNGOnFirstUse(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                           std::string* error = nullptr, std::string_view name = {});
+[[nodiscard]] Expected<std::unique_ptr<Texture2D>> LoadPNGOnFirstUse(
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string_view name = {});
 
 // How content pictures are decoded in this process: at once (the default), or on first use, for
 // runs that never look at most pixels (headless play, lint). LoadContentPNG follows it.
 enum class PictureDecoding { AtOnce, OnFirstUse };
 void SetContentPictureDecoding(PictureDecoding decoding);
 [[nodiscard]] PictureDecoding ContentPictureDecoding();
-[[nodiscard]] std::unique_ptr<Texture2D> LoadContentPNG(std::vector<std::uint8_t> bytes, std::string* error = nullptr,
-                                                        std::string_view name = {});
-[[nodiscard]] std::unique_ptr<Texture2D> LoadContentPNG(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                        std::string* error = nullptr, std::string_view name = {});
+[[nodiscard]] Expected<std::unique_ptr<Texture2D>> LoadContentPNG(std::vector<std::uint8_t> bytes,
+                                                                  std::string_view name = {});
+[[nodiscard]] Expected<std::unique_ptr<Texture2D>> LoadContentPNG(
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string_view name = {});
 
 }  // namespace engine

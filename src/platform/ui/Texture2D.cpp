@@ -55,6 +55,8 @@ bool Texture2D::ReleasePixelsUntilNextUse() const {
     return true;
 }
 
+// Throws by design, as the engine's textures do: pixels of a display-only texture are never read.
+// The one caller that meets it, the diary export, logs it (docs/engine.md, "Reporting a failure").
 void Texture2D::RequireReadable(const char* operation) const {
     Materialize();
     if (isReadable) return;

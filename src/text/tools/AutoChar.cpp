@@ -106,7 +106,7 @@ engine::Expected<std::set<char32_t>> AutoChar::CollectContentCharacters(const fs
     std::set<char32_t> characters;
     for (const fs::path& file : files) {
         const std::string where = fs::relative(file, content, ec).generic_string();
-        const auto text = engine::FileIO::ReadText(file);
+        const auto text = engine::FileIO::Read(file);
         if (!text) return engine::Fail(where + ": cannot be read");
         if (file.extension() == ".json") {
             // The same limits and reasons as the game's own reading: the walk below recurses.
@@ -126,8 +126,8 @@ engine::Expected<void> AutoChar::GenarateChars(const std::set<char32_t>& content
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     if (ec) return engine::Fail(path.parent_path().string() + ": cannot create the folder: " + ec.message());
-    std::string error;
-    if (!engine::FileIO::WriteAtomic(path, BuildText(contentCharacters), &error)) return engine::Fail(error);
+    if (auto written = engine::FileIO::WriteAtomic(path, BuildText(contentCharacters)); !written)
+        return written.error();
     engine::Log::Info("字符集文件已生成，路径：" + relativePath);
     return engine::Ok();
 }

@@ -62,7 +62,7 @@ engine::Expected<std::size_t> TxtMerger::MergeTxtFiles() const {
 
     std::string merged;
     for (const fs::path& file : files) {
-        auto text = engine::FileIO::ReadText(file);
+        auto text = engine::FileIO::Read(file);
         if (!text) return Failed("无法读取源文件：" + file.string());
         if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
         merged += *text;
@@ -72,8 +72,8 @@ engine::Expected<std::size_t> TxtMerger::MergeTxtFiles() const {
 
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     if (ec) return Failed("无法创建目标文件夹：" + target.parent_path().string() + ": " + ec.message());
-    std::string error;
-    if (!engine::FileIO::WriteAtomic(target, merged, &error)) return Failed("无法写入目标文件：" + error);
+    if (const auto written = engine::FileIO::WriteAtomic(target, merged); !written)
+        return Failed("无法写入目标文件：" + written.message());
     engine::Log::Info("所有 .txt 文件已成功合并到：" + targetFilePath);
     return files.size();
 }

@@ -115,7 +115,9 @@ int BrightPixels(const engine::Texture2D& frame, int x, int y, int w, int h, int
 std::shared_ptr<engine::Texture2D> LoadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return engine::LoadPNG(bytes);
+    auto texture = engine::LoadPNG(bytes);
+    if (!texture) return nullptr;
+    return std::move(texture).value();
 }
 
 void WindowFixture::SetUp() {

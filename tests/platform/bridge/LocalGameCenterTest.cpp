@@ -97,7 +97,7 @@ TEST_F(LocalGameCenterTest, ASilentGameCenterNeverCallsBackButStillTakesEffect) 
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(center->PendingAnswers(), 0);
     EXPECT_TRUE(center->IsAuthenticated());
-    EXPECT_TRUE(FileIO::ReadText(center->storePath()));
+    EXPECT_TRUE(FileIO::Read(center->storePath()));
 
     center->SetNeverAnswer(false);
     center->SetAnswerDelay(AnswerDelay{4, 0});
@@ -124,7 +124,7 @@ TEST_F(LocalGameCenterTest, ADamagedStoreIsKeptAsideAndOddEntriesAreLeftOut) {
     center->LoadAchievements(RecordList());
     Step();
     EXPECT_EQ(answers, Strings{"list"});
-    EXPECT_EQ(FileIO::ReadText(center->storePath().string() + ".damaged"), "not json");
+    EXPECT_EQ(FileIO::Read(center->storePath().string() + ".damaged"), "not json");
 }
 
 TEST_F(LocalGameCenterTest, AStoreNestedFarTooDeepIsKeptAsideAndAReportStillLands) {
@@ -135,7 +135,7 @@ TEST_F(LocalGameCenterTest, AStoreNestedFarTooDeepIsKeptAsideAndAReportStillLand
     center->LoadAchievements(RecordList());
     Step();
     EXPECT_EQ(answers, (Strings{"report ok", "list ACHIEVEMENT_6=100!"}));
-    EXPECT_EQ(FileIO::ReadText(center->storePath().string() + ".damaged"), store);
+    EXPECT_EQ(FileIO::Read(center->storePath().string() + ".damaged"), store);
     EXPECT_TRUE(log().Contains("nested more than 512 levels deep"));
 }
 

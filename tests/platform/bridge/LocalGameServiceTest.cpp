@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 class LocalGameServiceTest : public BridgeFixture {
 protected:
     std::string ReadFile(const std::string& relative) {
-        return FileIO::ReadText(dataPath() / relative).value_or("<missing>");
+        return FileIO::Read(dataPath() / relative).value_or("<missing>");
     }
     nlohmann::json ReadJson(const std::string& relative) { return nlohmann::json::parse(ReadFile(relative)); }
 };

@@ -37,5 +37,30 @@ TEST(ExpectedTest, MoveOnlyValuesAndVoid) {
     EXPECT_EQ(failed.message(), "disk full");
 }
 
+// A failure passed up keeps the file it is about; comparisons read as std::optional's, so a failure
+// never equals a value, and two reads compare equal only when both fail for the same reason.
+TEST(ExpectedTest, AFailurePassedUpKeepsItsFileAndComparesByItsMessage) {
+    const auto read = [](bool ok) -> Expected<std::string> {
+        if (!ok) return Fail("cannot open saves/1.json: No such file or directory").About("saves/1.json");
+        return std::string("{}");
+    };
+    const auto passUp = [&](bool ok) -> Expected<std::size_t> {
+        auto text = read(ok);
+        if (!text) return text.error();
+        return text->size();
+    };
+    const auto failed = passUp(false);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.file(), "saves/1.json");
+    EXPECT_EQ(failed.message(), "cannot open saves/1.json: No such file or directory");
+    EXPECT_EQ(passUp(true), std::size_t{2});
+
+    EXPECT_TRUE(read(true) == "{}");
+    EXPECT_FALSE(read(false) == "{}");
+    EXPECT_TRUE(read(false) == read(false));
+    EXPECT_FALSE(read(false) == read(true));
+    EXPECT_FALSE(Expected<std::string>(Fail("a")) == Expected<std::string>(Fail("b")));
+}
+
 }  // namespace
 }  // namespace engine

@@ -56,13 +56,17 @@ bool WritesWithinSeconds(const fs::path& file, std::string_view text, int second
 // Each of these would block for ever if it opened the FIFO for reading the ordinary way.
 TEST_F(FileIOFaultTest, AFifoOrAFolderReadsAsUnreadableAtOnce) {
     const fs::path fifo = Fifo("1.json");
-    EXPECT_FALSE(FileIO::ReadText(fifo));
+    EXPECT_FALSE(FileIO::Read(fifo));
     EXPECT_FALSE(FileIO::ReadBytes(fifo));
     const auto read = FileIO::Read(fifo);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.message(), fifo.string() + " is not a regular file");
-    EXPECT_FALSE(FileIO::ReadText(dir.path()));
-    EXPECT_NE(FileIO::Read(dir.path() / "missing").message().find("No such file"), std::string::npos);
+    EXPECT_EQ(read.file(), fifo.string());
+    EXPECT_FALSE(FileIO::Read(dir.path()));
+    const auto missing = FileIO::Read(dir.path() / "missing");
+    EXPECT_NE(missing.message().find("No such file"), std::string::npos);
+    EXPECT_EQ(missing.file(), (dir.path() / "missing").string());
+    EXPECT_EQ(missing.error().systemError, ENOENT);
 }
 
 TEST_F(FileIOFaultTest, PreferencesOnAFifoStartEmptyAndSayWhy) {
@@ -79,7 +83,7 @@ TEST_F(FileIOFaultTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
     const fs::path file = dir.path() / "Saves/1.json";
     ASSERT_TRUE(FileIO::WriteAtomic(file, std::string_view("old")));
     ASSERT_TRUE(FileIO::WriteAtomic(file, std::string_view("new")));
-    EXPECT_EQ(FileIO::ReadText(file), "new");
+    EXPECT_EQ(FileIO::Read(file), "new");
     for (const auto& entry : fs::directory_iterator(file.parent_path())) EXPECT_EQ(entry.path(), file);
 }
 
@@ -93,20 +97,20 @@ TEST_F(FileIOFaultTest, NothingPlantedAtATemporaryNameIsFollowedOrWaitedFor) {
     const fs::path slot = dir.path() / "1.json";
     fs::create_symlink(outside, slot.string() + ".tmp");
     ASSERT_TRUE(FileIO::WriteAtomic(slot, std::string_view("slot")));
-    EXPECT_EQ(FileIO::ReadText(outside), "outside");
+    EXPECT_EQ(FileIO::Read(outside), "outside");
     EXPECT_FALSE(fs::is_symlink(slot));
     // Again, a link to another save this time.
     fs::create_symlink(global, slot.string() + ".tmp");
     ASSERT_TRUE(FileIO::WriteAtomic(slot, std::string_view("slot 2")));
-    EXPECT_EQ(FileIO::ReadText(global), "global");
-    EXPECT_EQ(FileIO::ReadText(slot), "slot 2");
+    EXPECT_EQ(FileIO::Read(global), "global");
+    EXPECT_EQ(FileIO::Read(slot), "slot 2");
 
     const fs::path globalTemp = global.string() + ".tmp";
     ASSERT_EQ(::mkfifo(globalTemp.c_str(), 0600), 0);
     EXPECT_TRUE(WritesWithinSeconds(global, "global 2", 5)) << "a FIFO at GlobalSave.json.tmp blocked the save";
-    EXPECT_EQ(FileIO::ReadText(global), "global 2");
+    EXPECT_EQ(FileIO::Read(global), "global 2");
     EXPECT_EQ(Temporaries(), std::vector<std::string>{}) << "the planted names are removed, not what they point to";
-    EXPECT_EQ(FileIO::ReadText(outside), "outside");
+    EXPECT_EQ(FileIO::Read(outside), "outside");
 }
 
 // Temporaries of writes that never finished (a kill, a power cut) go with the next write of the same
@@ -140,16 +144,20 @@ TEST_F(FileIOFaultTest, EachFailedStepOfAWriteKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(FileIO::WriteAtomic(file, std::string_view("old")));
     for (int n = 1;; ++n) {
         FileIO::FailNthOperation(n, ENOSPC);
-        std::string error;
-        const bool ok = FileIO::WriteAtomic(file, std::string_view("new"), &error);
+        const auto written = FileIO::WriteAtomic(file, std::string_view("new"));
         if (!FileIO::InjectedFailureHappened()) {
-            EXPECT_TRUE(ok);
+            EXPECT_TRUE(written);
             EXPECT_GE(n, 5) << "open, write, flush, rename and the folder flush";
             break;
         }
-        EXPECT_FALSE(ok) << n;
-        EXPECT_NE(error.find("No space left on device"), std::string::npos) << n << ": " << error;
-        const auto text = FileIO::ReadText(file);
+        ASSERT_FALSE(written) << n;
+        EXPECT_NE(written.message().find("No space left on device"), std::string::npos)
+            << n << ": " << written.message();
+        // The problem names the file and keeps the system's reason for callers that answer it.
+        EXPECT_EQ(written.error().systemError, ENOSPC) << n;
+        EXPECT_TRUE(written.file() == file.string() || written.file() == dir.path().string())
+            << n << ": " << written.file();
+        const auto text = FileIO::Read(file);
         // Only the folder flush comes after the rename: the new text may then be in place.
         EXPECT_TRUE(text == "old" || text == "new") << n;
         EXPECT_EQ(Temporaries(), std::vector<std::string>{}) << n;

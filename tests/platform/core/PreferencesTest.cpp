@@ -103,7 +103,7 @@ TEST_F(PreferencesTest, DamagedFileIsReportedKeptAsideAndTheGameStartsEmpty) {
         bool keptAside = false;
         for (const auto& entry : fs::directory_iterator(dataPath()))
             if (entry.path().filename().string().starts_with("prefs.json.damaged") &&
-                FileIO::ReadText(entry.path()) == c.text)
+                FileIO::Read(entry.path()) == c.text)
                 keptAside = true;
         EXPECT_TRUE(keptAside);
         world().preferences().SetInt("after", 1);
@@ -139,11 +139,11 @@ TEST(FileIOTest, AtomicWriteReplacesTheWholeFile) {
     const auto path = dir / "sub" / "file.json";
     ASSERT_TRUE(FileIO::WriteAtomic(path, std::string(1000, 'a')));
     ASSERT_TRUE(FileIO::WriteAtomic(path, std::string("b")));
-    EXPECT_EQ(FileIO::ReadText(path), "b");
-    std::string error;
-    EXPECT_FALSE(FileIO::WriteAtomic(path / "x", std::string("c"), &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(FileIO::ReadText(dir / "missing"), std::nullopt);
+    EXPECT_EQ(FileIO::Read(path), "b");
+    const auto refused = FileIO::WriteAtomic(path / "x", std::string("c"));
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.message().empty());
+    EXPECT_FALSE(FileIO::Read(dir / "missing"));
 }
 
 TEST(PreferencesInMemoryTest, WithoutADataFolderNothingIsWritten) {

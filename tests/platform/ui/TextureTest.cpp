@@ -36,9 +36,9 @@ TEST(Png, RoundTripKeepsEveryPixelAtItsPlace) {
     const std::vector<std::uint8_t> bytes = EncodeToPNG(*original);
     ASSERT_FALSE(bytes.empty());
 
-    std::string error;
-    const auto decoded = LoadPNG(bytes, &error);
-    ASSERT_TRUE(decoded) << error;
+    auto loaded = LoadPNG(bytes);
+    ASSERT_TRUE(loaded) << loaded.message();
+    const auto& decoded = *loaded;
     EXPECT_EQ(decoded->width(), 5);
     EXPECT_EQ(decoded->height(), 3);
     EXPECT_TRUE(decoded->isReadable);
@@ -91,15 +91,16 @@ TEST(Png, DamagedDataGivesAnErrorNotACrash) {
          {Case{"empty", {}}, Case{"garbage", garbage}, Case{"truncated", truncated}, Case{"flipped", flipped},
           Case{"header only", HeaderClaiming(4, 4)}, Case{"enormous", HeaderClaiming(100000, 100000)}}) {
         LogCapture log;
-        std::string error;
-        EXPECT_EQ(LoadPNG(c.bytes, &error, "images/Bad.png"), nullptr) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
-        EXPECT_TRUE(log.ContainsExact("LoadPNG: 'images/Bad.png': " + error)) << c.name << ": the file and the reason";
+        const auto refused = LoadPNG(c.bytes, "images/Bad.png");
+        ASSERT_FALSE(refused) << c.name;
+        EXPECT_FALSE(refused.message().empty()) << c.name;
+        EXPECT_EQ(refused.file(), "images/Bad.png") << c.name;
+        EXPECT_TRUE(log.ContainsExact("LoadPNG: 'images/Bad.png': " + refused.message()))
+            << c.name << ": the file and the reason";
         // Decoding on first use refuses the same files at load: their header or structure is broken.
-        error.clear();
-        EXPECT_EQ(LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(c.bytes), &error), nullptr)
-            << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
+        const auto later = LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(c.bytes));
+        ASSERT_FALSE(later) << c.name;
+        EXPECT_FALSE(later.message().empty()) << c.name;
         if (c.bytes.size() > 8) {
             EXPECT_FALSE(CheckPngStructure(c.bytes).empty()) << c.name;
         }
@@ -114,9 +115,9 @@ TEST(Png, DamagedDataGivesAnErrorNotACrash) {
 TEST(Png, DecodingOnFirstUseGivesTheSamePixelsWhenTheyAreAskedFor) {
     const auto original = MakePattern();
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(EncodeToPNG(*original));
-    std::string error;
-    const auto later = LoadPNGOnFirstUse(bytes, &error);
-    ASSERT_TRUE(later) << error;
+    auto loaded = LoadPNGOnFirstUse(bytes);
+    ASSERT_TRUE(loaded) << loaded.message();
+    const auto& later = *loaded;
     EXPECT_EQ(later->width(), 5);
     EXPECT_EQ(later->height(), 3);
     EXPECT_TRUE(later->PixelsPending());
@@ -124,8 +125,9 @@ TEST(Png, DecodingOnFirstUseGivesTheSamePixelsWhenTheyAreAskedFor) {
     EXPECT_FALSE(later->PixelsPending());
     EXPECT_EQ(later->GetPixels32(), original->GetPixels32());
     // A front end's upload reads the raw pixels, which decodes them too.
-    const auto shown = LoadPNGOnFirstUse(bytes, &error);
-    EXPECT_EQ(shown->RawPixels(), original->GetPixels32());
+    const auto shown = LoadPNGOnFirstUse(bytes);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((*shown)->RawPixels(), original->GetPixels32());
 }
 
 // Once a front end holds the pixels on screen, a decoded picture may drop its own copy; what it
@@ -133,16 +135,18 @@ TEST(Png, DecodingOnFirstUseGivesTheSamePixelsWhenTheyAreAskedFor) {
 TEST(Png, AnUploadedPictureFreesItsPixelsOnlyWhenTheyCanBeDecodedAgainAsTheyWere) {
     const auto original = MakePattern();
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(EncodeToPNG(*original));
-    std::string error;
-    const auto shown = LoadPNGOnFirstUse(bytes, &error);
-    ASSERT_TRUE(shown) << error;
+    auto loaded = LoadPNGOnFirstUse(bytes);
+    ASSERT_TRUE(loaded) << loaded.message();
+    const auto& shown = *loaded;
     EXPECT_FALSE(shown->ReleasePixelsUntilNextUse()) << "nothing decoded yet, nothing to free";
     (void)shown->RawPixels();
     EXPECT_TRUE(shown->ReleasePixelsUntilNextUse());
     EXPECT_TRUE(shown->PixelsPending());
     EXPECT_EQ(shown->RawPixels(), original->GetPixels32()) << "decoded again on the next use";
 
-    const auto edited = LoadPNGOnFirstUse(bytes, &error);
+    auto loadedAgain = LoadPNGOnFirstUse(bytes);
+    ASSERT_TRUE(loadedAgain);
+    const auto& edited = *loadedAgain;
     edited->SetPixel(0, 0, Color::Clear());
     EXPECT_FALSE(edited->ReleasePixelsUntilNextUse()) << "an edit exists nowhere else";
     EXPECT_EQ(edited->GetPixel(0, 0), Color::Clear());
@@ -172,10 +176,9 @@ TEST(Png, APictureThatFailsItsLateDecodeIsTransparentAndLogged) {
         bytes[idat + 8 + length + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
     ASSERT_EQ(CheckPngStructure(bytes), "");
 
-    std::string error;
-    const auto later =
-        LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(bytes), &error, "images/Garbled.png");
-    ASSERT_TRUE(later) << error;
+    auto loaded = LoadPNGOnFirstUse(std::make_shared<const std::vector<std::uint8_t>>(bytes), "images/Garbled.png");
+    ASSERT_TRUE(loaded) << loaded.message();
+    const auto& later = *loaded;
     LogCapture log;
     EXPECT_EQ(later->GetPixel(0, 0), Color::Clear());
     ASSERT_EQ(log.Messages().size(), 1u);

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using Json = AutoAddManagedText::Json;
 using engine::testing::TempDir;
 
-std::string Read(const fs::path& file) { return engine::FileIO::ReadText(file).value_or("<missing>"); }
+std::string Read(const fs::path& file) { return engine::FileIO::Read(file).value_or("<missing>"); }
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

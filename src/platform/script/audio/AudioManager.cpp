@@ -292,13 +292,13 @@ std::optional<AudioClip> AudioManager::LoadClip(ResourceLoader& loader, const st
     if (!bytes) return std::nullopt;  // the loader said why
     AudioClip clip;
     clip.path = path;
-    std::string damaged;
-    clip.seconds = ReadClipLength(file->extension().string(), *bytes, &damaged);
-    if (!damaged.empty()) {
+    auto seconds = ReadClipLength(file->extension().string(), *bytes);
+    if (!seconds) {
         // Played, it would be silence or a wrong length: the writer hears of it instead.
-        Log::Error(what + file->string() + " is damaged: " + damaged);
+        Log::Error(what + file->string() + " is damaged: " + seconds.message());
         return std::nullopt;
     }
+    clip.seconds = *seconds;
     clip.bytes = std::move(bytes);
     return clip;
 }

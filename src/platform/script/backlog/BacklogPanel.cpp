@@ -21,40 +21,28 @@ Json SpotToJson(const PlaybackSpot& spot) {
     return out;
 }
 
-// False (with the reason) for anything that is not an entry as SaveMessages writes it.
-bool ReadEntry(const Json& json, BacklogMessage& out, std::string& why) {
-    if (!json.is_object()) {
-        why = "not an object";
-        return false;
-    }
-    const auto text = [&](const char* key, std::string& into) {
+// The entry, or the reason it is not one as SaveMessages writes it.
+Expected<BacklogMessage> ReadEntry(const Json& json) {
+    if (!json.is_object()) return Fail("not an object");
+    BacklogMessage out;
+    const auto text = [&](const char* key, std::string& into) -> Expected<void> {
         const auto it = json.find(key);
-        if (it == json.end()) return true;
-        if (!it->is_string()) {
-            why = std::string(key) + " is not a string";
-            return false;
-        }
+        if (it == json.end()) return Ok();
+        if (!it->is_string()) return Fail(std::string(key) + " is not a string");
         into = it->get<std::string>();
-        return true;
+        return Ok();
     };
     if (const auto it = json.find("Choice"); it != json.end()) {
-        if (!it->is_boolean()) {
-            why = "Choice is not true or false";
-            return false;
-        }
+        if (!it->is_boolean()) return Fail("Choice is not true or false");
         out.Choice = it->get<bool>();
     }
-    if (!text("authorId", out.authorId) || !text("author", out.author) || !text("text", out.text)) return false;
+    if (auto read = text("authorId", out.authorId); !read) return read.error();
+    if (auto read = text("author", out.author); !read) return read.error();
+    if (auto read = text("text", out.text); !read) return read.error();
     if (const auto it = json.find("voiceClips"); it != json.end()) {
-        if (!it->is_array()) {
-            why = "voiceClips is not an array";
-            return false;
-        }
+        if (!it->is_array()) return Fail("voiceClips is not an array");
         for (const Json& clip : *it) {
-            if (!clip.is_string()) {
-                why = "voiceClips holds something other than a string";
-                return false;
-            }
+            if (!clip.is_string()) return Fail("voiceClips holds something other than a string");
             out.voiceClips.push_back(clip.get<std::string>());
         }
     }
@@ -67,15 +55,13 @@ bool ReadEntry(const Json& json, BacklogMessage& out, std::string& why) {
             return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 1'000'000'000;
         };
         if (!spot.is_object() || (name != spot.end() && !name->is_string()) ||
-            (line != spot.end() && !wholeNumber(*line)) || (part != spot.end() && !wholeNumber(*part))) {
-            why = "rollbackSpot is not a script position";
-            return false;
-        }
+            (line != spot.end() && !wholeNumber(*line)) || (part != spot.end() && !wholeNumber(*part)))
+            return Fail("rollbackSpot is not a script position");
         if (name != spot.end()) out.rollbackSpot.scriptName = name->get<std::string>();
         if (line != spot.end()) out.rollbackSpot.lineIndex = line->get<int>();
         if (part != spot.end()) out.rollbackSpot.inlineIndex = part->get<int>();
     }
-    return true;
+    return out;
 }
 
 }  // namespace
@@ -179,13 +165,12 @@ void BacklogPanel::LoadMessages(const Json& record) {
     std::size_t skipped = 0;
     std::string firstProblem;
     for (const Json& json : record) {
-        BacklogMessage entry;
-        std::string why;
-        if (!ReadEntry(json, entry, why)) {
-            if (skipped++ == 0) firstProblem = why;
+        auto entry = ReadEntry(json);
+        if (!entry) {
+            if (skipped++ == 0) firstProblem = entry.message();
             continue;
         }
-        messages_.push_back(std::move(entry));
+        messages_.push_back(std::move(entry).value());
         BuildView(messages_.back());
     }
     Trim();

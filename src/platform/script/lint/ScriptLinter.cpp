@@ -189,7 +189,7 @@ std::vector<ScriptDiagnostic> ScriptLinter::Lint(const std::string& contentPath,
     CommandRegistry::Workspace commands;
     for (const std::string& name : scriptFiles.Locate("")) {
         const auto file = scriptFiles.Resolve(name);
-        auto reader = file ? FileIO::Reader::Open(*file) : Expected<FileIO::Reader>(Error{file.message()});
+        auto reader = file ? FileIO::Reader::Open(*file) : Expected<FileIO::Reader>(file.error());
         if (!reader) {
             linting.Report(name, 0, "the script cannot be read");
             continue;

@@ -10,6 +10,9 @@
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/ScriptEngine.h"
 
+// Helpers for commands, which fail by throwing: the script player reports what they throw as the
+// command's error (an exception boundary, docs/engine.md "Reporting a failure"). A command turns an
+// Expected from below into that error with `throw std::runtime_error(result.message())`.
 namespace engine::commands {
 
 template <typename T>

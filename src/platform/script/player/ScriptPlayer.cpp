@@ -80,36 +80,35 @@ struct SavedRecord {
 };
 
 // Saved games come from disk and from the cloud: anything may be in them, and nothing may throw.
-std::optional<SavedRecord> ReadSavedRecord(const StateMap::Json& raw, std::string& why) {
+Expected<SavedRecord> ReadSavedRecord(const StateMap::Json& raw) {
     SavedRecord record;
-    if (!raw.is_object()) return why = "not an object", std::nullopt;
+    if (!raw.is_object()) return Fail("not an object");
     const auto member = [&](const char* name) -> const StateMap::Json* {
         const auto it = raw.find(name);
         return it == raw.end() ? nullptr : &*it;
     };
     const auto* name = member("scriptName");
-    if (!name || !name->is_string()) return why = "no script name", std::nullopt;
+    if (!name || !name->is_string()) return Fail("no script name");
     record.scriptName = name->get<std::string>();
     if (const auto* index = member("lineIndex")) {
-        if (!index->is_number_integer()) return why = "lineIndex is not a whole number", std::nullopt;
+        if (!index->is_number_integer()) return Fail("lineIndex is not a whole number");
         record.lineIndex = index->get<int>();
     }
     if (const auto* playing = member("playing")) {
-        if (!playing->is_boolean()) return why = "playing is not true or false", std::nullopt;
+        if (!playing->is_boolean()) return Fail("playing is not true or false");
         record.playing = playing->get<bool>();
     }
     if (const auto* point = member("choicePoint")) {
-        if (!point->is_number_integer()) return why = "choicePoint is not a whole number", std::nullopt;
+        if (!point->is_number_integer()) return Fail("choicePoint is not a whole number");
         record.choicePoint = point->get<int>();
     }
     if (const auto* stack = member("gosubStack")) {
-        if (!stack->is_array()) return why = "gosubStack is not a list", std::nullopt;
+        if (!stack->is_array()) return Fail("gosubStack is not a list");
         if (stack->size() > ScriptPlayer::kMaxGosubDepth)
-            return why = "gosubStack holds more than " + std::to_string(ScriptPlayer::kMaxGosubDepth) + " spots",
-                   std::nullopt;
+            return Fail("gosubStack holds more than " + std::to_string(ScriptPlayer::kMaxGosubDepth) + " spots");
         for (const auto& item : *stack) {
             const auto spot = ReadSpot(item);
-            if (!spot) return why = "a Gosub return spot is damaged", std::nullopt;
+            if (!spot) return Fail("a Gosub return spot is damaged");
             record.gosubStack.push_back(*spot);
         }
     }
@@ -118,7 +117,7 @@ std::optional<SavedRecord> ReadSavedRecord(const StateMap::Json& raw, std::strin
             if (item.is_string()) record.choiceHandlers.insert(item.get<std::string>());
     if (const auto* stage = member("stage")) {
         auto read = StageState::FromJson(*stage);
-        if (!read) return why = "the stage is damaged", std::nullopt;
+        if (!read) return Fail("the stage is damaged");
         record.stage = std::move(*read);
     }
     return record;
@@ -534,6 +533,8 @@ Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, Cance
         }
         if (!result.value()) co_return;
     }
+    // Exception boundary: a command fails by throwing from its execution, and this is where the
+    // story reports it as the command's error and goes on (docs/engine.md, "Reporting a failure").
     try {
         co_await command.ExecuteAsync(token);
     } catch (const OperationCanceledException&) {
@@ -777,9 +778,8 @@ Task<> ScriptPlayer::LoadGameStateAsync(const StateMap& game) {
         ClearPlayback();
         onStageChanged.Invoke();
     };
-    std::string why;
-    auto saved = ReadSavedRecord(*raw, why);
-    if (!saved) co_return fail(why);
+    auto saved = ReadSavedRecord(*raw);
+    if (!saved) co_return fail(saved.message());
     stage_ = std::move(saved->stage);
     const std::string scriptName = saved->scriptName;
     const int lineIndex = saved->lineIndex;

@@ -74,19 +74,16 @@ Expected<std::shared_ptr<Texture2D>> TextureLoader::Load(const std::string& path
     images_.SetLocale(CurrentLocale());
     const auto file = images_.Resolve(FullPath(path));
     if (!file.ok()) return Fail("Texture '" + FullPath(path) + "': " + file.message());
-    std::string error;
     Entry& entry = entries_[path];
     if (!entry.texture || entry.file != file->string()) {
         auto bytes = FileIO::ReadBytes(*file);
-        std::shared_ptr<Texture2D> texture;
-        if (bytes)
-            texture = LoadContentPNG(std::move(*bytes), &error, file->string());
-        else
-            error = "cannot read " + file->string();
-        if (!texture) {
+        auto decoded = bytes ? LoadContentPNG(std::move(bytes).value(), file->string())
+                             : Expected<std::unique_ptr<Texture2D>>(Fail("cannot read " + file->string()));
+        if (!decoded) {
             if (!entry.texture) entries_.erase(path);
-            return Fail("Texture '" + FullPath(path) + "': " + error);
+            return Fail("Texture '" + FullPath(path) + "': " + decoded.message());
         }
+        std::shared_ptr<Texture2D> texture = std::move(decoded).value();
         texture->name = FullPath(path);
         entry.texture = std::move(texture);
         entry.file = file->string();

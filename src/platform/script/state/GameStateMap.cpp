@@ -29,38 +29,33 @@ Json SpotToJson(const PlaybackSpot& spot) {
     return json;
 }
 
-bool Fail(std::string* error, std::string what) {
-    if (error) *error = std::move(what);
-    return false;
-}
-
-bool ReadInt(const Json& json, const char* name, int& out, const std::string& path, std::string* error) {
+Expected<void> ReadInt(const Json& json, const char* name, int& out, const std::string& path) {
     const auto it = json.find(name);
-    if (it == json.end()) return true;
-    if (!it->is_number_integer()) return Fail(error, path + "/" + name + " must be an integer");
+    if (it == json.end()) return Ok();
+    if (!it->is_number_integer()) return Fail(path + "/" + name + " must be an integer");
     const auto value = it->get<std::int64_t>();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return Fail(error, path + "/" + name + " is out of range");
+        return Fail(path + "/" + name + " is out of range");
     out = static_cast<int>(value);
-    return true;
+    return Ok();
 }
 
-bool ReadSpot(const Json& json, PlaybackSpot& out, const std::string& path, std::string* error) {
-    if (!json.is_object()) return Fail(error, path + " must be an object");
+Expected<void> ReadSpot(const Json& json, PlaybackSpot& out, const std::string& path) {
+    if (!json.is_object()) return Fail(path + " must be an object");
     if (const auto it = json.find("scriptName"); it != json.end()) {
-        if (!it->is_string()) return Fail(error, path + "/scriptName must be a string");
+        if (!it->is_string()) return Fail(path + "/scriptName must be a string");
         out.scriptName = it->get<std::string>();
     }
-    return ReadInt(json, "lineIndex", out.lineIndex, path, error) &&
-           ReadInt(json, "inlineIndex", out.inlineIndex, path, error);
+    if (auto line = ReadInt(json, "lineIndex", out.lineIndex, path); !line) return line;
+    return ReadInt(json, "inlineIndex", out.inlineIndex, path);
 }
 
-bool ReadString(Json& json, const char* name, std::string& out, std::string* error) {
+Expected<void> ReadString(Json& json, const char* name, std::string& out) {
     const auto it = json.find(name);
-    if (it == json.end()) return true;
-    if (!it->is_string()) return Fail(error, std::string("/") + name + " must be a string");
+    if (it == json.end()) return Ok();
+    if (!it->is_string()) return Fail(std::string("/") + name + " must be a string");
     out = std::move(it->get_ref<std::string&>());
-    return true;
+    return Ok();
 }
 
 }  // namespace
@@ -105,66 +100,54 @@ std::string GameStateMap::ToJsonText() const {
     return out;
 }
 
-std::optional<GameStateMap> GameStateMap::FromJson(Json json, std::string* error) {
-    if (!json.is_object()) {
-        Fail(error, std::string("the top level must be an object, found ") + json.type_name());
-        return std::nullopt;
-    }
+Expected<GameStateMap> GameStateMap::FromJson(Json json) {
+    if (!json.is_object()) return Fail(std::string("the top level must be an object, found ") + json.type_name());
     GameStateMap record;
-    std::string why;
     if (auto it = json.find("serviceStates"); it != json.end() && !it->is_null()) {
-        record.serviceStates = SaveCodec::TakeMap(std::move(*it), &why);
-        if (!record.serviceStates) {
-            Fail(error, "/serviceStates: " + why);
-            return std::nullopt;
-        }
+        auto map = SaveCodec::TakeMap(std::move(*it));
+        if (!map) return Fail("/serviceStates: " + map.message());
+        record.serviceStates = std::move(map).value();
     }
     if (auto it = json.find("customStates"); it != json.end() && !it->is_null()) {
-        auto map = SaveCodec::TakeMap(std::move(*it), &why);
-        if (!map) {
-            Fail(error, "/customStates: " + why);
-            return std::nullopt;
-        }
-        record.customStates = std::move(*map);
+        auto map = SaveCodec::TakeMap(std::move(*it));
+        if (!map) return Fail("/customStates: " + map.message());
+        record.customStates = std::move(map).value();
     }
     if (const auto it = json.find("playbackSpot"); it != json.end())
-        if (!ReadSpot(*it, record.playbackSpot, "/playbackSpot", error)) return std::nullopt;
+        if (auto read = ReadSpot(*it, record.playbackSpot, "/playbackSpot"); !read) return read.error();
     if (const auto it = json.find("playerRollbackAllowed"); it != json.end()) {
-        if (!it->is_boolean()) {
-            Fail(error, "/playerRollbackAllowed must be a boolean");
-            return std::nullopt;
-        }
+        if (!it->is_boolean()) return Fail("/playerRollbackAllowed must be a boolean");
         record.playerRollbackAllowed = it->get<bool>();
     }
-    if (!ReadString(json, "saveDateTime", record.saveDateTime, error)) return std::nullopt;
-    if (!ReadString(json, "thumbnailBase64", record.thumbnailBase64, error)) return std::nullopt;
+    if (auto read = ReadString(json, "saveDateTime", record.saveDateTime); !read) return read.error();
+    if (auto read = ReadString(json, "thumbnailBase64", record.thumbnailBase64); !read) return read.error();
     if (const auto it = json.find("rollbackStack"); it != json.end()) {
-        if (!it->is_array()) {
-            Fail(error, "/rollbackStack must be an array");
-            return std::nullopt;
-        }
+        if (!it->is_array()) return Fail("/rollbackStack must be an array");
         record.rollbackStack.reserve(it->size());
         for (std::size_t i = 0; i < it->size(); ++i) {
             PlaybackSpot spot;
-            if (!ReadSpot((*it)[i], spot, "/rollbackStack/" + std::to_string(i), error)) return std::nullopt;
+            if (auto read = ReadSpot((*it)[i], spot, "/rollbackStack/" + std::to_string(i)); !read) return read.error();
             record.rollbackStack.push_back(std::move(spot));
         }
     }
     return record;
 }
 
-bool GameStateMap::CheckJsonText(std::string_view text, std::string* error) {
+Expected<void> GameStateMap::CheckJsonText(std::string_view text) {
     // The members FromJson reads beyond "null or an object" are small: only they are built.
     static constexpr std::string_view kRead[] = {"playbackSpot", "playerRollbackAllowed", "saveDateTime",
                                                  "thumbnailBase64", "rollbackStack"};
-    auto outline = ReadSaveJsonOutline(text, kRead, error);
-    return outline && FromJson(std::move(*outline), error).has_value();
+    std::string why;
+    auto outline = ReadSaveJsonOutline(text, kRead, &why);
+    if (!outline) return Fail(std::move(why));
+    if (auto record = FromJson(std::move(*outline)); !record) return record.error();
+    return Ok();
 }
 
-std::optional<GameStateMap> GameStateMap::FromJsonText(std::string_view text, std::string* error) {
-    auto json = SaveCodec::Parse(text, error);
-    if (!json) return std::nullopt;
-    return FromJson(std::move(*json), error);
+Expected<GameStateMap> GameStateMap::FromJsonText(std::string_view text) {
+    auto json = SaveCodec::Parse(text);
+    if (!json) return json.error();
+    return FromJson(std::move(json).value());
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Expected.h"
 #include "platform/script/StateMap.h"
 
 namespace engine {
@@ -55,12 +56,12 @@ public:
 
     [[nodiscard]] Json ToJson() const;
     [[nodiscard]] std::string ToJsonText() const;
-    // `json` is consumed (its big members are moved, not copied). nullopt with the reason in *error.
-    [[nodiscard]] static std::optional<GameStateMap> FromJson(Json json, std::string* error = nullptr);
-    [[nodiscard]] static std::optional<GameStateMap> FromJsonText(std::string_view text, std::string* error = nullptr);
+    // `json` is consumed (its big members are moved, not copied). Fails with the first problem.
+    [[nodiscard]] static Expected<GameStateMap> FromJson(Json json);
+    [[nodiscard]] static Expected<GameStateMap> FromJsonText(std::string_view text);
     // Whether FromJsonText would read the text, with the same reason when not, without building its
     // maps (a restore checks a whole cloud package this way before writing it).
-    [[nodiscard]] static bool CheckJsonText(std::string_view text, std::string* error = nullptr);
+    [[nodiscard]] static Expected<void> CheckJsonText(std::string_view text);
 
     friend bool operator==(const GameStateMap&, const GameStateMap&) = default;
 };

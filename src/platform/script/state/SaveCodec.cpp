@@ -122,13 +122,15 @@ void AppendMap(std::string& out, const StateMap& map) {
     out += '}';
 }
 
-std::optional<Json> Parse(std::string_view text, std::string* error) { return ReadSaveJson(text, error); }
+Expected<Json> Parse(std::string_view text) {
+    std::string why;
+    auto json = ReadSaveJson(text, &why);
+    if (!json) return Fail(std::move(why));
+    return std::move(*json);
+}
 
-std::optional<StateMap> TakeMap(Json&& object, std::string* error) {
-    if (!object.is_object()) {
-        if (error) *error = std::string("expected an object, found ") + object.type_name();
-        return std::nullopt;
-    }
+Expected<StateMap> TakeMap(Json&& object) {
+    if (!object.is_object()) return Fail(std::string("expected an object, found ") + object.type_name());
     return StateMap::TakeMembers(std::move(object.get_ref<Json::object_t&>()));
 }
 
@@ -158,12 +160,9 @@ std::string Compress(std::string_view text) {
     return code == Z_STREAM_END ? out : std::string{};
 }
 
-std::optional<std::string> Decompress(std::string_view bytes, std::string* error) {
+Expected<std::string> Decompress(std::string_view bytes) {
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        if (error) *error = "zlib could not start";
-        return std::nullopt;
-    }
+    if (inflateInit(&stream) != Z_OK) return Fail("zlib could not start");
     std::string out;
     std::array<char, 64 * 1024> buffer{};
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -179,21 +178,19 @@ std::optional<std::string> Decompress(std::string_view bytes, std::string* error
         out.append(buffer.data(), buffer.size() - stream.avail_out);
         if (out.size() > maxInflatedSize) {
             inflateEnd(&stream);
-            if (error) *error = "the data inflates beyond 1 GiB";
-            return std::nullopt;
+            return Fail("the data inflates beyond 1 GiB");
         }
         // No progress with input left means a truncated stream; zlib reports it as Z_BUF_ERROR.
         if (code == Z_OK && inLeft == 0 && stream.avail_out != 0) code = Z_BUF_ERROR;
     }
     if (code == Z_STREAM_END && inLeft != 0) {
         inflateEnd(&stream);
-        if (error) *error = "bytes follow the end of the zlib stream";
-        return std::nullopt;
+        return Fail("bytes follow the end of the zlib stream");
     }
     if (code != Z_STREAM_END) {
-        if (error) *error = ZlibMessage(stream, code);
+        Error why = Fail(ZlibMessage(stream, code));
         inflateEnd(&stream);
-        return std::nullopt;
+        return why;
     }
     inflateEnd(&stream);
     return out;
@@ -222,8 +219,8 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+Expected<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return Fail("not base64");
     auto value = [](char c) -> int {
         const auto at = base64Alphabet.find(c);
         return at == std::string_view::npos ? -1 : static_cast<int>(at);
@@ -233,12 +230,12 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); i += 4) {
         const bool last = i + 4 == text.size();
         const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
-        if (padding == 1 && text[i + 2] == '=') return std::nullopt;
+        if (padding == 1 && text[i + 2] == '=') return Fail("not base64");
         std::uint32_t n = 0;
         for (int k = 0; k < 4; ++k) {
             const char c = text[i + static_cast<std::size_t>(k)];
             const int v = k >= 4 - padding ? 0 : value(c);
-            if (v < 0) return std::nullopt;
+            if (v < 0) return Fail("not base64");
             n = (n << 6) | static_cast<std::uint32_t>(v);
         }
         out.push_back(static_cast<std::uint8_t>(n >> 16));

@@ -7,12 +7,12 @@
 // object itself, which only works when the text has a single, predictable shape.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Expected.h"
 #include "platform/script/StateMap.h"
 
 namespace engine::SaveCodec {
@@ -26,19 +26,19 @@ void AppendValue(std::string& out, const Json& value);
 // One object with a member per record, in the map's order.
 void AppendMap(std::string& out, const StateMap& map);
 
-// The parsed value, or nullopt with the parser's reason in *error.
-[[nodiscard]] std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+// The parsed value, or the parser's reason.
+[[nodiscard]] Expected<Json> Parse(std::string_view text);
 // Moves the members of an object into a map (no deep copy). Anything but an object fails.
-[[nodiscard]] std::optional<StateMap> TakeMap(Json&& object, std::string* error = nullptr);
+[[nodiscard]] Expected<StateMap> TakeMap(Json&& object);
 
 // zlib stream (with its header and checksum) of the save text. Fast level: saves happen while the
 // player waits, and save texts shrink well even at the lowest effort.
 [[nodiscard]] std::string Compress(std::string_view text);
-// nullopt, with zlib's reason in *error, for bytes that are not a complete zlib stream.
-[[nodiscard]] std::optional<std::string> Decompress(std::string_view bytes, std::string* error = nullptr);
+// zlib's reason for bytes that are not a complete zlib stream.
+[[nodiscard]] Expected<std::string> Decompress(std::string_view bytes);
 
 [[nodiscard]] std::string Base64Encode(std::span<const std::uint8_t> bytes);
-// Standard alphabet with padding; nullopt for anything else.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
+// Standard alphabet with padding; anything else fails ("not base64").
+[[nodiscard]] Expected<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
 
 }  // namespace engine::SaveCodec

@@ -95,13 +95,19 @@ SaveTextCheck CheckSaveText(SaveKind kind, std::string_view text) {
             }
     }
 
-    bool readable = false;
-    switch (kind) {
-        case SaveKind::Settings: readable = SettingsStateMap::FromJson(std::move(*outline), &why).has_value(); break;
-        case SaveKind::Global: readable = GlobalStateMap::FromJson(std::move(*outline), &why).has_value(); break;
-        case SaveKind::Game: readable = GameStateMap::FromJson(std::move(*outline), &why).has_value(); break;
-    }
-    if (!readable) return {Outcome::Unreadable, why.empty() ? "not readable" : why};
+    const auto read = [&]() -> Expected<void> {
+        const auto fail = [](const auto& record) -> Expected<void> {
+            if (!record) return record.error();
+            return Ok();
+        };
+        switch (kind) {
+            case SaveKind::Settings: return fail(SettingsStateMap::FromJson(std::move(*outline)));
+            case SaveKind::Global: return fail(GlobalStateMap::FromJson(std::move(*outline)));
+            case SaveKind::Game: return fail(GameStateMap::FromJson(std::move(*outline)));
+        }
+        return Ok();
+    }();
+    if (!read) return {Outcome::Unreadable, read.message().empty() ? "not readable" : read.message()};
     if (!foreign.empty()) return {Outcome::OtherKind, foreign};
     return {};
 }

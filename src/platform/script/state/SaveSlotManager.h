@@ -1,7 +1,7 @@
 #pragma once
 // A save-slot store for one record type: SaveSlotStore's files plus the record's JSON text form.
 // T needs `std::string ToJsonText() const` and
-// `static std::optional<T> FromJsonText(std::string_view, std::string* error)`.
+// `static Expected<T> FromJsonText(std::string_view)`.
 //
 // The operations are tasks so callers read the same whether or not a later back end writes in the
 // background; today they finish within the call (the task is complete when it comes back).
@@ -19,9 +19,9 @@
 namespace engine {
 
 template <typename T>
-concept SaveRecord = requires(const T& record, std::string_view text, std::string* error) {
+concept SaveRecord = requires(const T& record, std::string_view text) {
     { record.ToJsonText() } -> std::convertible_to<std::string>;
-    { T::FromJsonText(text, error) } -> std::same_as<std::optional<T>>;
+    { T::FromJsonText(text) } -> std::same_as<Expected<T>>;
 };
 
 template <SaveRecord T>
@@ -50,10 +50,9 @@ public:
     [[nodiscard]] Loaded TryLoad(std::string_view slotId) const {
         SlotText read = ReadSlot(slotId);
         if (!read.ok()) return {read.status, std::nullopt, std::move(read.reason)};
-        std::string why;
-        auto record = T::FromJsonText(read.text, &why);
-        if (!record) return {SlotStatus::Damaged, std::nullopt, std::move(why)};
-        return {SlotStatus::Read, std::move(record), {}};
+        auto record = T::FromJsonText(read.text);
+        if (!record) return {SlotStatus::Damaged, std::nullopt, record.message()};
+        return {SlotStatus::Read, std::move(record).value(), {}};
     }
 
     // The record is written before the call returns, so it may be a temporary.

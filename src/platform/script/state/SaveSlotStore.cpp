@@ -46,9 +46,10 @@ bool SaveSlotStore::DeleteSlot(std::string_view slotId) const {
     const auto path = SlotPath(slotId);
     if (!path) return false;
     // Flushed like a write: a power cut must not bring back a slot the game deleted.
-    std::string why;
-    if (!FileIO::Remove(*path, &why) || !FileIO::SyncDirectory(folder_, &why)) {
-        Log::Error("Save file '" + path->string() + "' could not be deleted: " + why);
+    auto gone = FileIO::Remove(*path);
+    if (gone) gone = FileIO::SyncDirectory(folder_);
+    if (!gone) {
+        Log::Error("Save file '" + path->string() + "' could not be deleted: " + gone.message());
         return false;
     }
     return true;
@@ -72,9 +73,8 @@ SlotText SaveSlotStore::ReadSlot(std::string_view slotId) const {
     if (ec) return {SlotStatus::Unreadable, {}, "cannot look at " + path->string() + ": " + ec.message()};
     auto bytes = FileIO::Read(*path);
     if (!bytes) return {SlotStatus::Unreadable, {}, bytes.message()};
-    std::string why;
-    auto text = Decode(std::move(bytes).value(), &why);
-    if (!text) return {SlotStatus::Damaged, {}, why};
+    auto text = Decode(std::move(bytes).value());
+    if (!text) return {SlotStatus::Damaged, {}, text.message()};
     return {SlotStatus::Read, std::move(*text), {}};
 }
 
@@ -83,42 +83,40 @@ std::optional<std::filesystem::path> SaveSlotStore::MoveSlotAside(std::string_vi
     if (!path) return std::nullopt;
     auto moved = FileIO::MoveAside(*path, "damaged");
     if (!moved) {
-        Log::Error("Save file '" + path->string() + "' could not be moved aside: " + std::strerror(errno));
+        Log::Error("Save file '" + path->string() + "' could not be moved aside: " + moved.message());
         return std::nullopt;
     }
-    std::string why;
-    if (!FileIO::SyncDirectory(folder_, &why)) {
+    if (const auto synced = FileIO::SyncDirectory(folder_); !synced) {
         Log::Error("Save file '" + path->string() + "' was moved to '" + moved->string() +
-                   "', but a power cut could undo it: " + why);
+                   "', but a power cut could undo it: " + synced.message());
         return std::nullopt;
     }
-    return moved;
+    return std::move(moved).value();
 }
 
 bool SaveSlotStore::WriteSlotText(std::string_view slotId, std::string_view text) const {
     const auto path = SlotPath(slotId);
     if (!path) return false;
-    std::string error;
-    bool written = false;
+    Expected<void> written = Ok();
     if (!Binary()) {
-        written = FileIO::WriteAtomic(*path, text, &error);
+        written = FileIO::WriteAtomic(*path, text);
     } else if (const std::string bytes = Encode(text); bytes.empty()) {
-        error = "the save could not be compressed";
+        written = Fail("the save could not be compressed").About(path->string());
     } else {
-        written = FileIO::WriteAtomic(*path, bytes, &error);
+        written = FileIO::WriteAtomic(*path, bytes);
     }
-    if (!written) Log::Error("Save file '" + path->string() + "' could not be written: " + error);
-    return written;
+    if (!written) Log::Error("Save file '" + path->string() + "' could not be written: " + written.message());
+    return written.ok();
 }
 
 std::string SaveSlotStore::Encode(std::string_view text) const {
     return Binary() ? SaveCodec::Compress(text) : std::string(text);
 }
 
-std::optional<std::string> SaveSlotStore::Decode(std::string bytes, std::string* error) const {
+Expected<std::string> SaveSlotStore::Decode(std::string bytes) const {
     if (!Binary()) return bytes;
-    auto text = SaveCodec::Decompress(bytes, error);
-    if (!text && error) *error = "it does not decompress (" + *error + ")";
+    auto text = SaveCodec::Decompress(bytes);
+    if (!text) return Fail("it does not decompress (" + text.message() + ")");
     return text;
 }
 

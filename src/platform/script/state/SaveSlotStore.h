@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Expected.h"
+
 namespace engine {
 
 enum class SaveFormat : unsigned char { Text, Binary };
@@ -65,7 +67,8 @@ public:
 
     // The file form of a save text and back, for code that handles slot files itself.
     [[nodiscard]] std::string Encode(std::string_view text) const;
-    [[nodiscard]] std::optional<std::string> Decode(std::string bytes, std::string* error = nullptr) const;
+    // Fails with the reason ("it does not decompress (…)") for bytes that are not a save of this form.
+    [[nodiscard]] Expected<std::string> Decode(std::string bytes) const;
 
     // The error line for a slot file that is present but unusable: damaged, or (when `unreadable`)
     // one the storage would not give.

@@ -7,18 +7,14 @@ namespace engine {
 
 namespace {
 
-// Leaves `out` empty when the member is missing; false (with the reason) when it is not an object.
-bool TakeMember(StateMap::Json& json, const char* name, StateMap& out, std::string* error) {
+// Leaves `out` empty when the member is missing; fails (with the reason) when it is not an object.
+Expected<void> TakeMember(StateMap::Json& json, const char* name, StateMap& out) {
     const auto it = json.find(name);
-    if (it == json.end() || it->is_null()) return true;
-    std::string why;
-    auto map = SaveCodec::TakeMap(std::move(*it), &why);
-    if (!map) {
-        if (error) *error = std::string("/") + name + ": " + why;
-        return false;
-    }
-    out = std::move(*map);
-    return true;
+    if (it == json.end() || it->is_null()) return Ok();
+    auto map = SaveCodec::TakeMap(std::move(*it));
+    if (!map) return Fail(std::string("/") + name + ": " + map.message());
+    out = std::move(map).value();
+    return Ok();
 }
 
 }  // namespace
@@ -42,29 +38,29 @@ std::string ServiceStateRecord<Record>::ToJsonText() const {
 }
 
 template <typename Record>
-std::optional<Record> ServiceStateRecord<Record>::FromJson(Json json, std::string* error) {
-    if (!json.is_object()) {
-        if (error) *error = std::string("the top level must be an object, found ") + json.type_name();
-        return std::nullopt;
-    }
+Expected<Record> ServiceStateRecord<Record>::FromJson(Json json) {
+    if (!json.is_object()) return Fail(std::string("the top level must be an object, found ") + json.type_name());
     Record record;
-    if (!TakeMember(json, "serviceStates", record.serviceStates, error)) return std::nullopt;
-    if (!TakeMember(json, "customStates", record.customStates, error)) return std::nullopt;
+    if (auto taken = TakeMember(json, "serviceStates", record.serviceStates); !taken) return taken.error();
+    if (auto taken = TakeMember(json, "customStates", record.customStates); !taken) return taken.error();
     return record;
 }
 
 template <typename Record>
-std::optional<Record> ServiceStateRecord<Record>::FromJsonText(std::string_view text, std::string* error) {
-    auto json = SaveCodec::Parse(text, error);
-    if (!json) return std::nullopt;
-    return FromJson(std::move(*json), error);
+Expected<Record> ServiceStateRecord<Record>::FromJsonText(std::string_view text) {
+    auto json = SaveCodec::Parse(text);
+    if (!json) return json.error();
+    return FromJson(std::move(json).value());
 }
 
 template <typename Record>
-bool ServiceStateRecord<Record>::CheckJsonText(std::string_view text, std::string* error) {
+Expected<void> ServiceStateRecord<Record>::CheckJsonText(std::string_view text) {
     // Both members only have to be null or objects: nothing needs building.
-    auto outline = ReadSaveJsonOutline(text, {}, error);
-    return outline && FromJson(std::move(*outline), error).has_value();
+    std::string why;
+    auto outline = ReadSaveJsonOutline(text, {}, &why);
+    if (!outline) return Fail(std::move(why));
+    if (auto record = FromJson(std::move(*outline)); !record) return record.error();
+    return Ok();
 }
 
 template class ServiceStateRecord<SettingsStateMap>;

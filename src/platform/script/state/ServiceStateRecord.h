@@ -9,10 +9,10 @@
 // Text form, compact: {"serviceStates":{…},"customStates":{…}}. A member that is missing reads as
 // an empty map; a member that is not an object makes the whole record unreadable.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/core/Expected.h"
 #include "platform/script/StateMap.h"
 
 namespace engine {
@@ -28,10 +28,10 @@ public:
 
     [[nodiscard]] Json ToJson() const;
     [[nodiscard]] std::string ToJsonText() const;
-    [[nodiscard]] static std::optional<Record> FromJson(Json json, std::string* error = nullptr);
-    [[nodiscard]] static std::optional<Record> FromJsonText(std::string_view text, std::string* error = nullptr);
+    [[nodiscard]] static Expected<Record> FromJson(Json json);
+    [[nodiscard]] static Expected<Record> FromJsonText(std::string_view text);
     // Whether FromJsonText would read the text, with the same reason when not, without building it.
-    [[nodiscard]] static bool CheckJsonText(std::string_view text, std::string* error = nullptr);
+    [[nodiscard]] static Expected<void> CheckJsonText(std::string_view text);
 
     friend bool operator==(const ServiceStateRecord&, const ServiceStateRecord&) = default;
 };

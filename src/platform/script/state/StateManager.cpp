@@ -168,6 +168,7 @@ Task<bool> StateManager::SaveGameAsync(std::string slotId) {
     if (World::Current()) co_await EndOfFrame();
     if (!*alive) co_return false;
     if (thumbnailProvider_) {
+        // Exception boundary: the provider is game code called back (docs/engine.md, "Reporting a failure").
         try {
             const std::vector<std::uint8_t> png = thumbnailProvider_();
             record->thumbnailBase64 = SaveCodec::Base64Encode(png);

@@ -27,6 +27,7 @@ std::vector<GameObject*> CodeTemplates::Instantiate(std::string_view templateNam
     // Built like a scene: references between the new objects are bound before any Awake runs.
     const std::size_t before = parent.childCount();
     GameObject* top = nullptr;
+    // Exception boundary: the builder is game code called back (docs/engine.md, "Reporting a failure").
     try {
         const World::ActivationGuard guard(parent.world());
         top = &it->second(parent);

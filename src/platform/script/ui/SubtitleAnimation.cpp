@@ -65,7 +65,7 @@ Expected<SubtitleClip> SubtitleClip::Load(const std::string& contentPath, const 
     const ResourceLoader loader(contentPath, "subtitles", {".json"});
     const auto file = loader.Resolve(name);
     if (!file) return Fail("Subtitles '" + name + "': " + file.message());
-    const auto text = FileIO::ReadText(*file);
+    const auto text = FileIO::Read(*file);
     if (!text) return Fail("Subtitles '" + name + "': " + file->string() + " cannot be read");
     return Parse(*text, name, "subtitles/" + name + ".json");
 }

@@ -380,47 +380,46 @@ std::string VorbisIdentification(std::uint32_t rate) {
     return packet;
 }
 
+// The length read, or none when the format does not say or the file is damaged.
+std::optional<double> Seconds(std::string_view extension, const std::string& data) {
+    return ReadClipLength(extension, std::vector<std::uint8_t>(data.begin(), data.end())).value_or(std::nullopt);
+}
+
 TEST(ClipLengthTest, ReadsOggVorbisLengthsFromTheLastPage) {
-    const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     const std::string head = OggPage(0, 7, {VorbisIdentification(22050)});
     const std::string audio = std::string(40, 'x');
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(22050, 7, {audio}) + OggPage(55125, 7, {audio}))),
-                     2.5);
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(~0ull, 7, {audio}))),
-                     2.0)
+    EXPECT_DOUBLE_EQ(*Seconds(".ogg", head + OggPage(22050, 7, {audio}) + OggPage(55125, 7, {audio})), 2.5);
+    EXPECT_DOUBLE_EQ(*Seconds(".ogg", head + OggPage(44100, 7, {audio}) + OggPage(~0ull, 7, {audio})), 2.0)
         << "a last page on which no packet ends gives no count";
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head + OggPage(44100, 7, {audio}) + OggPage(999999, 8, {audio}))),
-                     2.0)
+    EXPECT_DOUBLE_EQ(*Seconds(".ogg", head + OggPage(44100, 7, {audio}) + OggPage(999999, 8, {audio})), 2.0)
         << "another stream's pages are not this one's";
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".ogg", bytes(head)), 0.0) << "headers only: no samples";
+    EXPECT_DOUBLE_EQ(*Seconds(".ogg", head), 0.0) << "headers only: no samples";
     const std::string unreadable[] = {
         head.substr(0, 40),                                                                // cut in its header
         OggPage(0, 7, {"\x01opus" + std::string(20, '\0')}) + OggPage(48000, 7, {audio}),  // not Vorbis
         OggPage(0, 7, {VorbisIdentification(0)}) + OggPage(48000, 7, {audio}),             // no rate
     };
-    for (const auto& data : unreadable) EXPECT_FALSE(ReadClipLength(".ogg", bytes(data))) << data.size() << " bytes";
+    for (const auto& data : unreadable) EXPECT_FALSE(Seconds(".ogg", data)) << data.size() << " bytes";
 }
 
 TEST(ClipLengthTest, ReadsWaveHeadersAndStandIns) {
-    const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1.5))), 1.5);
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".json", bytes(R"({"seconds": 3})")), 3.0);
+    EXPECT_DOUBLE_EQ(*Seconds(".wav", Wave(1.5)), 1.5);
+    EXPECT_DOUBLE_EQ(*Seconds(".json", R"({"seconds": 3})"), 3.0);
     const std::pair<const char*, std::string> unreadable[] = {
         {".wav", "RIFF"}, {".wav", Wave(1).substr(0, 30)}, {".json", "{"}, {".json", R"({"seconds": -1})"},
         {".ogg", "OggS"},
     };
-    for (const auto& [extension, data] : unreadable) EXPECT_FALSE(ReadClipLength(extension, bytes(data))) << extension;
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1).substr(0, 44 + 8000))), 0.5)
-        << "a cut file plays what it has";
+    for (const auto& [extension, data] : unreadable) EXPECT_FALSE(Seconds(extension, data)) << extension;
+    EXPECT_DOUBLE_EQ(*Seconds(".wav", Wave(1).substr(0, 44 + 8000)), 0.5) << "a cut file plays what it has";
 }
 
 TEST(ClipLengthTest, ALengthComesFromTheSamplesThereNotFromWhatTheHeaderClaims) {
     const auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     // The byte rate of a PCM file is what its frames and rate make, whatever the header says.
     for (const std::uint32_t byteRate : {1u, 0u, 16000u, 999999u})
-        EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1, {.byteRate = byteRate}))), 1.0) << byteRate;
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1, {.channels = 2}))), 0.5) << "stereo: 4 bytes a frame";
-    EXPECT_DOUBLE_EQ(*ReadClipLength(".wav", bytes(Wave(1, {.format = 2, .byteRate = 4000}))), 4.0)
+        EXPECT_DOUBLE_EQ(*Seconds(".wav", Wave(1, {.byteRate = byteRate})), 1.0) << byteRate;
+    EXPECT_DOUBLE_EQ(*Seconds(".wav", Wave(1, {.channels = 2})), 0.5) << "stereo: 4 bytes a frame";
+    EXPECT_DOUBLE_EQ(*Seconds(".wav", Wave(1, {.format = 2, .byteRate = 4000})), 4.0)
         << "a compressed format's plausible byte rate is taken";
 
     struct Case {
@@ -442,13 +441,13 @@ TEST(ClipLengthTest, ALengthComesFromTheSamplesThereNotFromWhatTheHeaderClaims) 
              Case{".json", R"({"seconds": "long"})", "it has no number \"seconds\""},
              Case{".json", R"({"seconds": 50000})", "it says it lasts 50000 s, more than the 7200 s a clip may last"},
          }) {
-        std::string damaged;
-        EXPECT_FALSE(ReadClipLength(c.extension, bytes(c.data), &damaged)) << c.reason;
-        EXPECT_EQ(damaged, c.reason);
+        const auto read = ReadClipLength(c.extension, bytes(c.data));
+        ASSERT_FALSE(read) << c.reason;
+        EXPECT_EQ(read.message(), c.reason);
     }
-    std::string damaged = "unset";
-    EXPECT_FALSE(ReadClipLength(".mp3", bytes("ID3"), &damaged));
-    EXPECT_EQ(damaged, "") << "a format whose length is not read is not damage";
+    const auto mp3 = ReadClipLength(".mp3", bytes("ID3"));
+    ASSERT_TRUE(mp3) << "a format whose length is not read is not damage";
+    EXPECT_EQ(*mp3, std::nullopt);
 }
 
 }  // namespace

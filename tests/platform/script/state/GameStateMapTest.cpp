@@ -59,9 +59,9 @@ TEST(GameStateMapTest, UnreadableTextsAreRefusedWithAReason) {
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
-        std::string error;
-        EXPECT_FALSE(GameStateMap::FromJsonText(text, &error));
-        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        const auto read = GameStateMap::FromJsonText(text);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.message().find(reason), std::string::npos) << read.message();
     }
 }
 
@@ -75,11 +75,12 @@ TEST(GameStateMapTest, SettingsAndGlobalRecordsRoundTripAndRefuseNonObjects) {
     EXPECT_EQ(settings.ToJsonText(), settings.ToJson().dump());
 
     EXPECT_TRUE(GlobalStateMap::FromJsonText("{}")->serviceStates.empty());
-    std::string error;
-    EXPECT_FALSE(GlobalStateMap::FromJsonText("[]", &error));
-    EXPECT_NE(error.find("top level must be an object"), std::string::npos);
-    EXPECT_FALSE(GlobalStateMap::FromJsonText(R"({"serviceStates":"x"})", &error));
-    EXPECT_NE(error.find("/serviceStates"), std::string::npos);
+    const auto array = GlobalStateMap::FromJsonText("[]");
+    ASSERT_FALSE(array);
+    EXPECT_NE(array.message().find("top level must be an object"), std::string::npos);
+    const auto text = GlobalStateMap::FromJsonText(R"({"serviceStates":"x"})");
+    ASSERT_FALSE(text);
+    EXPECT_NE(text.message().find("/serviceStates"), std::string::npos);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST(SaveCodecTest, CompressionRoundTripsAndRefusesBrokenStreams) {
         {"", "nothing"},
     };
     for (const auto& [bytes, what] : broken) {
-        std::string error;
-        EXPECT_FALSE(SaveCodec::Decompress(bytes, &error)) << what;
-        EXPECT_FALSE(error.empty()) << what;
+        const auto inflated = SaveCodec::Decompress(bytes);
+        ASSERT_FALSE(inflated) << what;
+        EXPECT_FALSE(inflated.message().empty()) << what;
     }
 }
 
@@ -89,7 +89,7 @@ TEST(SaveCodecWriterTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
         std::string out;
         SaveCodec::AppendString(out, input);
         EXPECT_EQ(out, expected);
-        EXPECT_TRUE(SaveCodec::Parse(out).has_value()) << "the result is valid JSON";
+        EXPECT_TRUE(SaveCodec::Parse(out).ok()) << "the result is valid JSON";
     }
 }
 

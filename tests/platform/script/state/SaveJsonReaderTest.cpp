@@ -139,21 +139,17 @@ TEST(SaveJsonReaderTest, CheckingATextAgreesWithReadingItIntoItsRecord) {
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
-        std::string readWhy;
-        std::string checkWhy;
-        const bool read = GameStateMap::FromJsonText(text, &readWhy).has_value();
-        EXPECT_EQ(GameStateMap::CheckJsonText(text, &checkWhy), read);
-        EXPECT_EQ(checkWhy, readWhy);
-        readWhy.clear();
-        checkWhy.clear();
-        const bool readSettings = SettingsStateMap::FromJsonText(text, &readWhy).has_value();
-        EXPECT_EQ(SettingsStateMap::CheckJsonText(text, &checkWhy), readSettings);
-        EXPECT_EQ(checkWhy, readWhy);
-        readWhy.clear();
-        checkWhy.clear();
-        const bool readGlobal = GlobalStateMap::FromJsonText(text, &readWhy).has_value();
-        EXPECT_EQ(GlobalStateMap::CheckJsonText(text, &checkWhy), readGlobal);
-        EXPECT_EQ(checkWhy, readWhy);
+        // The same answer and, when it fails, the same reason.
+        const auto same = [](const auto& read, const engine::Expected<void>& check) {
+            EXPECT_EQ(check.ok(), read.ok());
+            if (!read.ok() && !check.ok()) {
+                EXPECT_EQ(check.message(), read.message());
+            }
+            return read.ok();
+        };
+        const bool read = same(GameStateMap::FromJsonText(text), GameStateMap::CheckJsonText(text));
+        const bool readSettings = same(SettingsStateMap::FromJsonText(text), SettingsStateMap::CheckJsonText(text));
+        const bool readGlobal = same(GlobalStateMap::FromJsonText(text), GlobalStateMap::CheckJsonText(text));
         // The kind check reads exactly as the record's reader does; only a readable text can
         // belong to another kind.
         for (const auto& [kind, readable] :
