@@ -12,7 +12,6 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/World.h"
 #include "platform/script/EngineConfiguration.h"
-#include "platform/script/ProcessState.h"
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/printers/TextPrinterManager.h"
 #include "platform/script/state/StateManager.h"
@@ -174,13 +173,6 @@ engine::Event<bool>& AndroidManager::cloudStatusChanged() {
         engine::Event<bool> changed;
     };
     return engine::WorldContext::Current().Get<CloudStatus>().changed;
-}
-
-void AndroidManager::ResetProcessState() {
-    RunState& state = runState();
-    if (state.reloadListener != 0) ScriptEngine::RemoveInitializationFinishedListener(state.reloadListener);
-    if (state.saveWatchListener != 0) ScriptEngine::RemoveInitializationFinishedListener(state.saveWatchListener);
-    state = RunState{};
 }
 
 void AndroidManager::SetWaitingForCloud(bool waiting) {
@@ -466,7 +458,7 @@ engine::Task<> AndroidManager::ReLoadEngine() {
     engine::UIManager::InteractionBlock block;
     if (auto* ui = ScriptEngine::GetService<engine::UIManager>()) block = ui->ScopedBlock();
     co_await engine::Delay(500, engine::DelayType::Realtime);
-    engine::ProcessState::ResetEngine();
+    ScriptEngine::Destroy();
     engine::World* w = engine::World::Current();
     if (!w) co_return;
     co_await ScriptEngine::InitializeAsync(*w, w->application().contentPath());

@@ -119,10 +119,6 @@ public:
     // True when this process does not upload, since its cloud read did not complete.
     [[nodiscard]] static bool UploadsHeldBack() { return runState().uploadsHeldBack; }
 
-    // A fresh process in the same world, for tests: the state above as a new world has it and the
-    // engine listeners dropped (cloudStatusChanged keeps its listeners).
-    static void ResetProcessState();
-
 protected:
     void Awake() override;
     void OnDestroy() override;

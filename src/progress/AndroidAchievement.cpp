@@ -132,7 +132,7 @@ void AndroidAchievement::StopPass() {
 void AndroidAchievement::StartLoadAchievement() {
     Log::Debug("Orvo->Google checking achievements");
     engine::Ref<AndroidAchievement> self(this);
-    VellAndroidHelper::loadAchievementAction = [self](const std::vector<VellAchievementEntity>* list) {
+    VellAndroidHelper::loadAchievementAction() = [self](const std::vector<VellAchievementEntity>* list) {
         if (AndroidAchievement* achievement = self.get()) achievement->LoadAchievementsComplete(list);
     };
     try {

@@ -561,10 +561,4 @@ void SaveData::SaveGameTime(engine::Preferences& preferences) {
 
 SaveData::State& SaveData::state() { return engine::WorldContext::Current().Get<State>(); }
 
-void SaveData::Reset() {
-    UnixClock clock = std::move(state().clock);
-    state() = State{};
-    state().clock = std::move(clock);
-}
-
 }  // namespace veyra

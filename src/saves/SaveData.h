@@ -148,10 +148,6 @@ public:
     static void LoadGameTime(engine::Preferences& preferences);
     static void SaveGameTime(engine::Preferences& preferences);
 
-    // Back to the state of a new world (the clock is kept), for a test that starts a new process
-    // in the same world.
-    static void Reset();
-
 private:
     struct State {
         std::vector<std::uint8_t> bytes;

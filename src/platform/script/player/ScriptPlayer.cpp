@@ -8,6 +8,7 @@
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldContext.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/Expression.h"
 #include "platform/script/ScriptEngine.h"
@@ -140,22 +141,17 @@ ScriptPlayer::ScriptPlayer(World& world, const EngineConfiguration& config)
 ScriptPlayer::~ScriptPlayer() { *alive_ = false; }
 
 namespace {
+// Both the running world's: a new world's player knows the built-in commands only, until the boot
+// code adds its registrars again.
 std::vector<ScriptPlayer::CommandRegistrar>& Registrars() {
-    static std::vector<ScriptPlayer::CommandRegistrar> registrars;
-    return registrars;
+    return WorldStatic<ScriptPlayer, std::vector<ScriptPlayer::CommandRegistrar>>();
+}
+ScriptPlayer::SavedSpotGoneHandler& SavedSpotGone() {
+    return WorldStatic<ScriptPlayer, ScriptPlayer::SavedSpotGoneHandler>();
 }
 }  // namespace
 
 void ScriptPlayer::AddCommandRegistrar(CommandRegistrar registrar) { Registrars().push_back(std::move(registrar)); }
-
-void ScriptPlayer::ClearCommandRegistrars() { Registrars().clear(); }
-
-namespace {
-ScriptPlayer::SavedSpotGoneHandler& SavedSpotGone() {
-    static ScriptPlayer::SavedSpotGoneHandler handler;
-    return handler;
-}
-}  // namespace
 
 void ScriptPlayer::SetSavedSpotGoneHandler(SavedSpotGoneHandler handler) { SavedSpotGone() = std::move(handler); }
 

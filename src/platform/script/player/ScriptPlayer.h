@@ -72,17 +72,17 @@ public:
 
     [[nodiscard]] static std::unique_ptr<EngineService> Create(World& world, const EngineConfiguration& config);
 
-    // Registers more commands (the game's own) in every player made from now on, after the
-    // built-in ones: the engine builds a new player each time it initialises.
+    // Registers more commands (the game's own) in every player the current world makes from now
+    // on, after the built-in ones: the engine builds a new player each time it initialises. A new
+    // world starts with none.
     using CommandRegistrar = std::function<void(CommandRegistry&)>;
     static void AddCommandRegistrar(CommandRegistrar registrar);
-    static void ClearCommandRegistrars();
     // The built-in commands and every registrar's, as a player would have them (for the linter).
     static void RegisterAllCommands(CommandRegistry& registry);
 
     // Told when a loaded game's place lies past the end of its script (the script became shorter
     // after the save); the story then plays that script from its start. For every player of the
-    // process, so the game can tell the player; an empty function removes it.
+    // current world, so the game can tell the player; an empty function removes it.
     using SavedSpotGoneHandler = std::function<void(const PlaybackSpot& saved, int scriptLines)>;
     static void SetSavedSpotGoneHandler(SavedSpotGoneHandler handler);
 
