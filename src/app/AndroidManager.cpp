@@ -146,7 +146,7 @@ void AndroidManager::Awake() {
     SetWaitingForCloud(true);
     Log::Info("Cloud save: waiting for the cloud saves (up to " +
               std::to_string(static_cast<int>(std::ceil(timeoutSeconds_))) + " s for each answer)");
-    WatchForSilence(engine::Ref<AndroidManager>(this)).Forget();
+    WatchForSilence().Forget(lifetime_.Token());
     RequestRecord(SaveData::index());
 }
 
@@ -324,22 +324,20 @@ void AndroidManager::FinishDownload() {
     InitEngine().Forget();
 }
 
-engine::Task<> AndroidManager::WatchForSilence(engine::Ref<AndroidManager> self) {
+engine::Task<> AndroidManager::WatchForSilence() {
     engine::World* w = engine::World::Current();
     if (!w) co_return;
+    const engine::CancellationToken alive = lifetime_.Token();
     for (;;) {
-        AndroidManager* me = self.get();
-        if (!me || !me->downloading_) co_return;
-        const unsigned answers = me->answers_;
-        const double deadline = w->time().realtimeSinceStartup() + me->timeoutSeconds_;
-        co_await engine::WaitUntil([&] {
-            const AndroidManager* m = self.get();
-            return !m || !m->downloading_ || m->answers_ != answers || w->time().realtimeSinceStartup() >= deadline;
-        });
-        me = self.get();
-        if (!me || !me->downloading_) co_return;
-        if (me->answers_ != answers) continue;
-        me->GiveUpDownload("the game service did not answer within " + std::to_string(me->timeoutSeconds_) + " s");
+        if (!downloading_) co_return;
+        const unsigned answers = answers_;
+        const double deadline = w->time().realtimeSinceStartup() + timeoutSeconds_;
+        co_await engine::WaitUntil(
+            [&] { return !downloading_ || answers_ != answers || w->time().realtimeSinceStartup() >= deadline; },
+            alive);
+        if (!downloading_) co_return;
+        if (answers_ != answers) continue;
+        GiveUpDownload("the game service did not answer within " + std::to_string(timeoutSeconds_) + " s");
         co_return;
     }
 }

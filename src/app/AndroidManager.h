@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
@@ -137,7 +138,7 @@ private:
     // Upload bookkeeping: the records sent and their answers.
     static void BeginUpload(const std::string& digest, std::size_t records);
     static void OnUploadAnswered(bool ok);
-    static engine::Task<> WatchForSilence(engine::Ref<AndroidManager> self);
+    engine::Task<> WatchForSilence();
     static engine::Task<> StartEngine(engine::World& world);
 
     engine::ListenerHandle login_;
@@ -152,6 +153,8 @@ private:
     // Bumped by every answer, so the time-out watch knows the service is still talking.
     unsigned answers_ = 0;
     double timeoutSeconds_ = defaultCloudLoadTimeoutSeconds;
+    // The download's watch ends with the startup component.
+    engine::Lifetime lifetime_;
 
     struct RunState {
         bool processInitEngine = false;

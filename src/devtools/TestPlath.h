@@ -7,6 +7,7 @@
 // The other three buttons are placed by the scene for the developer's own wiring; the component
 // does not wire them.
 
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -38,10 +39,12 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Task<> Reload(engine::Ref<TestPlath> self);
+    engine::Task<> Reload();
 
     engine::ListenerHandle clicked_;
     bool reloading_ = false;
+    // The reload's coroutine ends with the harness.
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace veyra
