@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineService.h"
 #include "platform/script/StatefulService.h"
@@ -255,8 +256,8 @@ private:
     ListenerHandle choiceListener_;
     std::vector<std::pair<InputSampler*, ListenerHandle>> inputListeners_;
     std::vector<std::pair<InputSampler*, ListenerHandle>> axisListeners_;
-    // Read by coroutines after each wait: false once the service is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Coroutines keep a copy of its token and read it after each wait: cancelled once the service is gone.
+    Lifetime lifetime_;
 };
 
 }  // namespace engine
