@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <malloc.h>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "saves/JsonSyntax.h"
 #include "saves/SaveData.h"
 
@@ -93,16 +95,21 @@ struct SaveFolder {
         (void)engine::FileIO::WriteAtomic(path / "Settings.json", SaveText(4096, 1));
         (void)engine::FileIO::WriteAtomic(path / "GlobalSave.json", SaveText(global, 2));
         (void)engine::FileIO::WriteAtomic(path / "1.json", SaveText(slot, 3));
+        // The save state is the world's: each folder's run starts from what a new process has.
+        engine::WorldOptions options;
+        options.dataPath = path.string();
+        world = std::make_unique<engine::World>(std::move(options));
         SaveData::SetFullPath(path);
     }
     ~SaveFolder() {
+        world.reset();
         std::error_code ec;
         fs::remove_all(path, ec);
-        SaveData::Reset();
     }
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
     fs::path path;
+    std::unique_ptr<engine::World> world;
 };
 
 // Arg 1: an upload after an earlier one of the session, whose records are still held (the usual

@@ -68,7 +68,6 @@ public:
     ~DemoEngine() {
         engine::ScriptEngine::Destroy();
         world_.reset();
-        veyra::ResetProcessState();
         fs::remove_all(data_);
     }
     DemoEngine(const DemoEngine&) = delete;

@@ -14,7 +14,6 @@
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/localization/LocalizationManager.h"
 #include "platform/script/printers/TextPrinterManager.h"
-#include "platform/script/setup/ProcessState.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
 #include "saves/SaveData.h"
@@ -147,7 +146,7 @@ void AndroidManager::Awake() {
     SetWaitingForCloud(true);
     Log::Info("Cloud save: waiting for the cloud saves (up to " +
               std::to_string(static_cast<int>(std::ceil(timeoutSeconds_))) + " s for each answer)");
-    WatchForSilence(engine::Ref<AndroidManager>(this)).Forget();
+    WatchForSilence().Forget(lifetime_.Token());
     RequestRecord(SaveData::index());
 }
 
@@ -174,13 +173,6 @@ engine::Event<bool>& AndroidManager::cloudStatusChanged() {
         engine::Event<bool> changed;
     };
     return engine::WorldContext::Current().Get<CloudStatus>().changed;
-}
-
-void AndroidManager::ResetProcessState() {
-    RunState& state = runState();
-    if (state.reloadListener != 0) ScriptEngine::RemoveInitializationFinishedListener(state.reloadListener);
-    if (state.saveWatchListener != 0) ScriptEngine::RemoveInitializationFinishedListener(state.saveWatchListener);
-    state = RunState{};
 }
 
 void AndroidManager::SetWaitingForCloud(bool waiting) {
@@ -332,22 +324,20 @@ void AndroidManager::FinishDownload() {
     InitEngine().Forget();
 }
 
-engine::Task<> AndroidManager::WatchForSilence(engine::Ref<AndroidManager> self) {
+engine::Task<> AndroidManager::WatchForSilence() {
     engine::World* w = engine::World::Current();
     if (!w) co_return;
+    const engine::CancellationToken alive = lifetime_.Token();
     for (;;) {
-        AndroidManager* me = self.get();
-        if (!me || !me->downloading_) co_return;
-        const unsigned answers = me->answers_;
-        const double deadline = w->time().realtimeSinceStartup() + me->timeoutSeconds_;
-        co_await engine::WaitUntil([&] {
-            const AndroidManager* m = self.get();
-            return !m || !m->downloading_ || m->answers_ != answers || w->time().realtimeSinceStartup() >= deadline;
-        });
-        me = self.get();
-        if (!me || !me->downloading_) co_return;
-        if (me->answers_ != answers) continue;
-        me->GiveUpDownload("the game service did not answer within " + std::to_string(me->timeoutSeconds_) + " s");
+        if (!downloading_) co_return;
+        const unsigned answers = answers_;
+        const double deadline = w->time().realtimeSinceStartup() + timeoutSeconds_;
+        co_await engine::WaitUntil(
+            [&] { return !downloading_ || answers_ != answers || w->time().realtimeSinceStartup() >= deadline; },
+            alive);
+        if (!downloading_) co_return;
+        if (answers_ != answers) continue;
+        GiveUpDownload("the game service did not answer within " + std::to_string(timeoutSeconds_) + " s");
         co_return;
     }
 }
@@ -466,7 +456,7 @@ engine::Task<> AndroidManager::ReLoadEngine() {
     engine::UIManager::InteractionBlock block;
     if (auto* ui = ScriptEngine::GetService<engine::UIManager>()) block = ui->ScopedBlock();
     co_await engine::Delay(500, engine::DelayType::Realtime);
-    engine::ProcessState::ResetEngine();
+    ScriptEngine::Destroy();
     engine::World* w = engine::World::Current();
     if (!w) co_return;
     co_await ScriptEngine::InitializeAsync(*w, w->application().contentPath());

@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
@@ -119,10 +120,6 @@ public:
     // True when this process does not upload, since its cloud read did not complete.
     [[nodiscard]] static bool UploadsHeldBack() { return runState().uploadsHeldBack; }
 
-    // A fresh process in the same world, for tests: the state above as a new world has it and the
-    // engine listeners dropped (cloudStatusChanged keeps its listeners).
-    static void ResetProcessState();
-
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -141,7 +138,7 @@ private:
     // Upload bookkeeping: the records sent and their answers.
     static void BeginUpload(const std::string& digest, std::size_t records);
     static void OnUploadAnswered(bool ok);
-    static engine::Task<> WatchForSilence(engine::Ref<AndroidManager> self);
+    engine::Task<> WatchForSilence();
     static engine::Task<> StartEngine(engine::World& world);
 
     engine::ListenerHandle login_;
@@ -156,6 +153,8 @@ private:
     // Bumped by every answer, so the time-out watch knows the service is still talking.
     unsigned answers_ = 0;
     double timeoutSeconds_ = defaultCloudLoadTimeoutSeconds;
+    // The download's watch ends with the startup component.
+    engine::Lifetime lifetime_;
 
     struct RunState {
         bool processInitEngine = false;

@@ -24,7 +24,6 @@
 #include "platform/script/player/ScriptPlayer.h"
 #include "platform/script/scripts/ScriptManager.h"
 #include "platform/script/setup/EngineServices.h"
-#include "platform/script/setup/ProcessState.h"
 #include "platform/script/ui/UIManager.h"
 #include "progress/ProgressCommands.h"
 #include "saves/ExitToTitle.h"
@@ -95,21 +94,24 @@ engine::Expected<void> CheckGameConfiguration(const engine::EngineConfiguration&
     return engine::Ok();
 }
 
-void ResetProcessState() {
-    engine::ProcessState::ResetRun();
-    if (titleListener() != 0) engine::ScriptEngine::RemoveInitializationFinishedListener(titleListener());
-    titleListener() = 0;
-    AndroidManager::ResetProcessState();
-    SaveData::Reset();
-    NoticeService::ResetProcessState();
-}
-
 void RegisterGame() {
+    // The engine's services, commands and listeners are the world's: each new world gets the
+    // game's again. Its component types come first: the game's derive from them.
+    engine::ConfigureScriptEngine();
+    // Component types are the process's: scene files name them, whatever world reads them.
     static const bool registered = [] {
-        engine::ConfigureScriptEngine();
         RegisterGameComponents(engine::ComponentRegistry::Shared());
         RegisterTitleComponents(engine::ComponentRegistry::Shared());
         RegisterStoryPanelComponents(engine::ComponentRegistry::Shared());
+        RegisterStory();
+        return true;
+    }();
+    (void)registered;
+    struct Joined {
+        bool done = false;
+    };
+    if (auto& joined = engine::WorldContext::Current().Get<Joined>(); !joined.done) {
+        joined.done = true;
         engine::UIManagerFactory() = [](engine::World& w, const engine::EngineConfiguration& config) {
             return std::unique_ptr<engine::EngineService>(std::make_unique<GameUIManager>(w, config));
         };
@@ -122,19 +124,9 @@ void RegisterGame() {
             if (auto* title = panels.GetUI<TitleMenu>()) title->Show();
         };
         engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryPanelCommands);
-        RegisterStory();
+        engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryCommands);
         engine::ScriptPlayer::SetSavedSpotGoneHandler(
             [](const engine::PlaybackSpot&, int) { NoticeService::Raise(NoticeService::kSavedPlaceGone); });
-        return true;
-    }();
-    (void)registered;
-    // The engine's services and listeners are the world's: each new world gets the game's again.
-    engine::ConfigureScriptEngine();
-    struct Joined {
-        bool done = false;
-    };
-    if (auto& joined = engine::WorldContext::Current().Get<Joined>(); !joined.done) {
-        joined.done = true;
         JoinStoryListeners();
         JoinInputListeners();
     }

@@ -32,10 +32,6 @@ struct BootOptions {
 // BootGame does it; tools such as the linter call it without booting.
 void RegisterGame();
 
-// What the game keeps for a run (the engine started once, the sign-in state, the game service) as a
-// new world has it. Each world starts fresh anyway; this is for a new run inside the same world.
-void ResetProcessState();
-
 // What the game needs of game.json beyond what the engine reads: "scripts" an object, and its
 // startGameScript, when given, not empty. Either wrong would leave a new game to the first script
 // in name order (the demo's is an ending), so front ends refuse such content (status 2) and lint

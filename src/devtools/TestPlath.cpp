@@ -26,19 +26,20 @@ void TestPlath::OnLoadClicked() {
         return;
     }
     reloading_ = true;
-    Reload(this).Forget();
+    Reload().Forget(lifetime_.Token());
 }
 
-engine::Task<> TestPlath::Reload(engine::Ref<TestPlath> self) {
+engine::Task<> TestPlath::Reload() {
+    const engine::CancellationToken alive = lifetime_.Token();
     Log::Info("TestPlath: reloading the script engine");
     engine::World& w = world();
     const std::string content = w.application().contentPath();
     ScriptEngine::Destroy();
     co_await ScriptEngine::InitializeAsync(w, content);
     // The harness may have gone with its scene while the engine came up.
-    if (!self) co_return;
-    self->isFlag = false;
-    self->reloading_ = false;
+    alive.ThrowIfCancellationRequested();
+    isFlag = false;
+    reloading_ = false;
     Log::Info(ScriptEngine::Initialized() ? "TestPlath: the script engine is up again"
                                           : "TestPlath: the script engine did not come up again (the log says why)");
 }

@@ -10,6 +10,7 @@
 // Production code, despite the name: "TestPlath" is the component type the developer harness scene
 // (content/scenes/DevHarness.json) places by that name, so the name stays.
 
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -41,10 +42,12 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Task<> Reload(engine::Ref<TestPlath> self);
+    engine::Task<> Reload();
 
     engine::ListenerHandle clicked_;
     bool reloading_ = false;
+    // The reload's coroutine ends with the harness.
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace veyra

@@ -34,7 +34,7 @@ void CustomCGGalleryGridSlot::Awake() {
 }
 
 void CustomCGGalleryGridSlot::OnDestroy() {
-    lifetime_.Cancel();
+    lifetime_.End();
     if (auto* unlockables = engine::ScriptEngine::GetService<engine::UnlockableManager>();
         unlockables && unlockables == unlockableManager)
         unlockables->onItemUpdated.RemoveListener(itemHandle_);

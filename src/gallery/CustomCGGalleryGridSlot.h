@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
 #include "platform/script/gallery/CGGalleryGridSlot.h"
@@ -70,7 +71,7 @@ private:
     int refreshCount_ = 0;
     unsigned generation_ = 0;  // bumped by every Bind: a load for older data drops its result
     bool refreshPending_ = false;
-    engine::CancellationTokenSource lifetime_;
+    engine::Lifetime lifetime_;
     engine::ListenerHandle itemHandle_;
     engine::ListenerHandle localeHandle_;
     std::weak_ptr<engine::Event<const std::string&>> localeEvent_;

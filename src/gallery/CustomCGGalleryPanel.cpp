@@ -89,7 +89,7 @@ void CustomCGGalleryPanel::Awake() {
 }
 
 void CustomCGGalleryPanel::OnDestroy() {
-    lifetime_.Cancel();
+    lifetime_.End();
     VellAndroidHelper::OnBackPressed.RemoveListener(backHandle_);
     for (auto& [button, handle] : buttonHandles_) button->onClick.RemoveListener(handle);
     buttonHandles_.clear();
@@ -115,9 +115,8 @@ void CustomCGGalleryPanel::SetLastViewed(CustomCGGalleryGridSlot* slot) { lastVi
 void CustomCGGalleryPanel::Show() { ShowAsync().Forget(); }
 
 engine::Task<> CustomCGGalleryPanel::ShowAsync() {
-    const engine::Ref<CustomCGGalleryPanel> self(this);
     co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime, lifetime_.Token());
-    if (self) ManagedPanel::Show();
+    ManagedPanel::Show();
 }
 
 void CustomCGGalleryPanel::HandleVisibilityChanged(bool visible) {
@@ -200,9 +199,8 @@ void CustomCGGalleryPanel::OnBack() {
 }
 
 engine::Task<> CustomCGGalleryPanel::HideLater() {
-    const engine::Ref<CustomCGGalleryPanel> self(this);
     co_await engine::Delay(200, engine::DelayType::DeltaTime, lifetime_.Token());
-    if (self) myHide();
+    myHide();
 }
 
 void CustomCGGalleryPanel::myHide() {

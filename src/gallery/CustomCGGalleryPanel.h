@@ -15,6 +15,7 @@
 
 #include "input/IAndroidEvent.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
 #include "platform/script/gallery/CGSlotData.h"
@@ -91,7 +92,7 @@ private:
 
     int cgCount_ = 0;
     engine::Ref<CustomCGGalleryGridSlot> lastViewed_;
-    engine::CancellationTokenSource lifetime_;
+    engine::Lifetime lifetime_;
     engine::ListenerHandle backHandle_;
     engine::ListenerHandle pageHandle_;
     engine::InputSampler* pageSampler_ = nullptr;

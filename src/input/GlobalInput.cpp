@@ -11,8 +11,6 @@ namespace veyra {
 
 GlobalInput::Hold& GlobalInput::hold() { return engine::WorldContext::Current().Get<Hold>(); }
 
-void GlobalInput::ResetProcessState() { hold() = Hold{}; }
-
 void GlobalInput::UpdatePanel() {
     ManagedPanel::UpdatePanel();
     const auto& input = world().input();

@@ -18,9 +18,6 @@ public:
     // Seconds the current press has lasted.
     [[nodiscard]] static float& pressTime() { return hold().pressTime; }
 
-    // Forgets a hold in progress (a new process in the same world, a test).
-    static void ResetProcessState();
-
 protected:
     void UpdatePanel() override;
     void OnDestroy() override;

@@ -94,19 +94,20 @@ void DissolveController::StartGlide(float d) {
     // Replaces the step in flight, if any.
     const unsigned step = ++_glideStep;
     glidePending_ = true;
-    MoveTo(d, step).Forget();
+    MoveTo(d, step).Forget(lifetime_.Token());
 }
 
 engine::Task<> DissolveController::MoveTo(float d, unsigned step) {
-    const engine::Ref<DissolveController> self(this);
-    co_await engine::NextFrame();
-    if (!self || self->_glideStep != step) co_return;
-    self->glidePending_ = false;
-    SnappableSlider* control = self->slider.get();
+    const engine::CancellationToken alive = lifetime_.Token();
+    co_await engine::NextFrame(alive);
+    if (_glideStep != step) co_return;
+    glidePending_ = false;
+    SnappableSlider* control = slider.get();
     if (!control) co_return;
-    control->SetValue(control->value() + GlideSpeed(d) * self->_delta);
-    // Setting the value scheduled the next step while it is still inside the band.
-    if (self && !self->glidePending_ && !self->_isDragging)
+    control->SetValue(control->value() + GlideSpeed(d) * _delta);
+    // Setting the value scheduled the next step while it is still inside the band (or its listeners
+    // destroyed the controller).
+    if (!alive.IsCancellationRequested() && !glidePending_ && !_isDragging)
         engine::Log::Info("Dissolve slider came to rest at " + NumberText(control->value()));
 }
 

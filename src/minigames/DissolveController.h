@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -64,6 +65,8 @@ private:
     // Each started glide step carries its number; a step whose number is no longer current was
     // replaced (or the controller was switched off) and does nothing.
     unsigned _glideStep = 0;
+    // The glide's steps end with the controller.
+    engine::Lifetime lifetime_;
     bool glidePending_ = false;
     engine::ListenerHandle valueHandle_;
     engine::ListenerHandle beginHandle_;

@@ -160,8 +160,6 @@ std::string NoticeService::Text(std::string_view key, std::string_view detailKey
 
 const std::vector<std::string>& NoticeService::Shown() { return notices().shown; }
 
-void NoticeService::ResetProcessState() { notices() = Notices{}; }
-
 void NoticeService::Update() {
     if (!engine::ScriptEngine::Initialized()) return;
     PresentAgainOnANewPanel();

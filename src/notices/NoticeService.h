@@ -63,8 +63,6 @@ public:
     [[nodiscard]] static std::string Text(std::string_view key, std::string_view detailKey = {});
     // Every notice shown in this world, oldest first.
     [[nodiscard]] static const std::vector<std::string>& Shown();
-    // Forgets queued and shown notices (a new run in the same world; a new world starts without them).
-    static void ResetProcessState();
 
 protected:
     void Update() override;

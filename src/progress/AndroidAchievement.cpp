@@ -108,8 +108,7 @@ void AndroidAchievement::OnEnable() {
 }
 
 void AndroidAchievement::Update() {
-    if (m_bStatsValid && !achievementUpdateWaiting)
-        AchievementUpdate(engine::Ref<AndroidAchievement>(this), passCancel_.Token()).Forget();
+    if (m_bStatsValid && !achievementUpdateWaiting) AchievementUpdate(passCancel_.Token()).Forget();
 }
 
 void AndroidAchievement::OnDisable() { StopPass(); }
@@ -132,7 +131,7 @@ void AndroidAchievement::StopPass() {
 void AndroidAchievement::StartLoadAchievement() {
     Log::Debug("Orvo->Google checking achievements");
     engine::Ref<AndroidAchievement> self(this);
-    VellAndroidHelper::loadAchievementAction = [self](const std::vector<VellAchievementEntity>* list) {
+    VellAndroidHelper::loadAchievementAction() = [self](const std::vector<VellAchievementEntity>* list) {
         if (AndroidAchievement* achievement = self.get()) achievement->LoadAchievementsComplete(list);
     };
     try {
@@ -160,31 +159,35 @@ void AndroidAchievement::LoadAchievementsComplete(const std::vector<VellAchievem
 
 // --- polling -------------------------------------------------------------------------------------------
 
-engine::Task<> AndroidAchievement::AchievementUpdate(engine::Ref<AndroidAchievement> self,
-                                                     engine::CancellationToken token) {
-    self->achievementUpdateWaiting = true;
+engine::Task<> AndroidAchievement::AchievementUpdate(engine::CancellationToken pass) {
+    // Stopped with the pass or with the component: either way no wait below resumes normally. An
+    // unlock may end the component too, so the loop also asks before touching it again.
+    const engine::CancellationToken alive = lifetime_.Token();
+    const engine::CancellationTokenSource either{pass, alive};
+    const engine::CancellationToken token = either.Token();
+    achievementUpdateWaiting = true;
     bool stopped = false;
     try {
         if (engine::ScriptEngine::GetService<engine::CustomVariableManager>()) {
-            for (std::size_t i = 0; self && i < self->m_Achievements.size(); ++i) {
+            for (std::size_t i = 0; !alive.IsCancellationRequested() && i < m_Achievements.size(); ++i) {
                 co_await engine::Delay(kStepMilliseconds, engine::DelayType::DeltaTime, token);
-                if (!self || i >= self->m_Achievements.size()) break;
-                Achievement_t& entry = self->m_Achievements.at(i).second;
+                if (i >= m_Achievements.size()) break;
+                Achievement_t& entry = m_Achievements.at(i).second;
                 const int number = ExtendEnum::ToInt(entry.m_eAchievementID) + 1;
                 // The engine may have been torn down and brought up again during the wait, so the
                 // store is looked up afresh rather than kept from the start of the pass.
                 const auto* store = engine::ScriptEngine::GetService<engine::CustomVariableManager>();
-                if (!entry.m_bAchieved && store && PolledVariableIsSet(*store, number)) self->UnlockAchievement(entry);
+                if (!entry.m_bAchieved && store && PolledVariableIsSet(*store, number)) UnlockAchievement(entry);
             }
         }
-        if (self) co_await engine::NextFrame(token);
+        if (!alive.IsCancellationRequested()) co_await engine::NextFrame(token);
     } catch (const engine::OperationCanceledException&) {
         // StopPass has already cleared the flag, possibly for a newer pass: leave it alone.
         stopped = true;
     } catch (const std::exception& e) {
         Log::Error(std::string("AndroidAchievement: a polling pass failed: ") + e.what());
     }
-    if (!stopped && self) self->achievementUpdateWaiting = false;
+    if (!stopped && !alive.IsCancellationRequested()) achievementUpdateWaiting = false;
 }
 
 void AndroidAchievement::UnlockAchievement(Achievement_t& achievement) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Singleton.h"
 #include "progress/AchievementTable.h"
@@ -92,7 +93,7 @@ protected:
 
 private:
     void LoadAchievementsComplete(const std::vector<VellAchievementEntity>* list);
-    static engine::Task<> AchievementUpdate(engine::Ref<AndroidAchievement> self, engine::CancellationToken token);
+    engine::Task<> AchievementUpdate(engine::CancellationToken pass);
     void UnlockAchievement(Achievement_t& achievement);
     void StopPass();
 
@@ -102,8 +103,9 @@ private:
     bool achievementUpdateWaiting = false;
     bool m_bStoreStats = false;
 
-    // Cancelled when the component stops, so a pass never outlives it.
+    // Cancelled when the component stops; a pass also ends with the component's lifetime.
     engine::CancellationTokenSource passCancel_;
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace veyra

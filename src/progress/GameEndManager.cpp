@@ -83,10 +83,10 @@ std::string GameEndManager::DiaryPathFor(std::string_view locale) {
     return {};
 }
 
-void GameEndManager::SetDiarySpriteLoader(DiarySpriteLoader loader) { spriteLoader_ = std::move(loader); }
+void GameEndManager::SetDiarySpriteLoader(DiarySpriteLoader loader) { spriteLoader() = std::move(loader); }
 
 std::shared_ptr<engine::Sprite> GameEndManager::LoadDiarySprite(std::string_view resourcePath) {
-    if (spriteLoader_) return spriteLoader_(resourcePath);
+    if (const DiarySpriteLoader& loader = spriteLoader()) return loader(resourcePath);
     std::string contentPath;
     if (engine::ScriptEngine::GetService<engine::CustomVariableManager>())
         contentPath = engine::ScriptEngine::Configuration().contentPath;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/WorldContext.h"
 #include "progress/GameEnd.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ private:
     [[nodiscard]] static std::unique_ptr<engine::Texture2D> SpriteToTexture2D(const engine::Sprite& sprite);
     [[nodiscard]] static std::shared_ptr<engine::Sprite> LoadDiarySprite(std::string_view resourcePath);
 
-    static inline DiarySpriteLoader spriteLoader_;
+    // The running world's: a new world loads from the content's images.
+    static DiarySpriteLoader& spriteLoader() { return engine::WorldStatic<GameEndManager, DiarySpriteLoader>(); }
 };
 
 }  // namespace veyra

@@ -8,7 +8,7 @@
 namespace veyra {
 
 std::optional<std::string> SteamHelper::GetGameInstallPath() {
-    if (source_) return source_();
+    if (const InstallPathSource& answer = source()) return answer();
     if (SteamManager::Initialized()) {
         engine::World* world = engine::World::Current();
         if (!world) return std::nullopt;
@@ -19,13 +19,13 @@ std::optional<std::string> SteamHelper::GetGameInstallPath() {
 }
 
 bool SteamHelper::StoreOnThisPlatform() {
-    if (source_) return true;
+    if (source()) return true;
     engine::World* world = engine::World::Current();
     if (!world) return true;
     const auto platform = world->application().platform();
     return platform != engine::RuntimePlatform::Android && platform != engine::RuntimePlatform::IPhonePlayer;
 }
 
-void SteamHelper::SetInstallPathSource(InstallPathSource source) { source_ = std::move(source); }
+void SteamHelper::SetInstallPathSource(InstallPathSource source) { SteamHelper::source() = std::move(source); }
 
 }  // namespace veyra

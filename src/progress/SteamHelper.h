@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/WorldContext.h"
+
 namespace veyra {
 
 class SteamHelper {
@@ -29,7 +31,8 @@ public:
     static void SetInstallPathSource(InstallPathSource source);
 
 private:
-    static inline InstallPathSource source_;
+    // The running world's: a new world asks the store.
+    static InstallPathSource& source() { return engine::WorldStatic<SteamHelper, InstallPathSource>(); }
 };
 
 }  // namespace veyra

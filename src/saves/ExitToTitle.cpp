@@ -5,6 +5,7 @@
 
 #include "notices/NoticeService.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorldContext.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/state/StateManager.h"
 #include "platform/script/ui/UIManager.h"
@@ -16,8 +17,7 @@ using engine::Log;
 using engine::ScriptEngine;
 
 std::function<void(engine::UIManager&)>& ExitToTitle::ShowTitle() {
-    static std::function<void(engine::UIManager&)> show;
-    return show;
+    return engine::WorldStatic<ExitToTitle, std::function<void(engine::UIManager&)>>();
 }
 
 engine::Task<> ExitToTitle::ExecuteAsync(engine::CancellationToken) { co_await RunExitSequence(false); }

@@ -19,6 +19,7 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/state/SaveJsonReader.h"
 #include "platform/script/state/SaveKind.h"
+#include "platform/script/state/SaveSlotStore.h"
 #include "platform/script/state/StateManager.h"
 
 namespace veyra {
@@ -158,7 +159,9 @@ bool Pack(const fs::path& folder, std::size_t count, std::vector<SaveData::Recor
         const fs::path file = folder / SaveData::paths[k];
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(file, ec))) continue;
-        auto text = engine::FileIO::Read(file);
+        // What the state service has just written is packed as it wrote it, not read back.
+        const std::optional<std::string_view> written = engine::WrittenSaveTexts::Find(file);
+        auto text = written ? engine::Expected<std::string>(std::string(*written)) : engine::FileIO::Read(file);
         if (!text) {
             // The storage did not give the file: that says nothing about the save, and uploading
             // without it would drop a good cloud copy.
@@ -557,11 +560,5 @@ void SaveData::SaveGameTime(engine::Preferences& preferences) {
 }
 
 SaveData::State& SaveData::state() { return engine::WorldContext::Current().Get<State>(); }
-
-void SaveData::Reset() {
-    UnixClock clock = std::move(state().clock);
-    state() = State{};
-    state().clock = std::move(clock);
-}
 
 }  // namespace veyra

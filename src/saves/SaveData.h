@@ -14,6 +14,8 @@
 // (the texts are JSON, so this is the same JSON to every reader), which leaves "&" to separate and
 // "$" to close: the first record whose last byte is "$" is the last record of a package.
 // Records are 2 MiB slices of the package, stored as "Save_0", "Save_1", …
+// A text the state service has just written is packed as it wrote it (engine::WrittenSaveTexts),
+// not read back from its file; a file written by anything else is read.
 //
 // The state here belongs to the running world (WorldContext): a new world starts with none of
 // it. Everything runs on the main thread. The upload, the download and
@@ -147,10 +149,6 @@ public:
     [[nodiscard]] static std::string LocalTimeText();
     static void LoadGameTime(engine::Preferences& preferences);
     static void SaveGameTime(engine::Preferences& preferences);
-
-    // Back to the state of a new world (the clock is kept), for a test that starts a new process
-    // in the same world.
-    static void Reset();
 
 private:
     struct State {

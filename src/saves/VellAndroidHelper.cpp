@@ -146,11 +146,11 @@ std::vector<VellAchievementEntity> VellAndroidHelper::ParseAchievements(const st
 
 void VellAndroidHelper::LoadAchievementSuccess(const std::string& achievemtsArr) {
     const std::vector<VellAchievementEntity> list = ParseAchievements(achievemtsArr);
-    if (loadAchievementAction) loadAchievementAction(&list);
+    if (auto& handler = loadAchievementAction()) handler(&list);
 }
 
 void VellAndroidHelper::LoadAchievementFail(const std::string&) {
-    if (loadAchievementAction) loadAchievementAction(nullptr);
+    if (auto& handler = loadAchievementAction()) handler(nullptr);
 }
 
 void VellAndroidHelper::SaveDataResult(const std::string& resultCode) {

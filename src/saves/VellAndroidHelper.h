@@ -19,7 +19,9 @@
 
 #include "platform/bridge/IMessageReceiver.h"
 #include "platform/core/Component.h"
+#include "platform/core/WorldContext.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/WorldEvent.h"
 
 namespace engine {
 struct EngineConfiguration;
@@ -46,18 +48,27 @@ public:
     using AchievementListHandler = std::function<void(const std::vector<VellAchievementEntity>* list)>;
 
     // --- notifications ---------------------------------------------------------------------------
+    // The running world's: a new world starts with no listeners and no achievement handler.
+    struct LoginActionTag;
+    struct LoginStatusTag;
+    struct LoadedTag;
+    struct LoadFailedTag;
+    struct SaveResultTag;
+    struct BackPressedTag;
     // Sign-in result (true = signed in); loginAction is raised first.
-    static inline engine::Event<bool> loginAction;
-    static inline engine::Event<bool> OnLoginStatus;
+    static constexpr engine::WorldEvent<LoginActionTag, bool> loginAction{};
+    static constexpr engine::WorldEvent<LoginStatusTag, bool> OnLoginStatus{};
     // One cloud record, or null when the service has no data for it.
-    static inline engine::Event<const Bytes*> OnLoaded;
+    static constexpr engine::WorldEvent<LoadedTag, const Bytes*> OnLoaded{};
     // The service said it had the record, but its bytes could not be fetched; the reason is given.
-    static inline engine::Event<const std::string&> OnLoadFailed;
+    static constexpr engine::WorldEvent<LoadFailedTag, const std::string&> OnLoadFailed{};
     // The answer to one record upload (true = stored).
-    static inline engine::Event<bool> OnSaveResult;
+    static constexpr engine::WorldEvent<SaveResultTag, bool> OnSaveResult{};
     // Assigned (not joined) before each achievement query.
-    static inline AchievementListHandler loadAchievementAction;
-    static inline engine::Event<> OnBackPressed;
+    [[nodiscard]] static AchievementListHandler& loadAchievementAction() {
+        return engine::WorldStatic<VellAndroidHelper, AchievementListHandler>();
+    }
+    static constexpr engine::WorldEvent<BackPressedTag> OnBackPressed{};
 
     // --- configuration ---------------------------------------------------------------------------
     // Reads gameService.javaBridgeClass; logged and left as it was when the section is unusable.

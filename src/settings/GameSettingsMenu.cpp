@@ -56,7 +56,7 @@ void GameSettingsMenu::Awake() {
 }
 
 void GameSettingsMenu::OnDestroy() {
-    lifetime_.Cancel();
+    lifetime_.End();
     for (auto* b : {button_Player.get(), button_Character.get(), button_MusicMute.get(), button_SfxMute.get(),
                     button_VoiceMute.get()})
         if (b) b->onClick.RemoveAllListeners();
@@ -80,9 +80,7 @@ bool GameSettingsMenu::End3Continued() const { return Variable("G_END3_Continue"
 void GameSettingsMenu::Show() { ShowAsync().Forget(); }
 
 engine::Task<> GameSettingsMenu::ShowAsync() {
-    const engine::Ref<GameSettingsMenu> self(this);
     co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime, lifetime_.Token());
-    if (!self) co_return;
     ManagedPanel::Show();
     const GameEnd end = GameEndManager::GetCurrentEnd();
     const bool player = end != GameEnd::G_END3 || End3Continued();
@@ -186,10 +184,8 @@ void GameSettingsMenu::PlaySfxVoice() {
 void GameSettingsMenu::ResetDefault() { ResetDefaultAsync().Forget(); }
 
 engine::Task<> GameSettingsMenu::ResetDefaultAsync() {
-    const engine::Ref<GameSettingsMenu> self(this);
     UITransition::Raise();
     co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime, lifetime_.Token());
-    if (!self) co_return;
     if (auto* group = screenModeToggleGroup.get())
         group->SetScreenMode(GameSettingScreenModeToggleGroup::ScreenMode::FullScreenWindow);
     if (auto* speed = messageSpeedSlider.get(); speed && speed->UIComponent()) {

@@ -14,6 +14,7 @@
 
 #include "input/IAndroidEvent.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
 #include "platform/script/ui/ManagedPanel.h"
@@ -124,7 +125,7 @@ private:
     [[nodiscard]] engine::Task<> EnableLater(engine::Ref<engine::Button> button);
     [[nodiscard]] bool End3Continued() const;
 
-    engine::CancellationTokenSource lifetime_;
+    engine::Lifetime lifetime_;
     engine::ListenerHandle backHandle_;
     engine::ListenerHandle serializeHandle_;
     bool viewButtonsEnabled_ = false;

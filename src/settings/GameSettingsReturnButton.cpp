@@ -16,13 +16,13 @@ void GameSettingsReturnButton::Awake() {
     settingsManager = engine::ScriptEngine::GetService<engine::StateManager>();
 }
 
-void GameSettingsReturnButton::OnButtonClick() { ApplySettingsAsync().Forget(); }
+void GameSettingsReturnButton::OnButtonClick() { ApplySettingsAsync().Forget(lifetime_.Token()); }
 
 engine::Task<> GameSettingsReturnButton::ApplySettingsAsync() {
     auto* state = engine::ScriptEngine::GetService<engine::StateManager>();
     if (!state) co_return;
     auto* ui = engine::ScriptEngine::GetService<engine::UIManager>();
-    const engine::Ref<GameSettingsReturnButton> self(this);
+    const engine::CancellationToken alive = lifetime_.Token();
     bool saved = false;
     {
         engine::UIManager::InteractionBlock block;
@@ -30,8 +30,8 @@ engine::Task<> GameSettingsReturnButton::ApplySettingsAsync() {
         saved = co_await NoticeService::TellIfNotSaved(state->SaveSettingsAsync(), NoticeService::kSettingsNotSaved);
     }
     if (!saved) throw std::runtime_error("Settings could not be saved; the settings menu stays open");
-    if (!self) co_return;
-    if (GameSettingsMenu* menu = self->settingsMenu.get()) menu->Hide();
+    if (alive.IsCancellationRequested()) co_return;  // the button went with its menu meanwhile
+    if (GameSettingsMenu* menu = settingsMenu.get()) menu->Hide();
 }
 
 }  // namespace veyra

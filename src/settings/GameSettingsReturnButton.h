@@ -3,6 +3,7 @@
 // menu (whose own hide saves once more). The UI is blocked while the save runs; a failed save
 // leaves the menu open.
 
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
 #include "platform/script/ui/ScriptableButton.h"
@@ -25,6 +26,9 @@ public:
 protected:
     void Awake() override;
     void OnButtonClick() override;
+
+private:
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace veyra

@@ -22,16 +22,15 @@ void BackLogFakePanel::OnDisable() {
 void BackLogFakePanel::Show() {
     close = false;
     dismissed_ = false;
-    ShowLater().Forget();
+    ShowLater().Forget(lifetime_.Token());
 }
 
 engine::Task<> BackLogFakePanel::ShowLater() {
-    const engine::Ref<BackLogFakePanel> self(this);
     const unsigned generation = ++showGeneration_;
-    co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime);
+    co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime, lifetime_.Token());
     // Closed, or shown again, during the delay: that later call decides.
-    if (!self || self->close || generation != self->showGeneration_) co_return;
-    self->ManagedPanel::Show();
+    if (close || generation != showGeneration_) co_return;
+    ManagedPanel::Show();
 }
 
 void BackLogFakePanel::HandleVisibilityChanged(bool visible) {

@@ -10,6 +10,7 @@
 //   closeBtn's click (wired on enable, unwired on disable): hide, `close` = true, the achievement.
 
 #include "platform/async/CancellationToken.h"
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
 #include "platform/script/ui/IManagedUI.h"
@@ -60,6 +61,8 @@ private:
     bool dismissed_ = false;
     bool closing_ = false;
     unsigned showGeneration_ = 0;
+    // The delayed show ends with the panel.
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace veyra

@@ -50,17 +50,17 @@ bool NameErasure::ErasureOn() {
 std::string NameErasure::EraseMorwenAuthorName(const std::string& characterId, std::string displayName) {
     if (!IsHeroine(characterId) || !ErasureOn()) return displayName;
     const std::string locale = SelectedLocale();
-    const auto form = std::find_if(forms_.begin(), forms_.end(), [&](const HeroineNameForm& f) {
+    const auto form = std::find_if(storedForms().begin(), storedForms().end(), [&](const HeroineNameForm& f) {
         return std::find(f.locales.begin(), f.locales.end(), locale) != f.locales.end();
     });
-    if (form == forms_.end()) return {};
+    if (form == storedForms().end()) return {};
     ReplaceAll(displayName, form->name, kSprite);
     return displayName;
 }
 
 std::string NameErasure::EraseMorwenInScript(std::string text) {
     if (!ErasureOn()) return text;
-    for (const HeroineNameForm& form : forms_) ReplaceAll(text, form.name, kBar);
+    for (const HeroineNameForm& form : storedForms()) ReplaceAll(text, form.name, kBar);
     return text;
 }
 
@@ -104,10 +104,10 @@ engine::Expected<std::vector<HeroineNameForm>> NameErasure::LoadForms(const std:
 
 void NameErasure::SetForms(std::vector<HeroineNameForm> forms) {
     std::erase_if(forms, [](const HeroineNameForm& f) { return f.name.empty(); });
-    forms_ = std::move(forms);
+    storedForms() = std::move(forms);
 }
 
-const std::vector<HeroineNameForm>& NameErasure::forms() { return forms_; }
+const std::vector<HeroineNameForm>& NameErasure::forms() { return storedForms(); }
 
 void NameErasure::Install() {
     auto forms = LoadForms(engine::ScriptEngine::Configuration().contentPath);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Expected.h"
+#include "platform/core/WorldContext.h"
 
 namespace veyra {
 
@@ -52,7 +53,10 @@ public:
     static void Install();
 
 private:
-    static inline std::vector<HeroineNameForm> forms_;
+    // The running world's: a new world has no forms until Install reads them.
+    static std::vector<HeroineNameForm>& storedForms() {
+        return engine::WorldStatic<NameErasure, std::vector<HeroineNameForm>>();
+    }
 };
 
 // The game's own text utility, kept for the tools that call it.

@@ -136,10 +136,7 @@ void RegisterStoryComponents(engine::ComponentRegistry& registry) {
     registry.Register<GlobalInput>("GlobalInput").Inherit<engine::ManagedPanel>();
 }
 
-void RegisterStory() {
-    engine::ScriptPlayer::AddCommandRegistrar(&RegisterStoryCommands);
-    RegisterStoryComponents(engine::ComponentRegistry::Shared());
-}
+void RegisterStory() { RegisterStoryComponents(engine::ComponentRegistry::Shared()); }
 
 void JoinStoryListeners() {
     engine::ScriptEngine::AddInitializationFinishedListener([] { NameErasure::Install(); });

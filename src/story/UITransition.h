@@ -3,7 +3,7 @@
 // the change. Raising it calls every joined callback at once, in joining order; with nobody joined
 // it does nothing. Main thread only.
 
-#include "platform/ui/Event.h"
+#include "platform/ui/WorldEvent.h"
 
 namespace veyra {
 
@@ -11,7 +11,8 @@ class UITransition {
 public:
     UITransition() = delete;
 
-    static inline engine::Event<> OnTransition;
+    // The running world's: a new world starts with nobody joined.
+    static constexpr engine::WorldEvent<UITransition> OnTransition{};
 
     static void Raise() { OnTransition.Invoke(); }
 };

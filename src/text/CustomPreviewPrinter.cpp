@@ -33,6 +33,7 @@ void CustomPreviewPrinter::OnDestroy() {
     visibilityHandle_ = {};
     CancelLoop();
     revealCTS_.reset();
+    lifetime_.End();
 }
 
 void CustomPreviewPrinter::CancelLoop() {
@@ -68,23 +69,24 @@ void CustomPreviewPrinter::StartPrinting() {
         return;
     }
     // The old source goes only now: a pass it cancelled may still be unwinding on its token.
-    revealCTS_ = std::make_unique<engine::CancellationTokenSource>();
+    // Linked to the printer's lifetime: a pass ends with the printer, whatever ends it.
+    revealCTS_ = std::make_unique<engine::CancellationTokenSource>(
+        std::initializer_list<engine::CancellationToken>{lifetime_.Token()});
     printing_ = true;
     RevealTextOverTimeAsync(revealDelay, revealCTS_->Token()).Forget();
 }
 
 engine::Task<> CustomPreviewPrinter::RevealTextOverTimeAsync(float revealDelay, engine::CancellationToken token) {
-    const engine::Ref<CustomPreviewPrinter> self(this);
     ++passes_;
     co_await revealer_->RevealAsync(revealDelay, token);
-    if (token.IsCancellationRequested() || !self) co_return;
+    if (token.IsCancellationRequested()) co_return;
     engine::World& w = world();
     const engine::Text* text = revealableText.get();
     const double waitUntil = w.time().unscaledTime() + GetDelayForText(text ? text->text : std::string());
     while (w.time().unscaledTime() < waitUntil) {
         co_await engine::EndOfFrame(token);
     }
-    if (token.IsCancellationRequested() || !self) co_return;
+    if (token.IsCancellationRequested()) co_return;
     printing_ = false;
     if (repeat) StartPrinting();
 }

@@ -10,6 +10,7 @@
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -59,6 +60,8 @@ private:
     engine::Ref<engine::RevealableText> revealable_;
     std::unique_ptr<engine::TextRevealer> revealer_;
     std::unique_ptr<engine::CancellationTokenSource> revealCTS_;
+    // Each pass's source is linked to it, so a pass ends with the printer.
+    engine::Lifetime lifetime_;
     engine::Ref<engine::ManagedPanel> panel_;
     engine::ListenerHandle visibilityHandle_;
     bool printing_ = false;

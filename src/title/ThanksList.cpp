@@ -159,23 +159,20 @@ void ThanksList::StepPages(int step) {
     RefreshPage();
 }
 
-void ThanksList::Show() { ShowLater().Forget(); }
+void ThanksList::Show() { ShowLater().Forget(lifetime_.Token()); }
 
 engine::Task<> ThanksList::ShowLater() {
-    const engine::Ref<ThanksList> self(this);
     const unsigned generation = ++showGeneration_;
-    co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime);
-    if (!self || generation != self->showGeneration_) co_return;
-    self->ManagedPanel::Show();
+    co_await engine::Delay(kShowDelayMs, engine::DelayType::DeltaTime, lifetime_.Token());
+    if (generation != showGeneration_) co_return;
+    ManagedPanel::Show();
 }
 
-void ThanksList::PlayAni() { PlayAniLater().Forget(); }
+void ThanksList::PlayAni() { PlayAniLater().Forget(lifetime_.Token()); }
 
 engine::Task<> ThanksList::PlayAniLater() {
-    const engine::Ref<ThanksList> self(this);
-    co_await engine::Delay(kEnterDelayMs, engine::DelayType::DeltaTime);
-    if (!self) co_return;
-    if (auto* animator = self->GetComponent<engine::Animator>()) animator->Play("Enter");
+    co_await engine::Delay(kEnterDelayMs, engine::DelayType::DeltaTime, lifetime_.Token());
+    if (auto* animator = GetComponent<engine::Animator>()) animator->Play("Enter");
 }
 
 void ThanksList::PlayEmpty() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Lifetime.h"
 #include "platform/core/Object.h"
 #include "platform/script/ui/ManagedPanel.h"
 #include "platform/ui/Event.h"
@@ -87,6 +88,8 @@ private:
 
     std::vector<std::pair<engine::Ref<engine::Button>, engine::ListenerHandle>> wired_;
     unsigned showGeneration_ = 0;
+    // The delayed show and entry end with the list.
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace veyra

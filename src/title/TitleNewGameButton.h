@@ -16,6 +16,7 @@
 
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
+#include "platform/core/WorldContext.h"
 #include "platform/script/ui/ScriptableButton.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ public:
     engine::ScriptManager* scriptManager = nullptr;
 
     // True while a new game or an enter game started from the title runs.
-    [[nodiscard]] static bool StartInProgress() { return startsRunning_ > 0; }
+    [[nodiscard]] static bool StartInProgress() { return startsRunning() > 0; }
 
     // A state reset (not awaited) that leaves out `exclude`, followed by the start script.
     static void StartNewGame(const std::vector<std::string>& exclude, const std::string& startScriptName);
@@ -69,14 +70,15 @@ protected:
     // Held by a running start; counts it as running until its coroutine ends, however it ends.
     class StartScope {
     public:
-        StartScope() { ++startsRunning_; }
-        ~StartScope() { --startsRunning_; }
+        StartScope() { ++startsRunning(); }
+        ~StartScope() { --startsRunning(); }
         StartScope(const StartScope&) = delete;
         StartScope& operator=(const StartScope&) = delete;
     };
 
 private:
-    static inline int startsRunning_ = 0;
+    // The running world's; a start's coroutine ends with its world, before the count does.
+    static int& startsRunning() { return engine::WorldStatic<TitleNewGameButton, int>(); }
 };
 
 }  // namespace veyra

@@ -35,15 +35,8 @@ std::string DemoContent() {
 class GameBootTest : public engine::testing::WorldFixture,
                      public ::testing::WithParamInterface<engine::RuntimePlatform> {
 protected:
-    GameBootTest() {
-        ResetProcessState();
-        world().application().SetPlatform(GetParam());
-    }
-    ~GameBootTest() override {
-        engine::ScriptEngine::Destroy();
-        engine::JavaBridge::ClearJavaSide();
-        ResetProcessState();
-    }
+    GameBootTest() { world().application().SetPlatform(GetParam()); }
+    ~GameBootTest() override { engine::ScriptEngine::Destroy(); }
 };
 
 TEST_P(GameBootTest, TheDemoContentBootsToTheTitleScreenWithoutErrors) {

@@ -36,21 +36,12 @@ protected:
     StartupTest() {
         world().application().SetPlatform(engine::RuntimePlatform::Android);
         world().application().SetContentPath(DemoContent());
-        SaveData::Reset();
-        AndroidManager::ResetProcessState();
         AndroidManager::achievementLoadHook() = [this] { ++achievementLoads; };
-        ScriptEngine::ClearExtraServiceFactories();
         engine::ConfigureScriptEngine();
         service_ = std::make_shared<engine::LocalGameService>("com.vell.sdk.VellSdkBridge", dataPath());
         engine::JavaBridge::SetJavaSide(service_);
     }
-    ~StartupTest() override {
-        ScriptEngine::Destroy();
-        ScriptEngine::ClearExtraServiceFactories();
-        engine::JavaBridge::ClearJavaSide();
-        AndroidManager::ResetProcessState();
-        SaveData::Reset();
-    }
+    ~StartupTest() override { ScriptEngine::Destroy(); }
 
     engine::GameObject& Launch() { return CreatePlatformObjects(world()); }
     bool LaunchUntilInitialised() {
@@ -86,8 +77,6 @@ TEST_F(StartupTest, AndroidRestoresTheCloudSavesBeforeTheEngineReadsThem) {
     ASSERT_TRUE(settings);
     ScriptEngine::Destroy();
     RestartWorld();
-    AndroidManager::ResetProcessState();
-    SaveData::Reset();
     engine::ConfigureScriptEngine();  // a new run installs its services again, as the boot code does
     world().application().SetPlatform(engine::RuntimePlatform::Android);
     world().application().SetContentPath(DemoContent());

@@ -24,10 +24,7 @@ protected:
         auto init = engine::ScriptEngine::InitializeAsync(world(), contentDir.path().string());
         EXPECT_TRUE(StepUntil([&] { return init.IsCompleted(); }, 5));
     }
-    ~NoticeViewTest() override {
-        engine::ScriptEngine::Destroy();
-        ResetProcessState();
-    }
+    ~NoticeViewTest() override { engine::ScriptEngine::Destroy(); }
     std::vector<std::string> AfterFrame() {
         std::vector<std::string> printed;
         TerminalContext context{world(), bridge, [&](const std::string& line) { printed.push_back(line); }};

@@ -65,10 +65,7 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return init.IsCompleted(); }, 5));
         helper = &world().CreateObject("VellAndroidHelper").AddComponent<VellAndroidHelper>();
     }
-    ~BackKeyTest() override {
-        ui->DestroyService();
-        VellAndroidHelper::OnBackPressed.RemoveAllListeners();
-    }
+    ~BackKeyTest() override { ui->DestroyService(); }
 
     FixturePanel& MakePanel(const std::string& name, FixturePanel::Action action = FixturePanel::Action::Hide) {
         GameObject& object = world().CreateObject(name, ui->Root());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include "notices/NoticePanel.h"
@@ -33,38 +34,43 @@ protected:
 };
 
 // A save that does not reach the disk, for each reason a player can act on: the notice names it.
-TEST_F(NoticeServiceTest, AFailedCustomSaveTellsThePlayerWhy) {
-    const struct {
-        int error;
-        const char* notice;
-    } cases[] = {
-        {ENOSPC, "Notice: The game could not be saved: the disk is full"},
-        {EROFS, "Notice: The game could not be saved: the save folder is read-only"},
-        {EACCES, "Notice: The game could not be saved: the save folder is read-only"},
-        {EIO, "Notice: The game could not be saved: the save folder cannot be written to"},
-    };
+struct SaveFailure {
+    const char* name;
+    int error;
+    const char* notice;
+};
+void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class NoticeServiceFailureTest : public NoticeServiceTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(NoticeServiceFailureTest, AFailedCustomSaveTellsThePlayerWhy) {
+    const SaveFailure& c = GetParam();
     WriteScript("Start", "@CustomSave\nKai: After the save.\n@Stop\n");
     StartEngine();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.notice);
-        NoticeService::ResetProcessState();
-        log().Clear();
-        auto play = Player().PreloadAndPlayAsync("Start");  // the save is written at the end of the frame
-        FailNthOperation(1, c.error, true);                 // on a disk that stays full (or read-only)
-        Step(3);
-        FailNthOperation(0, 0);
-        EXPECT_TRUE(log().ContainsExact(c.notice));
-        EXPECT_EQ(NoticeLines(), 1u);
-        EXPECT_TRUE(Notice().Visible());
-        EXPECT_EQ("Notice: " + NoticeText(), c.notice);
-        EXPECT_FALSE(Panel<TitleMenu>().Visible()) << "the story stays where it is";
-        EXPECT_FALSE(testing::fs::exists(SaveFolder() / "1.json"));
-        EXPECT_FALSE(testing::fs::exists(SaveFolder() / ".notice-check")) << "the folder check leaves nothing behind";
-        StepSeconds(NoticeService::kShowSeconds + 0.5);
-        EXPECT_FALSE(Notice().Visible()) << "the notice goes away by itself";
-        Player().ResetService();
-    }
+    log().Clear();
+    auto play = Player().PreloadAndPlayAsync("Start");  // the save is written at the end of the frame
+    FailNthOperation(1, c.error, true);                 // on a disk that stays full (or read-only)
+    Step(3);
+    FailNthOperation(0, 0);
+    EXPECT_TRUE(log().ContainsExact(c.notice));
+    EXPECT_EQ(NoticeLines(), 1u);
+    EXPECT_TRUE(Notice().Visible());
+    EXPECT_EQ("Notice: " + NoticeText(), c.notice);
+    EXPECT_FALSE(Panel<TitleMenu>().Visible()) << "the story stays where it is";
+    EXPECT_FALSE(testing::fs::exists(SaveFolder() / "1.json"));
+    EXPECT_FALSE(testing::fs::exists(SaveFolder() / ".notice-check")) << "the folder check leaves nothing behind";
+    StepSeconds(NoticeService::kShowSeconds + 0.5);
+    EXPECT_FALSE(Notice().Visible()) << "the notice goes away by itself";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, NoticeServiceFailureTest,
+    ::testing::Values(
+        SaveFailure{"DiskFull", ENOSPC, "Notice: The game could not be saved: the disk is full"},
+        SaveFailure{"ReadOnly", EROFS, "Notice: The game could not be saved: the save folder is read-only"},
+        SaveFailure{"NoAccess", EACCES, "Notice: The game could not be saved: the save folder is read-only"},
+        SaveFailure{"IoError", EIO, "Notice: The game could not be saved: the save folder cannot be written to"}),
+    [](const ::testing::TestParamInfo<SaveFailure>& p) { return std::string(p.param.name); });
 
 TEST_F(NoticeServiceTest, ASaveThatWorksSaysNothing) {
     WriteScript("Start", "@CustomSave\nKai: After the save.\n@Stop\n");

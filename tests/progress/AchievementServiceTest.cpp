@@ -53,8 +53,6 @@ protected:
 
         world().application().SetPlatform(engine::RuntimePlatform::Android);
         world().application().SetContentPath(content_.string());
-        SaveData::Reset();
-        AndroidManager::ResetProcessState();
         service_ = std::make_shared<engine::LocalGameService>(kJavaClass, dataPath());
         engine::JavaBridge::SetJavaSide(service_);
         VellAndroidHelper::SetJavaClass(kJavaClass);
@@ -72,14 +70,7 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return settings.IsCompleted(); }, 2));
         log().Clear();
     }
-    ~AchievementServiceTest() override {
-        ScriptEngine::Destroy();
-        ScriptEngine::ClearExtraServiceFactories();
-        engine::JavaBridge::ClearJavaSide();
-        VellAndroidHelper::SetJavaClass("");
-        AndroidManager::ResetProcessState();
-        SaveData::Reset();
-    }
+    ~AchievementServiceTest() override { ScriptEngine::Destroy(); }
 
     static engine::CustomVariableManager& Variables() {
         return *ScriptEngine::GetService<engine::CustomVariableManager>();

@@ -58,13 +58,18 @@ protected:
         };
         std::ofstream(content_ / "game.json") << game.dump(2);
 
-        world().application().SetPlatform(engine::RuntimePlatform::Android);
-        world().application().SetContentPath(content_.string());
-        AndroidManager::ResetProcessState();
         engine::GameServiceSettings settings;
         settings.javaBridgeClass = kJavaClass;
         settings.achievementIds = AllServiceIds();
         service_ = std::make_shared<engine::LocalGameService>(settings, dataPath(), engine::GameServiceState::SignedIn);
+        StartProcess();
+    }
+    ~AndroidAchievementTest() override { ScriptEngine::Destroy(); }
+
+    // A launch of the game on the same phone: the service and its records stay.
+    void StartProcess() {
+        world().application().SetPlatform(engine::RuntimePlatform::Android);
+        world().application().SetContentPath(content_.string());
         engine::JavaBridge::SetJavaSide(service_);
         VellAndroidHelper::SetJavaClass(kJavaClass);
         world().CreateObject("VellAndroidHelper").AddComponent<VellAndroidHelper>();
@@ -76,13 +81,10 @@ protected:
         auto init = ScriptEngine::InitializeAsync(world(), content_.string());
         EXPECT_TRUE(StepUntil([&] { return init.IsCompleted(); }, 2));
     }
-    ~AndroidAchievementTest() override {
+    void NewProcess() {
         ScriptEngine::Destroy();
-        ScriptEngine::ClearExtraServiceFactories();
-        engine::JavaBridge::ClearJavaSide();
-        VellAndroidHelper::loadAchievementAction = nullptr;
-        VellAndroidHelper::SetJavaClass("");
-        AndroidManager::ResetProcessState();
+        RestartWorld();
+        StartProcess();
     }
 
     engine::LocalGameService& service() { return *service_; }
@@ -266,8 +268,8 @@ TEST_F(AndroidAchievementTest, ASecondLaunchGetsItsReportsBackAsUnlocked) {
         world().Destroy(first.gameObject());
         Step();
     }
-    AndroidManager::ResetProcessState();
-    VellAndroidHelper::loadAchievementAction = nullptr;
+    NewProcess();
+    Set(4);  // the unlock the player made is still theirs
     auto& second = AddComponent();
     LoadAndAnswer(second);
     EXPECT_TRUE(Entry(second, 4).m_bAchieved);

@@ -78,24 +78,13 @@ protected:
 
         world().application().SetPlatform(engine::RuntimePlatform::Android);
         world().application().SetContentPath(content_.string());
-        SaveData::Reset();
-        AndroidManager::ResetProcessState();
         service_ = std::make_shared<engine::LocalGameService>(kJavaClass, dataPath());
         engine::JavaBridge::SetJavaSide(service_);
         VellAndroidHelper::SetJavaClass(kJavaClass);
         world().CreateObject("VellAndroidHelper").AddComponent<VellAndroidHelper>();
         StartEngine();
     }
-    ~EndingTest() override {
-        ScriptEngine::Destroy();
-        ScriptEngine::ClearExtraServiceFactories();
-        engine::JavaBridge::ClearJavaSide();
-        VellAndroidHelper::SetJavaClass("");
-        AndroidManager::ResetProcessState();
-        SaveData::Reset();
-        SteamHelper::SetInstallPathSource({});
-        GameEndManager::SetDiarySpriteLoader({});
-    }
+    ~EndingTest() override { ScriptEngine::Destroy(); }
 
     void StartEngine() {
         ScriptEngine::SetServiceFactories({});

@@ -44,11 +44,7 @@ protected:
         auto init = ScriptEngine::InitializeAsync(world(), content.string());
         EXPECT_TRUE(StepUntil([&] { return init.IsCompleted(); }, 2));
     }
-    ~GameCenterIOSAchievementTest() override {
-        ScriptEngine::Destroy();
-        ScriptEngine::ClearExtraServiceFactories();
-        engine::SocialPlatform::Install(nullptr);
-    }
+    ~GameCenterIOSAchievementTest() override { ScriptEngine::Destroy(); }
 
     GameCenterIOSAchievement& AddComponent() {
         return world().CreateObject("iOS").AddComponent<GameCenterIOSAchievement>();

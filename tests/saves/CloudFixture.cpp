@@ -16,25 +16,25 @@ namespace fs = std::filesystem;
 
 CloudFixture::CloudFixture() {
     WriteGameJson();
+    service_ = std::make_shared<engine::LocalGameService>(kJavaClass, dataPath());
+    StartProcess();
+}
+
+CloudFixture::~CloudFixture() { engine::ScriptEngine::Destroy(); }
+
+void CloudFixture::StartProcess() {
     world().application().SetPlatform(engine::RuntimePlatform::Android);
     world().application().SetContentPath(content_.path().string());
-    SaveData::Reset();
-    SaveData::SetClock({});
-    AndroidManager::ResetProcessState();
-    service_ = std::make_shared<engine::LocalGameService>(kJavaClass, dataPath());
     engine::JavaBridge::SetJavaSide(service_);
     world().CreateObject("VellAndroidHelper").AddComponent<VellAndroidHelper>();
     VellAndroidHelper::SetJavaClass(kJavaClass);
     SaveData::SetFullPath(savesPath());
 }
 
-CloudFixture::~CloudFixture() {
+void CloudFixture::NewProcess() {
     engine::ScriptEngine::Destroy();
-    engine::JavaBridge::ClearJavaSide();
-    AndroidManager::ResetProcessState();
-    SaveData::Reset();
-    SaveData::SetClock({});
-    VellAndroidHelper::SetJavaClass("");
+    RestartWorld();
+    StartProcess();
 }
 
 void CloudFixture::WriteGameJson(double timeoutSeconds, double firstLaunchSeconds) {

@@ -40,10 +40,17 @@ protected:
     // True once the startup has started the script engine.
     [[nodiscard]] static bool EngineStarted();
 
+    // A new process on the same device: the world ends, and what the last process held with it;
+    // a new one starts on the same data folder, the same phone service and cloud.
+    void NewProcess();
+
     // game.json of the content folder, rewritten with these cloud time-outs.
     void WriteGameJson(double timeoutSeconds = kTimeoutSeconds, double firstLaunchSeconds = kTimeoutSeconds);
 
 private:
+    // What the game's boot does on a phone: the platform, the service's Java side, its callback object.
+    void StartProcess();
+
     engine::testing::TempDir content_;
     std::shared_ptr<engine::LocalGameService> service_;
 };

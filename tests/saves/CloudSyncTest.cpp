@@ -424,7 +424,7 @@ TEST_F(CloudSyncTest, TheTimeOutsAreSettingsOfTheGameService) {
     for (const Case c : {Case{"first launch", false, 8}, Case{"later launch", true, 5}}) {
         SCOPED_TRACE(c.name);
         WriteGameJson(5, 8);
-        AndroidManager::ResetProcessState();
+        NewProcess();
         if (c.synced)
             world().preferences().SetString("VeyraCloudSync", "none");
         else

@@ -29,11 +29,7 @@ protected:
         VellAndroidHelper::SetJavaClass(kJavaClass);
         world().CreateObject("VellAndroidHelper").AddComponent<VellAndroidHelper>();
     }
-    ~SaveCommandsTest() override {
-        engine::ScriptEngine::Destroy();
-        engine::JavaBridge::ClearJavaSide();
-        VellAndroidHelper::SetJavaClass("");
-    }
+    ~SaveCommandsTest() override { engine::ScriptEngine::Destroy(); }
     void Play(const std::string& script) {
         WriteScript("Start", script);
         StartEngine();

@@ -31,10 +31,7 @@ const std::string kLocalGlobal = R"({"customStates":{"G_END3":"True"}})";
 
 class SyncRuleTest : public CloudFixture {
 protected:
-    ~SyncRuleTest() override {
-        engine::FileIO::FailNthOperation(0, 0);
-        engine::ScriptEngine::ClearExtraServiceFactories();
-    }
+    ~SyncRuleTest() override { engine::FileIO::FailNthOperation(0, 0); }
 
     engine::Preferences& prefs() { return world().preferences(); }
     std::string Synced() { return prefs().GetString("VeyraCloudSync"); }
@@ -50,16 +47,6 @@ protected:
             if (entry.is_directory() && entry.path().filename().string().starts_with("Kept-"))
                 out.push_back(entry.path());
         return out;
-    }
-    // A new process on the same device: the static state of the last one is gone.
-    void NewProcess() {
-        engine::ScriptEngine::Destroy();
-        AndroidManager::ResetProcessState();
-        SaveData::Reset();
-        SaveData::SetFullPath(savesPath());
-        for (engine::GameObject* root : world().roots())
-            if (root->name() == "Startup") world().Destroy(*root);
-        Step();
     }
 };
 

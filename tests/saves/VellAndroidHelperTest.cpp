@@ -102,7 +102,7 @@ TEST_F(VellAndroidHelperTest, SignInResultsAreRaisedInOrderAndNonNumbersRaiseNot
 TEST_F(VellAndroidHelperTest, AchievementListsKeepTheirOrderAndAFailureGivesNull) {
     std::vector<std::vector<VellAchievementEntity>> lists;
     int failures = 0;
-    VellAndroidHelper::loadAchievementAction = [&](const std::vector<VellAchievementEntity>* list) {
+    VellAndroidHelper::loadAchievementAction() = [&](const std::vector<VellAchievementEntity>* list) {
         if (list)
             lists.push_back(*list);
         else
@@ -113,7 +113,7 @@ TEST_F(VellAndroidHelperTest, AchievementListsKeepTheirOrderAndAFailureGivesNull
         R"({"achievementId":"B","achievementState":0};{"achievementId":"A","achievementState":1};)");
     engine::JavaBridge::SendMessage("VellAndroidHelper", "LoadAchievementSuccess", R"({"achievementId":"C"};not json)");
     engine::JavaBridge::SendMessage("VellAndroidHelper", "LoadAchievementFail", "anything");
-    VellAndroidHelper::loadAchievementAction = nullptr;
+    VellAndroidHelper::loadAchievementAction() = nullptr;
 
     ASSERT_EQ(lists.size(), 2u);
     ASSERT_EQ(lists[0].size(), 2u);

@@ -26,8 +26,6 @@ protected:
     }
 
     void SetUp() override {
-        ResetProcessState();
-        GlobalInput::ResetProcessState();
         RegisterGame();
         world().application().SetPlatform(engine::RuntimePlatform::Editor);
         world().application().SetContentPath(DemoContent());
@@ -36,11 +34,7 @@ protected:
         ASSERT_TRUE(engine::ScriptEngine::Initialized());
         Step(2);
     }
-    void TearDown() override {
-        engine::ScriptEngine::Destroy();
-        ResetProcessState();
-        GlobalInput::ResetProcessState();
-    }
+    void TearDown() override { engine::ScriptEngine::Destroy(); }
 
     template <typename T>
     T& Service() {

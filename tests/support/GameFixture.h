@@ -81,13 +81,9 @@ protected:
         WriteScript("Start", "Kai: The first line.\nKai: The second line.\n@Stop\n");
         world().application().SetPlatform(engine::RuntimePlatform::Editor);
         world().application().SetContentPath(content_.string());
-        ResetProcessState();
         RegisterGame();
     }
-    ~GameFixture() override {
-        engine::ScriptEngine::Destroy();
-        ResetProcessState();
-    }
+    ~GameFixture() override { engine::ScriptEngine::Destroy(); }
 
     void WriteScript(const std::string& name, const std::string& text) {
         std::ofstream(content_ / "scripts" / (name + ".txt")) << text;

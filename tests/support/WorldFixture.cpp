@@ -9,7 +9,8 @@ WorldFixture::~WorldFixture() = default;
 std::unique_ptr<World> WorldFixture::MakeWorld() {
     WorldOptions options;
     options.dataPath = dataDir_.path().string();
-    options.realClock = [this] { return realNow_; };
+    // A process's real time since startup starts at zero, a restarted one's too.
+    options.realClock = [this, start = realNow_] { return realNow_ - start; };
     return std::make_unique<World>(std::move(options));
 }
 

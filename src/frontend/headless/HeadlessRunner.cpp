@@ -110,9 +110,10 @@ private:
     const LogFile& log_;
 };
 
+// The script engine comes down before the world does: its services still reach the world's objects.
 struct EngineShutdown {
     EngineShutdown() = default;
-    ~EngineShutdown() { ResetProcessState(); }
+    ~EngineShutdown() { engine::ScriptEngine::Destroy(); }
     EngineShutdown(const EngineShutdown&) = delete;
     EngineShutdown& operator=(const EngineShutdown&) = delete;
 };
@@ -367,7 +368,6 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& options, FrontEndHooks& h
     if (hooks.start)
         if (const std::string error = hooks.start(world, bridge); !error.empty()) return fail(error);
     engine::Log::Info("Veyra " + hooks.name + ": platform " + options.platform + ", data folder " + options.dataPath);
-    ResetProcessState();
     const auto cloud = options.cloud == CloudState::Offline     ? engine::GameServiceState::Offline
                        : options.cloud == CloudState::SignedOut ? engine::GameServiceState::SignedOut
                                                                 : engine::GameServiceState::SignedIn;

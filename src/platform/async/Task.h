@@ -287,6 +287,10 @@ public:
 
     // Lets go of this handle on purpose; the task runs on, and a failure nobody observes is reported.
     void Forget() { Task().swap(*this); }
+    // The same for a task its owner started on the owner's token (a Lifetime's): when it ends
+    // cancelled once that token is, the owner has gone and nobody is told; any other failure is
+    // reported as Forget() reports it.
+    void Forget(CancellationToken owner);
 
     // Resumes when the task completes, without rethrowing its exception or taking its value.
     [[nodiscard]] auto WhenDone() const { return detail::TaskAwaiter<T, detail::AwaitMode::Done>(state_); }
@@ -317,6 +321,27 @@ private:
 template <typename T>
 Task<T> detail::TaskPromiseBase<T>::get_return_object() {
     return Task<T>(state_);
+}
+
+namespace detail {
+
+template <typename T>
+Task<> ForgetOwned(Task<T> task, CancellationToken owner) {
+    co_await task.WhenDone();
+    if (task.IsCanceled() && owner.IsCancellationRequested()) (void)task.Exception();
+}
+
+}  // namespace detail
+
+template <typename T>
+void Task<T>::Forget(CancellationToken owner) {
+    if (!state_) return;
+    if (state_->IsDone()) {
+        if (IsCanceled() && owner.IsCancellationRequested()) (void)Exception();
+        Forget();
+        return;
+    }
+    detail::ForgetOwned(std::move(*this), std::move(owner)).Forget();
 }
 
 }  // namespace engine

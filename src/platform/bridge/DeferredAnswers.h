@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 
 namespace engine {
 
@@ -21,7 +21,6 @@ struct AnswerDelay {
 class DeferredAnswers {
 public:
     DeferredAnswers() = default;
-    ~DeferredAnswers() { cancel_.Cancel(); }
     DeferredAnswers(const DeferredAnswers&) = delete;
     DeferredAnswers& operator=(const DeferredAnswers&) = delete;
 
@@ -32,7 +31,7 @@ public:
     [[nodiscard]] int pending() const { return *pending_; }
 
 private:
-    CancellationTokenSource cancel_;
+    Lifetime cancel_;
     // Shared with the waiting coroutines, which may outlive this object by one scheduler phase.
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);
 };

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldContext.h"
 
 namespace engine {
 
@@ -30,10 +31,8 @@ std::string JavaSignature(const std::vector<JavaValue>& args) {
 
 namespace {
 
-std::shared_ptr<JavaSide>& InstalledSide() {
-    static std::shared_ptr<JavaSide> side;
-    return side;
-}
+// The running world's: the Java side a world's boot installs ends with the world.
+std::shared_ptr<JavaSide>& InstalledSide() { return WorldStatic<JavaBridge, std::shared_ptr<JavaSide>>(); }
 
 }  // namespace
 

@@ -29,6 +29,7 @@ public:
     static JavaValue CallStatic(const std::string& className, const std::string& method,
                                 const std::vector<JavaValue>& args);
 
+    // The installed Java side is the current world's: it ends with the world that installed it.
     static void SetJavaSide(std::shared_ptr<JavaSide> side);
     static void ClearJavaSide();
     [[nodiscard]] static std::shared_ptr<JavaSide> GetJavaSide();

@@ -1,13 +1,13 @@
 #include "platform/bridge/SocialPlatform.h"
 
+#include "platform/core/WorldContext.h"
+
 namespace engine {
 
 namespace {
 
-std::shared_ptr<SocialPlatform>& Installed() {
-    static std::shared_ptr<SocialPlatform> platform;
-    return platform;
-}
+// The running world's: the platform a world's boot installs ends with the world.
+std::shared_ptr<SocialPlatform>& Installed() { return WorldStatic<SocialPlatform, std::shared_ptr<SocialPlatform>>(); }
 
 }  // namespace
 

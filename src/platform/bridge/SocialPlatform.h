@@ -2,7 +2,7 @@
 // The phone engine's interface to a social platform (Game Center on iOS): sign in the local player,
 // list the player's achievements, report progress. Every operation answers through its callback on
 // a later frame, on the main thread, never inside the call; an implementation that is told never to
-// answer simply never calls back. One platform is installed for the process (Install/Current).
+// answer simply never calls back. One platform is installed per world (Install/Current); it ends with the world.
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide single instances, reached through a static instance() accessor. Each closed type
-// (one per T) has its own storage. Main thread only: registration order decides what is stored.
+// Single instances, reached through a static instance() accessor. Each closed type (one per T) has
+// its own storage, in the current world's context: a new world starts with none stored. Main
+// thread only: registration order decides what is stored.
 //
 // The game's foundation, apart from its classes: every game folder derives from these bases, so they
 // sit below all of them, next to the engine's core they build on, and keep the game's namespace.
@@ -16,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldContext.h"
 
 namespace veyra {
 
@@ -24,20 +26,20 @@ template <typename T>
 class Singleton {
 public:
     // Possibly none.
-    [[nodiscard]] static T* instance() { return s_instance; }
+    [[nodiscard]] static T* instance() { return stored(); }
 
 protected:
-    Singleton() { s_instance = static_cast<T*>(this); }
+    Singleton() { stored() = static_cast<T*>(this); }
     // A garbage-collected runtime would keep the stored object alive; here its owner can delete it,
     // so the stored pointer is cleared rather than left dangling.
     ~Singleton() {
-        if (s_instance == static_cast<T*>(this)) s_instance = nullptr;
+        if (stored() == static_cast<T*>(this)) stored() = nullptr;
     }
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
 private:
-    static inline T* s_instance = nullptr;
+    static T*& stored() { return engine::WorldStatic<Singleton, T*>(); }
 };
 
 // A component that stores itself when created; a later component replaces an earlier one, without
@@ -45,17 +47,17 @@ private:
 template <typename T>
 class SingletonBehaviour : public engine::Component {
 public:
-    [[nodiscard]] static T* instance() { return s_instance.get(); }
+    [[nodiscard]] static T* instance() { return stored().get(); }
 
 protected:
     SingletonBehaviour() = default;
     // Creation hook: derived components that override it call the base first.
-    void Awake() override { s_instance = engine::Ref<T>(static_cast<T*>(this)); }
+    void Awake() override { stored() = engine::Ref<T>(static_cast<T*>(this)); }
     // Destruction hook: deliberately leaves the stored reference alone.
     void OnDestroy() override {}
 
 private:
-    static inline engine::Ref<T> s_instance;
+    static engine::Ref<T>& stored() { return engine::WorldStatic<SingletonBehaviour, engine::Ref<T>>(); }
 };
 
 // A plain object created with its parameterless constructor on first access.
@@ -63,17 +65,15 @@ template <typename T>
 class ACSingleton {
 public:
     [[nodiscard]] static T& instance() {
-        if (!s_instance) s_instance.reset(new T());
-        return *s_instance;
+        std::unique_ptr<T>& stored = engine::WorldStatic<ACSingleton, std::unique_ptr<T>>();
+        if (!stored) stored.reset(new T());
+        return *stored;
     }
 
 protected:
     ACSingleton() = default;
     ACSingleton(const ACSingleton&) = delete;
     ACSingleton& operator=(const ACSingleton&) = delete;
-
-private:
-    static inline std::unique_ptr<T> s_instance;
 };
 
 // A component made on first access, on a new object named after T's full type name that survives
@@ -84,14 +84,14 @@ class ACSingletonBehaviour : public engine::Component {
 public:
     // None when there is no world to create it in.
     [[nodiscard]] static T* instance() {
-        if (!s_instance) CreateInstance();
-        return s_instance.get();
+        if (!stored()) CreateInstance();
+        return stored().get();
     }
 
 protected:
     ACSingletonBehaviour() = default;
     void Awake() override {
-        T* stored = s_instance.get();
+        T* stored = ACSingletonBehaviour::stored().get();
         if (!stored || stored == this) return;
         if (&stored->gameObject() == &gameObject()) {
             // Destroying our own object from inside our own creation would pull the floor away.
@@ -112,11 +112,11 @@ private:
         }
         engine::GameObject& object = world->CreateObject(engine::TypeNameOf<T>());
         T& component = object.AddComponent<T>();
-        s_instance = engine::Ref<T>(&component);
+        stored() = engine::Ref<T>(&component);
         if (world->application().isPlaying()) world->DontDestroyOnLoad(object);
     }
 
-    static inline engine::Ref<T> s_instance;
+    static engine::Ref<T>& stored() { return engine::WorldStatic<ACSingletonBehaviour, engine::Ref<T>>(); }
 };
 
 // A data asset that nothing in the game registers yet: reading it before one is stored is an error.
@@ -125,16 +125,14 @@ class ACSingletonAsset : public engine::DataAsset {
 public:
     // Throws by design: reading an asset nothing stored is a programming error (docs/engine.md, "Reporting a failure").
     [[nodiscard]] static T& instance() {
-        if (!s_instance) throw std::runtime_error("not handled");
-        return *s_instance;
+        T* stored = engine::WorldStatic<ACSingletonAsset, T*>();
+        if (!stored) throw std::runtime_error("not handled");
+        return *stored;
     }
 
 protected:
     ACSingletonAsset() = default;
     static inline std::string s_resoucePath = "";
-
-private:
-    static inline T* s_instance = nullptr;
 };
 
 namespace ExtendEnum {

@@ -57,4 +57,15 @@ private:
     std::vector<Slot> slots_;
 };
 
+// The current world's value for a static field: what a class's design gives as a static field
+// lives here, behind the class's static accessor. `Tag` (usually the owning class) tells apart
+// fields of the same type; each pair names one value per world, value-initialised on first use.
+template <typename Tag, typename T>
+[[nodiscard]] T& WorldStatic() {
+    struct Field {
+        T value{};
+    };
+    return WorldContext::Current().Get<Field>().value;
+}
+
 }  // namespace engine

@@ -7,7 +7,7 @@ BridgeFixture::BridgeFixture() {
     service = Install();
 }
 
-BridgeFixture::~BridgeFixture() { JavaBridge::ClearJavaSide(); }
+BridgeFixture::~BridgeFixture() = default;
 
 std::shared_ptr<LocalGameService> BridgeFixture::Install(GameServiceState state,
                                                          std::vector<std::string> achievementIds) {

@@ -16,7 +16,6 @@ using Strings = std::vector<std::string>;
 class LocalGameCenterTest : public testing::WorldFixture {
 protected:
     LocalGameCenterTest() { SocialPlatform::Install(center); }
-    ~LocalGameCenterTest() override { SocialPlatform::Install(nullptr); }
 
     // Every answer as text, in arrival order.
     SocialPlatform::ResultCallback Record(std::string what) {

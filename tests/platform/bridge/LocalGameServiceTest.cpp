@@ -355,6 +355,8 @@ TEST_F(LocalGameServiceTest, AnswersWaitingWhenTheWorldEndsAreDroppedAndTheServi
     (void)Call("loginGooglePlay");
     RestartWorld();
     EXPECT_EQ(service->PendingAnswers(), 0);
+    EXPECT_EQ(JavaBridge::GetJavaSide(), nullptr) << "the Java side ends with the world that installed it";
+    JavaBridge::SetJavaSide(service);  // what the new world's boot does
     helper = &world().CreateObject("VellAndroidHelper").AddComponent<testing::RecordingReceiver>();
     service->SetAnswerDelayFrames(1);
     (void)Call("loginGooglePlay");

@@ -8,6 +8,7 @@
 #include "platform/async/FrameWait.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldContext.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/Expression.h"
 #include "platform/script/ScriptEngine.h"
@@ -42,15 +43,15 @@ public:
 // Raises a flag for as long as it lives, unless the service went away meanwhile.
 class CountScope {
 public:
-    CountScope(std::shared_ptr<bool> alive, int& count) : alive_(std::move(alive)), count_(count) { ++count_; }
+    CountScope(CancellationToken alive, int& count) : alive_(std::move(alive)), count_(count) { ++count_; }
     ~CountScope() {
-        if (*alive_) --count_;
+        if (!alive_.IsCancellationRequested()) --count_;
     }
     CountScope(const CountScope&) = delete;
     CountScope& operator=(const CountScope&) = delete;
 
 private:
-    std::shared_ptr<bool> alive_;
+    CancellationToken alive_;
     int& count_;
 };
 
@@ -136,25 +137,20 @@ ScriptPlayer::ScriptPlayer(World& world, const EngineConfiguration& config)
     ReadConfiguration(config);
 }
 
-ScriptPlayer::~ScriptPlayer() { *alive_ = false; }
+ScriptPlayer::~ScriptPlayer() { lifetime_.End(); }
 
 namespace {
+// Both the running world's: a new world's player knows the built-in commands only, until the boot
+// code adds its registrars again.
 std::vector<ScriptPlayer::CommandRegistrar>& Registrars() {
-    static std::vector<ScriptPlayer::CommandRegistrar> registrars;
-    return registrars;
+    return WorldStatic<ScriptPlayer, std::vector<ScriptPlayer::CommandRegistrar>>();
+}
+ScriptPlayer::SavedSpotGoneHandler& SavedSpotGone() {
+    return WorldStatic<ScriptPlayer, ScriptPlayer::SavedSpotGoneHandler>();
 }
 }  // namespace
 
 void ScriptPlayer::AddCommandRegistrar(CommandRegistrar registrar) { Registrars().push_back(std::move(registrar)); }
-
-void ScriptPlayer::ClearCommandRegistrars() { Registrars().clear(); }
-
-namespace {
-ScriptPlayer::SavedSpotGoneHandler& SavedSpotGone() {
-    static ScriptPlayer::SavedSpotGoneHandler handler;
-    return handler;
-}
-}  // namespace
 
 void ScriptPlayer::SetSavedSpotGoneHandler(SavedSpotGoneHandler handler) { SavedSpotGone() = std::move(handler); }
 
@@ -386,7 +382,7 @@ Command* ScriptPlayer::CommandAt(LoadedScript& script, std::size_t index) const 
 }
 
 Task<bool> ScriptPlayer::PreloadAsync(const LoadedScript& loaded) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     for (const auto& [index, command] : loaded.commands) {
         if (!command) continue;
         try {
@@ -394,7 +390,7 @@ Task<bool> ScriptPlayer::PreloadAsync(const LoadedScript& loaded) {
         } catch (const std::exception& e) {
             Log::Error("Script command failed to preload at " + command->Location() + ": " + e.what());
         }
-        if (!*alive) co_return false;
+        if (alive.IsCancellationRequested()) co_return false;
     }
     co_return true;
 }
@@ -423,10 +419,10 @@ int ScriptPlayer::ResumeIndex() const {
 }
 
 Task<> ScriptPlayer::PreloadAndPlayAsync(std::string scriptName, std::string label) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     Stop();
     LoadedPtr loaded = co_await LoadAsync(scriptName);
-    if (!*alive || !loaded) co_return;
+    if (alive.IsCancellationRequested() || !loaded) co_return;
     std::size_t index = 0;
     if (!label.empty()) {
         const auto found = loaded->script.FindLabel(label);
@@ -470,10 +466,10 @@ void ScriptPlayer::Stop() {
 }
 
 Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     try {
         for (;;) {
-            if (!*alive || run != run_) co_return;
+            if (alive.IsCancellationRequested() || run != run_) co_return;
             const LoadedPtr script = current_;
             if (!script || index_ < 0 || static_cast<std::size_t>(index_) >= script->script.lines().size()) break;
 
@@ -493,7 +489,7 @@ Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
             if (Command* command = CommandAt(*script, at)) {
                 loopCommand_ = command;
                 co_await ExecuteLineAsync(script, at, token);
-                if (!*alive || run != run_) co_return;
+                if (alive.IsCancellationRequested() || run != run_) co_return;
                 loopCommand_ = nullptr;
             }
             if (pendingJump_) {
@@ -513,7 +509,7 @@ Task<> ScriptPlayer::RunAsync(unsigned run, CancellationToken token) {
     } catch (const OperationCanceledException&) {
         co_return;  // stopped; Stop() already did the bookkeeping
     }
-    if (*alive && run == run_) Stop();  // the end of the script
+    if (!alive.IsCancellationRequested() && run == run_) Stop();  // the end of the script
 }
 
 Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, CancellationToken token) {
@@ -550,7 +546,7 @@ Task<> ScriptPlayer::ExecuteLineAsync(LoadedPtr script, std::size_t index, Cance
 }
 
 Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     ScriptParseResult parsed = ScriptParser::Parse(name, std::move(scriptText));
     if (!parsed.ok()) {
         for (const auto& error : parsed.errors) Log::Error("Script " + error.ToString());
@@ -568,10 +564,10 @@ Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText
         try {
             co_await ExecuteLineAsync(loaded, i, token);
         } catch (...) {
-            if (*alive) std::erase(transients_, &transient);
+            if (!alive.IsCancellationRequested()) std::erase(transients_, &transient);
             throw;
         }
-        if (!*alive) co_return;
+        if (alive.IsCancellationRequested()) co_return;
     }
     std::erase(transients_, &transient);
     if (transient.jump) {
@@ -586,12 +582,12 @@ Task<> ScriptPlayer::PlayTransientAsync(std::string name, std::string scriptText
 }
 
 Task<> ScriptPlayer::PlayChoiceAsync(ChoiceState choice) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     choicePoint_ = -1;
     choiceHandlers_.clear();
     const unsigned before = run_;
     co_await PlayTransientAsync(PlayedScriptName() + "#choice", choice.onSelectScript);
-    if (!*alive) co_return;
+    if (alive.IsCancellationRequested()) co_return;
     if (choice.autoPlay && run_ == before) StartRun();
 }
 
@@ -636,16 +632,16 @@ void ScriptPlayer::JumpTo(LoadedPtr script, std::size_t index, const Command& is
 }
 
 Task<> ScriptPlayer::GotoAsync(NamedString target, const Command& issuer) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     const bool fromLoop = IsLoopCommand(issuer);
     const unsigned run = run_;
     auto [script, index] = co_await ResolveAsync(target);
-    if (!*alive || (fromLoop && run != run_)) co_return;  // stopped while the target loaded
+    if (alive.IsCancellationRequested() || (fromLoop && run != run_)) co_return;  // stopped while the target loaded
     JumpTo(std::move(script), index, issuer);
 }
 
 Task<> ScriptPlayer::GosubAsync(NamedString target, const Command& issuer) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     if (gosubStack_.size() >= kMaxGosubDepth)
         throw std::runtime_error("@Gosub nested more than " + std::to_string(kMaxGosubDepth) +
                                  " deep (a @Gosub that never comes back with @Return?)");
@@ -654,20 +650,20 @@ Task<> ScriptPlayer::GosubAsync(NamedString target, const Command& issuer) {
     // From the played script the story comes back after the Gosub; from a choice, where it stood.
     const PlaybackSpot back{PlayedScriptName(), fromLoop ? index_ + 1 : index_, 0};
     auto [script, index] = co_await ResolveAsync(target);
-    if (!*alive || (fromLoop && run != run_)) co_return;
+    if (alive.IsCancellationRequested() || (fromLoop && run != run_)) co_return;
     if (back.Valid()) gosubStack_.push_back(back);
     JumpTo(std::move(script), index, issuer);
 }
 
 Task<> ScriptPlayer::ReturnAsync(const Command& issuer) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     if (gosubStack_.empty()) throw std::runtime_error("@Return without a @Gosub to return to");
     const bool fromLoop = IsLoopCommand(issuer);
     const unsigned run = run_;
     const PlaybackSpot back = gosubStack_.back();
     LoadedPtr script = co_await LoadAsync(back.scriptName);
     if (!script) throw std::runtime_error("cannot return to script '" + back.scriptName + "'");
-    if (!*alive || (fromLoop && run != run_)) co_return;
+    if (alive.IsCancellationRequested() || (fromLoop && run != run_)) co_return;
     gosubStack_.pop_back();
     const auto index =
         static_cast<std::size_t>(std::clamp(back.lineIndex, 0, static_cast<int>(script->script.lines().size())));
@@ -690,36 +686,38 @@ void ScriptPlayer::NoteChoiceAdded(const Command& issuer, const std::string& han
 }
 
 Task<> ScriptPlayer::PrintAsync(PrintedMessage message, bool waitForInput, CancellationToken token) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     {
-        const CountScope revealing(alive_, revealingCount_);
+        const CountScope revealing(alive, revealingCount_);
         auto printing = printBackend_->PrintAsync(message, token);
         if (skip_) printBackend_->RevealAll();
         co_await printing;
     }
-    if (!*alive || !waitForInput || skip_) co_return;
+    if (alive.IsCancellationRequested() || !waitForInput || skip_) co_return;
     const float delay = std::max(printBackend_->AutoPlayDelay(message), minAutoPlayDelay_);
-    const CountScope waiting(alive_, waitingCount_);
+    const CountScope waiting(alive, waitingCount_);
     continueRequested_ = false;
     co_await WaitForContinueAsync(delay, token);
 }
 
 Task<> ScriptPlayer::WaitForContinueAsync(float delay, CancellationToken token) {
+    const CancellationToken alive = lifetime_.Token();
     const double start = world_.time().time();
-    const auto done = [alive = alive_, this, start, delay] {
-        if (!*alive) return true;
+    const auto done = [alive, this, start, delay] {
+        if (alive.IsCancellationRequested()) return true;
         return continueRequested_ || skip_ || (autoPlay_ && world_.time().time() - start + 1e-9 >= delay);
     };
     // Only the player's input, a mode switched by the game or auto-play's delay ends the wait, so a
     // front end may sleep until one of them.
-    const auto secondsUntilTime = [alive = alive_, this, start, delay]() -> double {
-        if (!*alive || !autoPlay_) return *alive ? std::numeric_limits<double>::infinity() : 0.0;
+    const auto secondsUntilTime = [alive, this, start, delay]() -> double {
+        if (alive.IsCancellationRequested()) return 0.0;
+        if (!autoPlay_) return std::numeric_limits<double>::infinity();
         const double scale = world_.time().timeScale();
         if (scale <= 0) return std::numeric_limits<double>::infinity();
         return (start + delay - world_.time().time()) / scale;
     };
     co_await WaitUntilWoken(done, secondsUntilTime, token);
-    if (*alive_) continueRequested_ = false;
+    if (!alive.IsCancellationRequested()) continueRequested_ = false;
 }
 
 // --- stage --------------------------------------------------------------------------------------
@@ -764,7 +762,7 @@ void ScriptPlayer::SaveGameState(StateMap& game) {
 }
 
 Task<> ScriptPlayer::LoadGameStateAsync(const StateMap& game) {
-    auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     Stop();
     ClearPlayback();
     const std::string key = StateMap::DefaultKey<ScriptPlayer>();
@@ -791,7 +789,7 @@ Task<> ScriptPlayer::LoadGameStateAsync(const StateMap& game) {
     if (scriptName.empty()) co_return;
 
     LoadedPtr script = co_await LoadAsync(scriptName);
-    if (!*alive) co_return;
+    if (alive.IsCancellationRequested()) co_return;
     if (!script) {
         Log::Error("The saved game plays script '" + scriptName + "', which cannot be loaded");
         co_return;

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/Lifetime.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineService.h"
 #include "platform/script/StatefulService.h"
@@ -72,17 +73,17 @@ public:
 
     [[nodiscard]] static std::unique_ptr<EngineService> Create(World& world, const EngineConfiguration& config);
 
-    // Registers more commands (the game's own) in every player made from now on, after the
-    // built-in ones: the engine builds a new player each time it initialises.
+    // Registers more commands (the game's own) in every player the current world makes from now
+    // on, after the built-in ones: the engine builds a new player each time it initialises. A new
+    // world starts with none.
     using CommandRegistrar = std::function<void(CommandRegistry&)>;
     static void AddCommandRegistrar(CommandRegistrar registrar);
-    static void ClearCommandRegistrars();
     // The built-in commands and every registrar's, as a player would have them (for the linter).
     static void RegisterAllCommands(CommandRegistry& registry);
 
     // Told when a loaded game's place lies past the end of its script (the script became shorter
     // after the save); the story then plays that script from its start. For every player of the
-    // process, so the game can tell the player; an empty function removes it.
+    // current world, so the game can tell the player; an empty function removes it.
     using SavedSpotGoneHandler = std::function<void(const PlaybackSpot& saved, int scriptLines)>;
     static void SetSavedSpotGoneHandler(SavedSpotGoneHandler handler);
 
@@ -255,8 +256,8 @@ private:
     ListenerHandle choiceListener_;
     std::vector<std::pair<InputSampler*, ListenerHandle>> inputListeners_;
     std::vector<std::pair<InputSampler*, ListenerHandle>> axisListeners_;
-    // Read by coroutines after each wait: false once the service is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Coroutines keep a copy of its token and read it after each wait: cancelled once the service is gone.
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

@@ -67,7 +67,7 @@ TextPrinterManager::TextPrinterManager(World& world, const EngineConfiguration& 
     (void)world;
 }
 
-TextPrinterManager::~TextPrinterManager() { *alive_ = false; }
+TextPrinterManager::~TextPrinterManager() { lifetime_.End(); }
 
 std::unique_ptr<EngineService> TextPrinterManager::Create(World& world, const EngineConfiguration& config) {
     return std::make_unique<TextPrinterManager>(world, config);
@@ -160,12 +160,12 @@ Task<> TextPrinterManager::PrintAsync(PrintedMessage message, CancellationToken 
     if (UIManager* ui = Ui())
         if (auto* backlog = ui->GetUI<BacklogPanel>()) backlog->AddMessage(message);
 
-    const auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     const Ref<TextPrinterPanel> target(printer);
     printing_ = printer;
     PrintedMessage shown = message;
     co_await printer->PrintAsync(std::move(message), RevealDelay(), token);
-    if (!*alive) co_return;
+    if (alive.IsCancellationRequested()) co_return;
     if (printing_ == target && !printer->IsRevealing()) printing_.Reset();
     // A printer freed meanwhile never showed the whole line.
     if (!target) co_return;

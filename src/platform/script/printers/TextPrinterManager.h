@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/Lifetime.h"
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
 #include "platform/script/EngineConfiguration.h"
@@ -103,7 +104,8 @@ private:
     float baseAutoDelay_ = kDefaultAutoDelay;
     // The printer of the line being revealed, for RevealAll.
     Ref<TextPrinterPanel> printing_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Coroutines keep a copy of its token and read it after each wait: cancelled once the service is gone.
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/WorldContext.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/audio/AudioManager.h"
@@ -28,10 +29,13 @@
 namespace engine {
 
 ScriptEngine::ServiceFactory& UIManagerFactory() {
-    static ScriptEngine::ServiceFactory factory = [](World& world, const EngineConfiguration& config) {
-        return std::unique_ptr<EngineService>(std::make_unique<UIManager>(world, config));
+    // The running world's: a new world makes the engine's own UI service until told otherwise.
+    struct Factory {
+        ScriptEngine::ServiceFactory make = [](World& world, const EngineConfiguration& config) {
+            return std::unique_ptr<EngineService>(std::make_unique<UIManager>(world, config));
+        };
     };
-    return factory;
+    return WorldContext::Current().Get<Factory>().make;
 }
 
 std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories() {

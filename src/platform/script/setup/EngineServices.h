@@ -14,7 +14,7 @@ class ComponentRegistry;
 [[nodiscard]] std::vector<ScriptEngine::ServiceFactory> EngineServiceFactories();
 
 // What builds the UI service in that list (the engine's UIManager by default). A game that derives
-// its own UIManager (for OnInstantiatePrefab) assigns its factory here before the engine starts.
+// its own UIManager (for OnInstantiatePrefab) assigns its factory here before the engine starts; the assignment is the current world's.
 [[nodiscard]] ScriptEngine::ServiceFactory& UIManagerFactory();
 
 // The managed panel base's fields, the managed-text provider, …

@@ -6,6 +6,7 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorldContext.h"
 #include "platform/script/state/SaveCodec.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ bool SaveSlotStore::SlotExists(std::string_view slotId) const {
 bool SaveSlotStore::DeleteSlot(std::string_view slotId) const {
     const auto path = SlotPath(slotId);
     if (!path) return false;
+    WrittenSaveTexts::Forget(*path);
     // Flushed like a write: a power cut must not bring back a slot the game deleted.
     auto gone = FileIO::Remove(*path);
     if (gone) gone = FileIO::SyncDirectory(folder_);
@@ -81,6 +83,7 @@ SlotText SaveSlotStore::ReadSlot(std::string_view slotId) const {
 std::optional<std::filesystem::path> SaveSlotStore::MoveSlotAside(std::string_view slotId) const {
     const auto path = SlotPath(slotId);
     if (!path) return std::nullopt;
+    WrittenSaveTexts::Forget(*path);
     auto moved = FileIO::MoveAside(*path, "damaged");
     if (!moved) {
         Log::Error("Save file '" + path->string() + "' could not be moved aside: " + moved.message());
@@ -106,6 +109,11 @@ bool SaveSlotStore::WriteSlotText(std::string_view slotId, std::string_view text
         written = FileIO::WriteAtomic(*path, bytes);
     }
     if (!written) Log::Error("Save file '" + path->string() + "' could not be written: " + written.message());
+    // A failed write may still have replaced the file; only a binary file differs from its text.
+    if (written && !Binary())
+        WrittenSaveTexts::Remember(*path, text);
+    else
+        WrittenSaveTexts::Forget(*path);
     return written.ok();
 }
 
@@ -124,6 +132,43 @@ void SaveSlotStore::ReportDamaged(const std::filesystem::path& file, std::string
     Log::Error("Save file '" + file.string() +
                (unreadable ? "' cannot be read and was left as it is: " : "' is damaged and was left as it is: ") +
                std::string(reason));
+}
+
+namespace {
+
+std::string Key(const std::filesystem::path& file) { return file.lexically_normal().string(); }
+
+}  // namespace
+
+std::map<std::string, WrittenSaveTexts::Written>& WrittenSaveTexts::written() {
+    return WorldStatic<WrittenSaveTexts, std::map<std::string, Written>>();
+}
+
+void WrittenSaveTexts::Remember(const std::filesystem::path& file, std::string_view text) {
+    std::error_code ec;
+    Written entry{std::string(text), std::filesystem::file_size(file, ec), {}};
+    if (!ec) entry.modified = std::filesystem::last_write_time(file, ec);
+    if (ec || entry.size != text.size()) {
+        Forget(file);
+        return;
+    }
+    written().insert_or_assign(Key(file), std::move(entry));
+}
+
+void WrittenSaveTexts::Forget(const std::filesystem::path& file) { written().erase(Key(file)); }
+
+std::optional<std::string_view> WrittenSaveTexts::Find(const std::filesystem::path& file) {
+    auto& all = written();
+    const auto found = all.find(Key(file));
+    if (found == all.end()) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    const auto modified = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+    if (ec || size != found->second.size || modified != found->second.modified) {
+        all.erase(found);
+        return std::nullopt;
+    }
+    return found->second.text;
 }
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 // that acts on such a slot itself (a repair) reads it with ReadSlot / TryLoad, which tell the cases
 // apart and report nothing.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +79,28 @@ public:
 private:
     std::filesystem::path folder_;
     SaveFormat format_;
+};
+
+// The texts the current world's text save stores last wrote, by file: a reader that wants a save
+// file's text right after the state service wrote it (the cloud upload) takes it from here instead of
+// reading the file back. An entry holds only while the file is still the one written (same size and
+// modification time); a file that was deleted, moved aside, rewritten by anything else or whose write
+// failed is read from disk again.
+class WrittenSaveTexts {
+public:
+    static void Remember(const std::filesystem::path& file, std::string_view text);
+    static void Forget(const std::filesystem::path& file);
+    // The text last written to `file`, when the file on disk is still that write; valid until the
+    // next Remember or Forget.
+    [[nodiscard]] static std::optional<std::string_view> Find(const std::filesystem::path& file);
+
+private:
+    struct Written {
+        std::string text;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+    };
+    [[nodiscard]] static std::map<std::string, Written>& written();
 };
 
 }  // namespace engine

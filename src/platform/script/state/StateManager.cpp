@@ -85,16 +85,18 @@ StateConfiguration StateConfiguration::FromConfiguration(const EngineConfigurati
 // Counts a game save as in progress for as long as its coroutine lives, however it ends.
 class StateManager::SaveScope {
 public:
-    explicit SaveScope(StateManager& owner) : owner_(owner), alive_(owner.alive_) { ++owner_.gameSavesInProgress_; }
+    explicit SaveScope(StateManager& owner) : owner_(owner), alive_(owner.lifetime_.Token()) {
+        ++owner_.gameSavesInProgress_;
+    }
     ~SaveScope() {
-        if (*alive_) --owner_.gameSavesInProgress_;
+        if (!alive_.IsCancellationRequested()) --owner_.gameSavesInProgress_;
     }
     SaveScope(const SaveScope&) = delete;
     SaveScope& operator=(const SaveScope&) = delete;
 
 private:
     StateManager& owner_;
-    std::shared_ptr<bool> alive_;
+    CancellationToken alive_;
 };
 
 StateManager::StateManager(World& world, const EngineConfiguration& config)
@@ -102,12 +104,11 @@ StateManager::StateManager(World& world, const EngineConfiguration& config)
       settingsSlots_(configuration_.SaveFolderIn(DataFolder(world)), configuration_.Format()),
       globalSlots_(settingsSlots_.Folder(), configuration_.Format()),
       gameSlots_(settingsSlots_.Folder(), configuration_.Format()),
-      game_(std::make_shared<GameStateMap>()),
-      alive_(std::make_shared<bool>(true)) {
+      game_(std::make_shared<GameStateMap>()) {
     if (SaveFolder().empty()) Log::Warning("State: the game has no data folder, so nothing can be saved");
 }
 
-StateManager::~StateManager() { *alive_ = false; }
+StateManager::~StateManager() { lifetime_.End(); }
 
 std::unique_ptr<EngineService> StateManager::Create(World& world, const EngineConfiguration& config) {
     return std::make_unique<StateManager>(world, config);
@@ -153,7 +154,7 @@ Task<bool> StateManager::SaveGameAsync(std::string slotId) {
     if (!gameSlots_.SlotPath(slotId)) co_return false;
     const std::uint64_t number = ++gameSavesStarted_;
     const SaveScope scope(*this);
-    const auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     const unsigned generation = gameGeneration_;
 
     auto record = std::make_shared<GameStateMap>();
@@ -166,7 +167,7 @@ Task<bool> StateManager::SaveGameAsync(std::string slotId) {
 
     // The picture of the frame the save was asked in exists only once that frame was presented.
     if (World::Current()) co_await EndOfFrame();
-    if (!*alive) co_return false;
+    if (alive.IsCancellationRequested()) co_return false;
     if (thumbnailProvider_) {
         // Exception boundary: the provider is game code called back (docs/engine.md, "Reporting a failure").
         try {
@@ -182,7 +183,7 @@ Task<bool> StateManager::SaveGameAsync(std::string slotId) {
         ++gameGeneration_;
     }
     onGameSaveFinished.Invoke(*record);
-    if (*alive) onGameSlotSaveFinished.Invoke(GameSaveFinished{slotId, number, *record});
+    if (!alive.IsCancellationRequested()) onGameSlotSaveFinished.Invoke(GameSaveFinished{slotId, number, *record});
     co_return true;
 }
 
@@ -202,11 +203,11 @@ Task<StateManager::GameLoad> StateManager::TryLoadGameAsync(std::string slotId) 
     auto record = std::make_shared<GameStateMap>(std::move(*loaded.record));
     game_ = record;
     ++gameGeneration_;
-    const auto alive = alive_;
+    const CancellationToken alive = lifetime_.Token();
     const StateMap& states = record->serviceStates ? *record->serviceStates : EmptyStateMap();
     for (StatefulService* service : StatefulServices()) {
         co_await service->LoadGameStateAsync(states);
-        if (!*alive)
+        if (alive.IsCancellationRequested())
             co_return GameLoad{nullptr, SlotStatus::Missing, "the state service was destroyed during the load"};
     }
     co_return GameLoad{std::move(record), SlotStatus::Read, {}};

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/async/Lifetime.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/EngineService.h"
 #include "platform/script/state/GameStateMap.h"
@@ -165,8 +166,8 @@ private:
     Event<GameStateMap&> gameSerializeTasks_;
     PlaybackProvider playbackProvider_;
     ThumbnailProvider thumbnailProvider_;
-    // Read by coroutines after each wait: false once the service is gone.
-    std::shared_ptr<bool> alive_;
+    // Coroutines keep a copy of its token and read it after each wait: cancelled once the service is gone.
+    Lifetime lifetime_;
 };
 
 }  // namespace engine
