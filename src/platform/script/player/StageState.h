@@ -4,9 +4,10 @@
 // its stage-changed notification after every change, so a front end can draw it.
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Expected.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ struct StageState {
     [[nodiscard]] StageCharacter* Find(const std::string& id);
 
     [[nodiscard]] nlohmann::ordered_json ToJson() const;
-    // nullopt when the JSON does not have the record's shape.
-    [[nodiscard]] static std::optional<StageState> FromJson(const nlohmann::ordered_json& json);
+    // Fails, saying where, when the JSON does not have the record's shape.
+    [[nodiscard]] static Expected<StageState> FromJson(const nlohmann::ordered_json& json);
 
     friend bool operator==(const StageState&, const StageState&) = default;
 };
