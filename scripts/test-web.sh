@@ -14,7 +14,7 @@ scripts/build-web.sh
 echo "=== web build took $(($(date +%s) - start)) s ==="
 if [ ! -x build/release/veyra ]; then
     cmake --preset release >/dev/null
-    cmake --build --preset release --target veyra
+    nice cmake --build --preset release --target veyra -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 echo "=== web tests ==="

@@ -24,6 +24,22 @@ for (const file of ['index.wasm', 'index.data', 'index.js', 'index.html']) {
   console.log(`size ${file}: ${mib(bytes.length)}, gzip -9 ${mib(gzip)}, brotli ${mib(brotli)}`);
 }
 
+// What is fetched only when first played (music, movies), beside the page: not part of the download
+// before the title.
+{
+  let bytes = 0, gzip = 0, files = 0;
+  const walk = (dir) => {
+    for (const entry of fs.existsSync(dir) ? fs.readdirSync(dir, { withFileTypes: true }) : []) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) { walk(file); continue; }
+      const data = fs.readFileSync(file);
+      bytes += data.length; gzip += zlib.gzipSync(data, { level: 9 }).length; files++;
+    }
+  };
+  walk(path.join(webDir, 'content'));
+  console.log(`size fetched when first played (${files} files): ${mib(bytes)}, gzip -9 ${mib(gzip)}`);
+}
+
 const { server, base } = await serve(webDir, path.join(repo, 'tests/e2e'));
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumArgs });
 
