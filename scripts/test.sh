@@ -2,8 +2,8 @@
 # Sets everything up and runs the whole test suite three times: in the release build (gcc), in the
 # debug build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), and in
 # a clang 14 build (a second compiler's warnings and code generation). First the layer and format
-# checks. Then, when every preset ran, the browser build's tests (when its libraries are cached, see
-# below) and each fuzz target for FUZZ_SECONDS (default 30).
+# checks. Then, when every preset ran, the browser build's tests (see below) and each fuzz target for
+# FUZZ_SECONDS (default 30).
 #   scripts/test.sh [PRESET…]      (default: release debug clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,18 +26,13 @@ for preset in "${presets[@]}"; do
 done
 echo "=== all tests passed in: ${presets[*]} ==="
 
-# The browser build and its tests (scripts/test-web.sh). From nothing, its C libraries (from
-# Debian's sources, about 4 minutes) and the game for the browser (about 5.5 minutes on 2 cores)
-# come before 4-5 minutes of browser tests, which a 2-core CI run cannot add to the native part:
-# the browser tests run when the libraries are in the cache (build/web-deps or ~/.cache/veyra-web,
-# made by any scripts/build-web.sh on this machine), and are skipped, saying so, when they are not.
-# VEYRA_WEB_TESTS=1 runs them in any case (building the libraries), VEYRA_WEB_TESTS=0 never.
+# The browser build and its tests (scripts/test-web.sh), on every machine: from nothing they add
+# about 16 minutes on 2 cores (the C libraries from Debian's sources, the game for the browser, the
+# data's encoding, the browser tests), 6 once ~/.cache holds the libraries, the encoded data and
+# ccache's objects; the whole run stays inside CI's 90 minutes (docs/testing.md has the figures).
+# VEYRA_WEB_TESTS=0 leaves them out.
 if [ $# -eq 0 ] && [ "${VEYRA_WEB_TESTS:-}" != 0 ]; then
-  if [ "${VEYRA_WEB_TESTS:-}" = 1 ] || scripts/build-web.sh --cached; then
-    scripts/test-web.sh
-  else
-    echo "=== web tests SKIPPED: the browser build's libraries are not cached on this machine; run scripts/build-web.sh once (or VEYRA_WEB_TESTS=1) ==="
-  fi
+  JOBS="$jobs" scripts/test-web.sh
 fi
 
 if [ $# -eq 0 ] && command -v clang++-14 >/dev/null 2>&1; then
