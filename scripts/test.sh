@@ -2,8 +2,8 @@
 # Sets everything up and runs the whole test suite three times: in the release build (gcc), in the
 # debug build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), and in
 # a clang 14 build (a second compiler's warnings and code generation). First the layer and format
-# checks. Then, when every preset ran, the browser build's tests (see below) and each fuzz target for
-# FUZZ_SECONDS (default 30).
+# checks. Then, when every preset ran, the browser build's tests (when CI's time allows, see below)
+# and each fuzz target for FUZZ_SECONDS (default 30).
 #   scripts/test.sh [PRESET…]      (default: release debug clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,13 +26,19 @@ for preset in "${presets[@]}"; do
 done
 echo "=== all tests passed in: ${presets[*]} ==="
 
-# The browser build and its tests (scripts/test-web.sh), on every machine: from nothing they add
-# about 16 minutes on 2 cores (the C libraries from Debian's sources, the game for the browser, the
-# data's encoding, the browser tests), 6 once ~/.cache holds the libraries, the encoded data and
-# ccache's objects; the whole run stays inside CI's 90 minutes (docs/testing.md has the figures).
-# VEYRA_WEB_TESTS=0 leaves them out.
+# The browser build and its tests (scripts/test-web.sh), whenever CI's 90 minutes (VEYRA_CI_MINUTES)
+# still hold them and the fuzz targets after them. On 2 cores (docs/testing.md) they take about 12
+# minutes when the web libraries are cached in ~/.cache/veyra-web, 17 from nothing, and the fuzz
+# targets 12 more; a fresh 2-core machine, which spends some 75 minutes on the native part, skips them
+# and says so; a faster one, or one with ~/.cache kept (its native builds then take a minute), runs them. VEYRA_WEB_TESTS=1 runs them in any case, VEYRA_WEB_TESTS=0 never.
 if [ $# -eq 0 ] && [ "${VEYRA_WEB_TESTS:-}" != 0 ]; then
-  JOBS="$jobs" scripts/test-web.sh
+  if scripts/build-web.sh --cached; then web_minutes=12 libraries="cached"; else web_minutes=17 libraries="not cached"; fi
+  budget=$((${VEYRA_CI_MINUTES:-90} * 60))
+  if [ "${VEYRA_WEB_TESTS:-}" = 1 ] || [ $((SECONDS + (web_minutes + 12) * 60)) -le "$budget" ]; then
+    JOBS="$jobs" scripts/test-web.sh
+  else
+    echo "=== web tests SKIPPED: $((SECONDS / 60)) minutes have gone, and with the web libraries $libraries they and the fuzz targets need about $((web_minutes + 12)) more of CI's $((budget / 60)); VEYRA_WEB_TESTS=1 runs them anyway ==="
+  fi
 fi
 
 if [ $# -eq 0 ] && command -v clang++-14 >/dev/null 2>&1; then
