@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error --prefer-offline --cache "${VEYRA_WEB_CACHE:-$HOME/.cache/veyra-web}/npm")
 exec node bench/web/bench.mjs

@@ -59,6 +59,14 @@ mkdir -p "$data"
 # Only what the game reads at run time; the authoring sources stay behind.
 rm -rf "$data" && cp -a content "$data" && rm -f "$data/README.md"
 scripts/web-font.sh "$data/fonts/Text.ttf"
+# Pictures and sounds encoded for a phone's download; music and movies fetched when first played
+# (from build/web/content/, beside the page). The encoders' work is kept in the cache.
+rm -rf build/web/content
+/usr/bin/python3 scripts/web-data.py "$data" "$root/build/web" "$cache/data" "$jobs"
+# The page is linked again (and the data packed again) when the data changed, and only then.
+stamp="$data.stamp"
+sum="$(cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum)"
+[ -f "$stamp" ] && [ "$(cat "$stamp")" = "$sum" ] || echo "$sum" >"$stamp"
 
 # --- the program ----------------------------------------------------------------------------------
 out="$root/build/web-build"

@@ -18,9 +18,10 @@ PACKAGES=(
 )
 
 # The browser build: Debian's emscripten, dpkg-source for the libraries' source packages, Chromium
-# for the browser tests (fonttools, for its font subset, is above: a test checks the subset).
+# for the browser tests (fonttools, for its font subset, is above: a test checks the subset); pngquant
+# and vorbis-tools encode the pictures and sounds for a phone's download.
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES+=(emscripten dpkg-dev chromium nodejs)
+  PACKAGES+=(emscripten dpkg-dev chromium nodejs pngquant vorbis-tools)
 fi
 
 missing=()

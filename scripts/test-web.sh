@@ -14,10 +14,14 @@ scripts/build-web.sh
 echo "=== web build took $(($(date +%s) - start)) s ==="
 if [ ! -x build/release/veyra ]; then
     cmake --preset release >/dev/null
-    cmake --build --preset release --target veyra
+    nice cmake --build --preset release --target veyra -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 fi
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error --prefer-offline --cache "${VEYRA_WEB_CACHE:-$HOME/.cache/veyra-web}/npm")
 echo "=== web tests ==="
 cd tests/web
 # A test that hangs fails after ten minutes instead of holding the whole run.
-exec node --test --test-timeout=600000 --test-reporter=spec browser.test.mjs
+start=$(date +%s)
+status=0
+node --test --test-timeout=600000 --test-reporter=spec browser.test.mjs || status=$?
+echo "=== web tests took $(($(date +%s) - start)) s ===" >&2
+exit "$status"

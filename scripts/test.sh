@@ -2,8 +2,8 @@
 # Sets everything up and runs the whole test suite three times: in the release build (gcc), in the
 # debug build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), and in
 # a clang 14 build (a second compiler's warnings and code generation). First the layer and format
-# checks. Then, when every preset ran, the clang-tidy gate (scripts/tidy-gate.py), the browser
-# build's tests (when its libraries are cached, see below) and each fuzz target for FUZZ_SECONDS
+# checks. Then, when every preset ran, the clang-tidy gate (scripts/tidy-gate.py) and the browser
+# build's tests (each when CI's time allows, see below) and each fuzz target for FUZZ_SECONDS
 # (default 30).
 #   scripts/test.sh [PRESET…]      (default: release debug clang)
 set -euo pipefail
@@ -27,25 +27,36 @@ for preset in "${presets[@]}"; do
 done
 echo "=== all tests passed in: ${presets[*]} ==="
 
+# CI has 90 minutes (VEYRA_CI_MINUTES) and the fuzz targets need about 12 of them at the end; the
+# steps after the builds run while the minutes still hold them and say so when they do not.
+budget=$((${VEYRA_CI_MINUTES:-90} * 60))
+fits() { [ $((SECONDS + ($1 + 12) * 60)) -le "$budget" ]; }
+
 # The clang-tidy gate over the release configuration's compile commands. Files that came out clean
 # before are taken from ~/.cache/veyra-tidy (see docs/testing.md), so a run after a small change
-# costs a minute or two; from nothing it is the longest step after the builds.
+# costs a minute or two; from nothing it takes about 20 CPU-minutes.
 if [ $# -eq 0 ]; then
-  echo "=== clang-tidy gate ==="
-  python3 scripts/tidy-gate.py -j "$jobs"
+  if [ -n "$(ls -A "${VEYRA_TIDY_CACHE:-$HOME/.cache/veyra-tidy}" 2>/dev/null)" ]; then tidy_minutes=3; else tidy_minutes=$((20 / jobs + 2)); fi
+  if [ "${VEYRA_TIDY:-}" = 1 ] || { [ "${VEYRA_TIDY:-}" != 0 ] && fits "$tidy_minutes"; }; then
+    echo "=== clang-tidy gate ==="
+    python3 scripts/tidy-gate.py -j "$jobs"
+  else
+    echo "=== clang-tidy gate SKIPPED: $((SECONDS / 60)) minutes have gone, and it and the fuzz targets need about $((tidy_minutes + 12)) more of CI's $((budget / 60)); VEYRA_TIDY=1 runs it anyway ==="
+  fi
 fi
 
-# The browser build and its tests (scripts/test-web.sh). From nothing, its C libraries (from
-# Debian's sources, about 4 minutes) and the game for the browser (about 5.5 minutes on 2 cores)
-# come before 4-5 minutes of browser tests, which a 2-core CI run cannot add to the native part:
-# the browser tests run when the libraries are in the cache (build/web-deps or ~/.cache/veyra-web,
-# made by any scripts/build-web.sh on this machine), and are skipped, saying so, when they are not.
-# VEYRA_WEB_TESTS=1 runs them in any case (building the libraries), VEYRA_WEB_TESTS=0 never.
+# The browser build and its tests (scripts/test-web.sh), whenever CI's 90 minutes (VEYRA_CI_MINUTES)
+# still hold them and the fuzz targets after them. On 2 cores (docs/testing.md) they take about 12
+# minutes when the web libraries are cached in ~/.cache/veyra-web, 17 from nothing, and the fuzz
+# targets 12 more; a fresh 2-core machine, which spends some 75 minutes on the native part, skips them
+# and says so; a faster one, or one with ~/.cache kept (its native builds then take a minute), runs
+# them. VEYRA_WEB_TESTS=1 runs them in any case, VEYRA_WEB_TESTS=0 never.
 if [ $# -eq 0 ] && [ "${VEYRA_WEB_TESTS:-}" != 0 ]; then
-  if [ "${VEYRA_WEB_TESTS:-}" = 1 ] || scripts/build-web.sh --cached; then
-    scripts/test-web.sh
+  if scripts/build-web.sh --cached; then web_minutes=12 libraries="cached"; else web_minutes=17 libraries="not cached"; fi
+  if [ "${VEYRA_WEB_TESTS:-}" = 1 ] || fits "$web_minutes"; then
+    JOBS="$jobs" scripts/test-web.sh
   else
-    echo "=== web tests SKIPPED: the browser build's libraries are not cached on this machine; run scripts/build-web.sh once (or VEYRA_WEB_TESTS=1) ==="
+    echo "=== web tests SKIPPED: $((SECONDS / 60)) minutes have gone, and with the web libraries $libraries they and the fuzz targets need about $((web_minutes + 12)) more of CI's $((budget / 60)); VEYRA_WEB_TESTS=1 runs them anyway ==="
   fi
 fi
 

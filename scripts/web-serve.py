@@ -9,7 +9,8 @@ import http.server
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream',
-                      '.html': 'text/html; charset=utf-8', '.txt': 'text/plain; charset=utf-8'}
+                      '.html': 'text/html; charset=utf-8', '.txt': 'text/plain; charset=utf-8',
+                      '.webm': 'video/webm', '.ogg': 'audio/ogg'}
 
     def end_headers(self):
         self.send_header('Cache-Control', 'no-cache')

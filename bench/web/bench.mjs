@@ -24,6 +24,22 @@ for (const file of ['index.wasm', 'index.data', 'index.js', 'index.html']) {
   console.log(`size ${file}: ${mib(bytes.length)}, gzip -9 ${mib(gzip)}, brotli ${mib(brotli)}`);
 }
 
+// What is fetched only when first played (music, movies), beside the page: not part of the download
+// before the title.
+{
+  let bytes = 0, gzip = 0, files = 0;
+  const walk = (dir) => {
+    for (const entry of fs.existsSync(dir) ? fs.readdirSync(dir, { withFileTypes: true }) : []) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) { walk(file); continue; }
+      const data = fs.readFileSync(file);
+      bytes += data.length; gzip += zlib.gzipSync(data, { level: 9 }).length; files++;
+    }
+  };
+  walk(path.join(webDir, 'content'));
+  console.log(`size fetched when first played (${files} files): ${mib(bytes)}, gzip -9 ${mib(gzip)}`);
+}
+
 const { server, base } = await serve(webDir, path.join(repo, 'tests/e2e'));
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumArgs });
 
@@ -67,16 +83,27 @@ async function until(lines, text, seconds = 60) {
 }
 
 const times = [];
+const phases = {};  // the page's own marks, from its navigation: when the files were in, the program began …
 for (let i = 0; i < runs; ++i) {
   const context = await browser.createBrowserContext();  // a cold cache and no saves
   const { p, lines } = await page(context);
   const start = performance.now();
   await p.goto(base + 'index.html', { waitUntil: 'domcontentloaded' });
   times.push((await until(lines, 'Panel shown: TitleMenu')) - start);
+  const marks = await p.evaluate(() => [
+    ...performance.getEntriesByType('resource').filter((e) => /index\.(wasm|data)$/.test(e.name))
+      .map((e) => [e.name.split('/').pop() + ' in', e.responseEnd]),
+    ...performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]),
+  ]);
+  for (const [name, at] of marks) (phases[name] ||= []).push(at);
   await context.close();
 }
+const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
 times.sort((a, b) => a - b);
 console.log(`load to title, cold cache (${runs} runs): median ${times[runs >> 1].toFixed(0)} ms, fastest ${times[0].toFixed(0)} ms, slowest ${times[runs - 1].toFixed(0)} ms`);
+// veyra:prerun: the module compiled and the data in; veyra:saves-read: IndexedDB read; veyra:main: the game starts.
+console.log('  phases (median ms from navigation): ' + Object.entries(phases).sort((a, b) => median(a[1]) - median(b[1]))
+  .map(([name, at]) => `${name} ${median(at).toFixed(0)}`).join(', '));
 
 {
   const context = await browser.createBrowserContext();

@@ -48,6 +48,8 @@ async function open(context, viewport, query = '') {
     if (message.type() === 'log') lines.logged.push(message.text());
   });
   page.on('pageerror', (error) => lines.push('pageerror: ' + error.message));
+  page.requested = [];  // every address the page asked for, in order
+  page.on('request', (request) => page.requested.push(request.url()));
   await page.goto(base + 'index.html' + query);
   return { page, lines };
 }
@@ -184,6 +186,33 @@ test('the title fits a portrait phone', async () => {
   } finally {
     await context.close();
   }
+});
+
+test('music is fetched when first played, and no movie comes with the data', async () => {
+  const context = await browser.createBrowserContext();
+  const { page, lines } = await open(context, phone);
+  await until(lines, 'Panel shown: TitleMenu');
+  const end = Date.now() + 15000;
+  let fetched = [];
+  while (Date.now() < end && !fetched.length) {
+    fetched = await page.evaluate(() => window.VeyraSounds.fetched.slice());
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(fetched.length > 0, 'the title\'s music was fetched');
+  const content = page.requested.filter((url) => url.startsWith(base + 'content/'));
+  assert.deepEqual(content, fetched.map((sound) => base + 'content/' + sound),
+                   'only the music that plays was fetched beside the data');
+  assert.ok(fetched.every((sound) => sound.startsWith('audio/Music/')), fetched.join(', '));
+  // The sound device opens when the first clip with sound starts: the fetched music took over.
+  const heard = Date.now() + 5000;
+  let playing = false;
+  while (Date.now() < heard && !playing) {
+    playing = await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(playing, 'the fetched music plays');
+  assert.deepEqual(lines.filter((line) => /cannot be decoded|could not be fetched/.test(line)), []);
+  await context.close();
 });
 
 test('the lantern game takes a tap on a glowing lantern', async () => {

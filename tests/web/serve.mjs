@@ -5,7 +5,8 @@ import http from 'node:http';
 import path from 'node:path';
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
+                '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
+                '.webm': 'video/webm', '.ogg': 'audio/ogg' };
 
 export async function serve(webDir, e2eDir) {
   const server = http.createServer((request, response) => {

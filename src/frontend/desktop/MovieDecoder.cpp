@@ -4,10 +4,9 @@
 #include <filesystem>
 
 #include "frontend/desktop/LibAv.h"
+#include "frontend/desktop/MovieFiles.h"
 #include "frontend/desktop/MovieSound.h"
 #include "platform/core/Log.h"
-#include "platform/script/ScriptEngine.h"
-#include "platform/script/audio/AudioManager.h"
 #include "platform/ui/RenderTexture.h"
 
 namespace veyra::desktop {
@@ -50,18 +49,8 @@ std::string AvError(int code) {
 
 }  // namespace
 
-float MovieDecoder::ServiceVolume() {
-    // Heard like the music: the player's master and music volumes. The service's mute is not
-    // applied: it is what quiets the gallery's music while a movie is replayed over it, and the
-    // movie is what the player then wants to hear.
-    if (const auto* audio = engine::ScriptEngine::GetService<engine::AudioManager>())
-        return audio->MasterVolume() * audio->BgmVolume();
-    return 1;
-}
-
 MovieDecoder::MovieDecoder(std::string contentPath, std::function<float()> volume)
-    : contentPath_(std::move(contentPath)),
-      volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
+    : contentPath_(std::move(contentPath)), volume_(MovieVolume(std::move(volume))) {}
 MovieDecoder::~MovieDecoder() = default;
 
 void MovieDecoder::Close() { state_.reset(); }
@@ -73,21 +62,9 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
     position_ = 0;
     shown_ = 0;
     playing_ = false;
-    std::error_code ec;
     // Movie names are resource paths the movie player has already checked; the file must still lie
     // inside the movies folder.
-    const fs::path folder = fs::weakly_canonical(fs::path(contentPath_) / "movies", ec);
-    // The movie player names the video it found; a stand-in description may still have one beside it.
-    fs::path file = movie.file;
-    for (const char* ext : {".mp4", ".webm", ".mkv", ".mpg", ".ogv", ".mov"}) {
-        if (!file.empty()) break;
-        const fs::path candidate = fs::weakly_canonical(folder / (movie.name + ext), ec);
-        const auto rel = candidate.lexically_relative(folder);
-        if (!ec && !rel.empty() && *rel.begin() != ".." && fs::is_regular_file(candidate, ec)) {
-            file = candidate;
-            break;
-        }
-    }
+    const fs::path file = FindMovieVideo(contentPath_, movie, {".mp4", ".webm", ".mkv", ".mpg", ".ogv", ".mov"});
     if (file.empty()) return fallback_.Start(movie);
     if (const auto libav = LibAv::Get(); !libav) {
         engine::Log::Error("Movie: '" + file.string() + "' cannot be played without libav (" + libav.message() +

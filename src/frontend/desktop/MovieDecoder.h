@@ -36,7 +36,6 @@ public:
     [[nodiscard]] bool decoding() const { return state_ != nullptr; }
     // The playing movie's sound track, or null (none, no device, nothing decoding).
     [[nodiscard]] const MovieSound* sound() const;
-    [[nodiscard]] static float ServiceVolume();
 
 private:
     struct State;

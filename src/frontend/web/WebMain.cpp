@@ -16,10 +16,13 @@
 #include "frontend/common/CommandLine.h"
 #include "frontend/common/EngineBridge.h"
 #include "frontend/desktop/DesktopSession.h"
+#include "frontend/desktop/MixerAudioOutput.h"
 #include "frontend/headless/HeadlessRunner.h"
+#include "frontend/web/FetchedSoundOutput.h"
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/media/MediaBackEnds.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/ui/Button.h"
@@ -191,6 +194,12 @@ int main(int argc, char** argv) {
         auto started = desktop::DesktopSession::Start(world, bridge, window);
         if (!started) return started.message();
         game.session = std::move(*started);
+        // Music is fetched when first played (FetchedSoundOutput); a scripted run is silent and
+        // fetches nothing.
+        if (window.playerInput)
+            engine::MediaBackEnds::SetAudioFactory([] {
+                return std::make_unique<web::FetchedSoundOutput>(std::make_unique<desktop::MixerAudioOutput>(false));
+            });
         game.controls = &bridge;
         game.world = &world;
         return {};

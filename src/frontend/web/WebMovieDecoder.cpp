@@ -10,9 +10,8 @@
 #include <string>
 
 #include "frontend/desktop/MovieDecoder.h"
+#include "frontend/desktop/MovieFiles.h"
 #include "platform/core/Log.h"
-#include "platform/script/ScriptEngine.h"
-#include "platform/script/audio/AudioManager.h"
 #include "platform/ui/RenderTexture.h"
 
 namespace veyra::desktop {
@@ -25,15 +24,8 @@ struct MovieDecoder::State {
     }
 };
 
-float MovieDecoder::ServiceVolume() {
-    if (const auto* audio = engine::ScriptEngine::GetService<engine::AudioManager>())
-        return audio->MasterVolume() * audio->BgmVolume();
-    return 1;
-}
-
 MovieDecoder::MovieDecoder(std::string contentPath, std::function<float()> volume)
-    : contentPath_(std::move(contentPath)),
-      volume_(volume ? std::move(volume) : std::function<float()>(&ServiceVolume)) {}
+    : contentPath_(std::move(contentPath)), volume_(MovieVolume(std::move(volume))) {}
 MovieDecoder::~MovieDecoder() = default;
 
 void MovieDecoder::Close() { state_.reset(); }
@@ -45,16 +37,7 @@ std::shared_ptr<engine::Texture> MovieDecoder::Start(const engine::MovieDescript
     position_ = 0;
     shown_ = 0;
     playing_ = false;
-    std::error_code ec;
-    // The file must lie inside the movies folder, whatever the name says.
-    const fs::path folder = fs::weakly_canonical(fs::path(contentPath_) / "movies", ec);
-    fs::path file = movie.file;
-    for (const char* ext : {".webm", ".mp4", ".ogv"}) {
-        if (!file.empty()) break;
-        const fs::path candidate = fs::weakly_canonical(folder / (movie.name + ext), ec);
-        const auto rel = candidate.lexically_relative(folder);
-        if (!ec && !rel.empty() && *rel.begin() != ".." && fs::is_regular_file(candidate, ec)) file = candidate;
-    }
+    const fs::path file = FindMovieVideo(contentPath_, movie, {".webm", ".mp4", ".ogv"});
     if (file.empty()) return fallback_.Start(movie);
     auto state = std::make_unique<State>();
     state->target = std::make_shared<engine::RenderTexture>(movie.width, movie.height);

@@ -16,6 +16,7 @@ extern "C" {
 #include "frontend/desktop/DisplayFixture.h"
 #include "frontend/desktop/MixerAudioOutput.h"
 #include "frontend/desktop/MovieDecoder.h"
+#include "frontend/desktop/MovieFiles.h"
 #include "frontend/desktop/MovieSound.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RenderTexture.h"
@@ -269,6 +270,42 @@ protected:
     engine::testing::TempDir content_;
     engine::LogCapture log_;
 };
+
+// Both movie decoders (libav here, the browser's in the browser build) find a movie's file this way.
+TEST_F(MovieDecoderTest, AMoviesFileIsTheNamedOneOrTheFirstExtensionFoundInsideTheMoviesFolder) {
+    std::ofstream(content_ / "movies" / "Clip.webm") << "x";
+    std::ofstream(content_ / "movies" / "Clip.mkv") << "x";
+    std::ofstream(content_ / "Outside.webm") << "x";
+    fs::create_directories(content_ / "movies" / "Clip.mp4");  // a folder is not a movie
+    const std::string root = content_.path().string();
+    const auto movies = fs::weakly_canonical(content_ / "movies");
+    const auto movie = [](std::string name, fs::path file = {}) {
+        engine::MovieDescription m;
+        m.name = std::move(name);
+        m.file = std::move(file);
+        return m;
+    };
+    struct Case {
+        engine::MovieDescription movie;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {movie("Clip"), movies / "Clip.webm"},
+        {movie("Clip", "/elsewhere/Named.ogv"), "/elsewhere/Named.ogv"},
+        {movie("Missing"), {}},
+        {movie("../Outside"), {}},
+        {movie("sub/../../Outside"), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindMovieVideo(root, c.movie, {".mp4", ".webm", ".mkv"}), c.expected) << c.movie.name;
+    EXPECT_EQ(FindMovieVideo(root, movie("Clip"), {".mkv", ".webm"}), movies / "Clip.mkv")
+        << "the list's order decides";
+}
+
+TEST(MovieVolumeTest, AGivenVolumeIsUsedAndWithoutAServiceTheSoundIsFull) {
+    EXPECT_EQ(MovieVolume([] { return 0.25f; })(), 0.25f);
+    EXPECT_EQ(MovieVolume({})(), 1.0f);
+}
 
 TEST_F(MovieDecoderTest, PicturesFollowGameTimeAndTheDescriptionDecidesTheEnd) {
     WriteMovie(content_ / "movies" / "Clip.mkv", 10);
