@@ -112,6 +112,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    [[nodiscard]] struct WalkState RootWalk() const;
     void Collect(engine::GameObject& object, const struct WalkState& above, std::vector<Item>& out) const;
     void DrawStage(engine::World& world);
     void RecordStage(std::string name, engine::Rect area, const engine::Texture& texture);
