@@ -868,7 +868,10 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
             void* pixels = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(frameCopy_, nullptr, &pixels, &pitch) == 0) {
-                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+                // The frame's own size: the window's back buffer may be larger for a frame while it
+                // is being resized.
+                const SDL_Rect frame{0, 0, width_, height_};
+                SDL_RenderReadPixels(renderer_, &frame, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
                 SDL_UnlockTexture(frameCopy_);
             }
         }
