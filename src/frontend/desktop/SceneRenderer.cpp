@@ -46,11 +46,6 @@ struct WalkState {
     engine::Camera* camera = nullptr;
     float canvasScale = 1;
     std::optional<engine::Rect> clip;
-    // Subtrees under a group at zero alpha draw nothing and are not walked (a hidden panel, the
-    // history with all its entries): unless a group below could ignore the parents' alpha, or the
-    // audit wants to hear of every picture, drawn or not. A screen effect hidden that way is hidden
-    // with its panel.
-    bool skipTransparent = false;
 };
 
 namespace {
@@ -186,12 +181,6 @@ bool SceneRenderer::SetClip(const std::optional<engine::Rect>& clip) {
 
 // --- the walk ------------------------------------------------------------------------------------
 
-WalkState SceneRenderer::RootWalk() const {
-    WalkState root;
-    root.skipTransparent = recorded_ == nullptr && !engine::CanvasGroup::AnyIgnoresParentGroups();
-    return root;
-}
-
 void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, std::vector<Item>& out) const {
     if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
     // One look at each component (the walk runs every frame for the digest, and a failed
@@ -210,10 +199,6 @@ void SceneRenderer::Collect(engine::GameObject& object, const WalkState& above, 
             if (!canvas) canvas = cv;
         } else if (const auto* mask = dynamic_cast<const engine::RectMask*>(c.get()); mask && mask->enabled()) {
             masked = true;
-        } else if (above.skipTransparent) {
-            if (const auto* group = dynamic_cast<const engine::CanvasGroup*>(c.get());
-                group && group->enabled() && !(group->alpha > 0))
-                return;
         }
     }
 
@@ -268,8 +253,7 @@ void SceneRenderer::Draw(engine::World& world, int width, int height, const std:
     std::vector<Item>& items = items_;
     items.clear();
     screenEffects_.clear();
-    const WalkState root = RootWalk();
-    for (engine::GameObject* object : world.roots()) Collect(*object, root, items);
+    for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     // Camera canvases first (by depth), overlays last; within a layer by sorting order, then tree order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return std::tie(a.overlay, a.cameraDepth, a.sortingOrder, a.treeIndex) <
@@ -303,8 +287,7 @@ std::uint64_t SceneRenderer::Digest(engine::World& world, const std::optional<Ef
     std::vector<Item>& items = items_;
     items.clear();
     screenEffects_.clear();
-    const WalkState root = RootWalk();
-    for (engine::GameObject* object : world.roots()) Collect(*object, root, items);
+    for (engine::GameObject* root : world.roots()) Collect(*root, WalkState{}, items);
     for (const Item& item : items) {
         h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.graphic)));
         h = Mix(h, engine::ScreenRect(item.space));

@@ -119,7 +119,6 @@ private:
         bool transient = false;
     };
 
-    [[nodiscard]] struct WalkState RootWalk() const;
     void Collect(engine::GameObject& object, const struct WalkState& above, std::vector<Item>& out) const;
     void DrawStage(engine::World& world);
     void RecordStage(std::string name, engine::Rect area, const engine::Texture& texture);

@@ -8,11 +8,9 @@ void VerticalLayoutGroup::Arrange() {
     GameObject& self = gameObject();
     float y = paddingTop;
     const std::size_t count = self.childCount();
-    const bool anyIgnored = IgnoreLayout::AnyExist();
     for (std::size_t n = 0; n < count; ++n) {
         GameObject& child = self.GetChild(fromBottom ? count - 1 - n : n);
-        if (!child.activeSelf() || child.IsDestroyPending() || (anyIgnored && child.GetComponent<IgnoreLayout>()))
-            continue;
+        if (!child.activeSelf() || child.IsDestroyPending() || child.GetComponent<IgnoreLayout>()) continue;
         RectTransform& rect = child.rectTransform();
         if (fromBottom) {
             const bool stretched = rect.anchorMin.x != rect.anchorMax.x;

@@ -11,21 +11,7 @@
 namespace engine {
 
 // On a child: the layout group leaves it where it is (a choice button the script placed itself).
-class IgnoreLayout : public Component {
-public:
-    IgnoreLayout() { ++live_; }
-    ~IgnoreLayout() override { --live_; }
-    IgnoreLayout(const IgnoreLayout&) = delete;
-    IgnoreLayout& operator=(const IgnoreLayout&) = delete;
-
-    // Whether any exists at all: a group runs every frame over its children (the history holds
-    // hundreds), and looking each one's components over for this is most of that cost. Main thread
-    // only, like every component.
-    [[nodiscard]] static bool AnyExist() { return live_ > 0; }
-
-private:
-    static inline int live_ = 0;
-};
+class IgnoreLayout : public Component {};
 
 class VerticalLayoutGroup : public Component {
 public:

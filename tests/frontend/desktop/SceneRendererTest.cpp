@@ -419,35 +419,6 @@ TEST_F(SceneRendererTest, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_EQ(window().framesDrawn(), drawn + 1);
 }
 
-TEST_F(SceneRendererTest, AHiddenGroupCostsNoRedrawButWhatIgnoresItStillShows) {
-    GameObject& canvas = MakeCanvas();
-    GameObject& hidden = Place(world(), canvas, "Hidden", 0, 0, 640, 360);
-    auto& group = hidden.AddComponent<engine::CanvasGroup>();
-    group.alpha = 0;
-    auto& inside = Place(world(), hidden, "Inside", 0, 0, 100, 100).AddComponent<engine::Image>();
-    Step();
-    const std::uint64_t drawn = window().framesDrawn();
-    inside.color = {0, 1, 0, 1};
-    Step();
-    EXPECT_EQ(window().framesDrawn(), drawn) << "a change nobody can see draws nothing";
-
-    // A group below that ignores the hidden one's alpha is seen, and so are its changes.
-    GameObject& own = Place(world(), hidden, "Own", 200, 200, 100, 100);
-    own.AddComponent<engine::CanvasGroup>().ignoreParentGroups = true;
-    auto& shown = Place(world(), own, "Shown", 0, 0, 100, 100).AddComponent<engine::Image>();
-    shown.color = {1, 0, 0, 1};
-    auto frame = DrawFrame();
-    ASSERT_TRUE(frame);
-    EXPECT_TRUE(Near(PixelFromTop(*frame, 250, 110), 255, 0, 0));
-    EXPECT_TRUE(Near(PixelFromTop(*frame, 50, 310), 0, 0, 0)) << "the hidden block stays hidden";
-
-    // Shown again, the change made while hidden is drawn.
-    own.SetActive(false);
-    group.alpha = 1;
-    frame = DrawFrame();
-    EXPECT_TRUE(Near(PixelFromTop(*frame, 50, 310), 0, 255, 0));
-}
-
 TEST_F(SceneRendererTest, ARevealingLineKeepsOnlyThePartItShows) {
     GameObject& canvas = MakeCanvas();
     GameObject& label = Place(world(), canvas, "Line", 20, 150, 600, 60);
