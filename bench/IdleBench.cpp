@@ -30,29 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr double kMeasureSeconds = 5;
 
-// The demo with 300 plain lines before its story, so 250 can be read before any choice.
-fs::path IdleContent() {
-    const fs::path dir = fs::temp_directory_path() / ("veyra-idle-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(bench::DemoContent(), dir / "content", fs::copy_options::recursive);
-    const fs::path start = dir / "content" / "scripts" / "Prologue.txt";
-    std::stringstream story;
-    story << std::ifstream(start).rdbuf();
-    std::ofstream out(start, std::ios::trunc);
-    for (int i = 1; i <= 300; ++i) out << (i % 2 ? "Kai: " : "Morwen: ") << "Idle line " << i << ".\n";
-    out << story.str();
-    return dir;
-}
-
-// Nanoseconds the process has spent on a CPU (its threads summed), or -1.
-long long OnCpuNanoseconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-    long long ns = -1;
-    in >> ns;
-    return ns;
-}
-
 class Terminal {
 public:
     Terminal(const fs::path& dir) {
@@ -114,7 +91,7 @@ private:
 
 void BM_TerminalIdleOnAShownLine(benchmark::State& state) {
     const auto linesRead = static_cast<int>(state.range(0));
-    const fs::path dir = IdleContent();
+    const fs::path dir = bench::DemoWithIdleLines("veyra-idle-bench");
     double percent = 0;
     for (auto _ : state) {
         Terminal terminal(dir);
@@ -135,17 +112,13 @@ void BM_TerminalIdleOnAShownLine(benchmark::State& state) {
         // Let the last line settle (its reveal, the loop's stillness) before measuring.
         std::this_thread::sleep_for(std::chrono::seconds(2));
         terminal.Drain();
-        const long long before = OnCpuNanoseconds(terminal.pid());
-        const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
-        const long long after = OnCpuNanoseconds(terminal.pid());
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (before < 0 || after < 0) {
+        const bench::IdleRun idle = bench::OnCpuShareOver(terminal.pid(), kMeasureSeconds);
+        if (idle.percent < 0) {
             state.SkipWithError("cannot read the game's CPU time from /proc");
             break;
         }
-        percent = static_cast<double>(after - before) / 1e9 / wall * 100.0;
-        state.SetIterationTime(wall);
+        percent = idle.percent;
+        state.SetIterationTime(idle.seconds);
     }
     state.counters["cpu_percent"] = percent;
     fs::remove_all(dir);

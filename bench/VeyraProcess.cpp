@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -128,6 +130,42 @@ LineRun RunVeyraUntilShown(const std::vector<std::string>& args, const std::stri
     if (log) std::fclose(log);
     int status = 0;
     if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+fs::path DemoWithIdleLines(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(DemoContent(), dir / "content", fs::copy_options::recursive);
+    const fs::path start = dir / "content" / "scripts" / "Prologue.txt";
+    std::stringstream story;
+    story << std::ifstream(start).rdbuf();
+    std::ofstream out(start, std::ios::trunc);
+    for (int i = 1; i <= 300; ++i) out << (i % 2 ? "Kai: " : "Morwen: ") << "Idle line " << i << ".\n";
+    out << story.str();
+    return dir;
+}
+
+namespace {
+
+long long OnCpuNanoseconds(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = -1;
+    in >> ns;
+    return ns;
+}
+
+}  // namespace
+
+IdleRun OnCpuShareOver(int pid, double seconds) {
+    const long long before = OnCpuNanoseconds(pid);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const long long after = OnCpuNanoseconds(pid);
+    IdleRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (before >= 0 && after >= 0) run.percent = static_cast<double>(after - before) / 1e9 / run.seconds * 100.0;
     return run;
 }
 

@@ -42,4 +42,18 @@ struct LineRun {
 // line. An empty `event` times the first frame. Then waits for the exit.
 [[nodiscard]] LineRun RunVeyraUntilShown(const std::vector<std::string>& args, const std::string& event);
 
+// A copy of the demo in a fresh folder <temp>/<name>-<pid>/content with 300 plain lines
+// ("Kai: Idle line 1." …) before its story, so that many can be read before any choice. Returns
+// the folder.
+[[nodiscard]] std::filesystem::path DemoWithIdleLines(const std::string& name);
+
+struct IdleRun {
+    double percent = -1;  // of one core; -1 when /proc could not be read
+    double seconds = 0;   // the wall time measured over
+};
+
+// The share of a core the process (all its threads) spends on a CPU over `seconds` from now, read
+// from /proc/PID/schedstat.
+[[nodiscard]] IdleRun OnCpuShareOver(int pid, double seconds);
+
 }  // namespace bench

@@ -57,6 +57,7 @@ GOALS = [
     ("BM_ScratchSwipe", "≤ 0.5 ms"),
     ("BM_QTEFrame20Targets", "≤ 20 µs"),
     ("BM_WindowStart/1", "≤ 60 ms, ≤ 40 MiB"),
+    ("BM_WindowIdleOnAShownLine", "≤ 0.5 % of a core; after 250 lines not above the fresh figure"),
     ("BM_DrawStoryFrame/0", "≤ 8 ms"),
     ("BM_MovieFrame", "≤ 16.7 ms"),
 ]

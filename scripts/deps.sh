@@ -13,7 +13,7 @@ PACKAGES=(
   libvorbis-dev ffmpeg
   fonts-wqy-microhei python3-fonttools
   espeak-ng
-  xvfb xauth
+  xvfb xauth xdotool
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
 )
 

@@ -53,6 +53,8 @@ namespace {
 // Textures and text runs not drawn for this many frames are let go.
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kMaxRuns = 2048;
+// Rendered text kept at most (the runs not drawn in the frame go first, the oldest first).
+constexpr std::size_t kMaxRunBytes = 16u << 20;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -716,10 +718,11 @@ void SceneRenderer::DrawRawImage(const Item& item, engine::RawImage& raw) {
     Copy(raw.texture, sdl, &src, dst);
 }
 
-SceneRenderer::TextRun* SceneRenderer::Run(const std::string& utf8, int pixels) {
+SceneRenderer::TextRun* SceneRenderer::Run(const std::string& utf8, int pixels, bool transient) {
     const std::string key = std::to_string(pixels) + "|" + utf8;
     if (auto it = runs_.find(key); it != runs_.end()) {
         it->second.lastUsed = frame_;
+        it->second.transient = it->second.transient && transient;
         return &it->second;
     }
     TTF_Font* font = fonts_.AtSize(pixels);
@@ -731,9 +734,12 @@ SceneRenderer::TextRun* SceneRenderer::Run(const std::string& utf8, int pixels) 
     run.width = surface->w;
     run.height = surface->h;
     run.lastUsed = frame_;
+    run.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    run.transient = transient;
     SDL_FreeSurface(surface);
     if (!run.texture) return nullptr;
     SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+    runBytes_ += run.bytes;
     return &runs_.emplace(key, run).first->second;
 }
 
@@ -820,7 +826,7 @@ void SceneRenderer::DrawText(const Item& item, engine::Text& text) {
                             : base;
             const int pixels = static_cast<int>(std::lround(text.fontSize * first.scale * local));
             if (!utf8.empty() && pixels > 0)
-                if (TextRun* run = Run(utf8, pixels)) {
+                if (TextRun* run = Run(utf8, pixels, end < line.end && end == shownUnits)) {
                     SetMod(run->texture, color);
                     const float h = static_cast<float>(run->height);
                     // Each run sits on the line's bottom, centred in a line of its own size.
@@ -853,7 +859,10 @@ void SceneRenderer::DrawEffects(const EffectState& effects) {
             void* pixels = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(frameCopy_, nullptr, &pixels, &pitch) == 0) {
-                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
+                // The frame's own size: the window's back buffer may be larger for a frame while it
+                // is being resized.
+                const SDL_Rect frame{0, 0, width_, height_};
+                SDL_RenderReadPixels(renderer_, &frame, SDL_PIXELFORMAT_ARGB8888, pixels, pitch);
                 SDL_UnlockTexture(frameCopy_);
             }
         }
@@ -1134,15 +1143,35 @@ void SceneRenderer::Sweep() {
             ++it;
         }
     }
-    if (runs_.size() > kMaxRuns || frame_ % 60 == 0)
-        for (auto it = runs_.begin(); it != runs_.end();) {
-            if (frame_ - it->second.lastUsed > kKeepFrames || runs_.size() > kMaxRuns) {
-                SDL_DestroyTexture(it->second.texture);
-                it = runs_.erase(it);
-            } else {
-                ++it;
-            }
+    // A revealing line draws a longer part of itself every frame: each part is kept only while
+    // drawn, else a line's reveal would hold a picture of every one of its beginnings.
+    const bool overBudget = runBytes_ > kMaxRunBytes;
+    const bool sweepAll = runs_.size() > kMaxRuns || frame_ % 60 == 0;
+    for (auto it = runs_.begin(); it != runs_.end();) {
+        const TextRun& run = it->second;
+        const bool unused = run.lastUsed != frame_;
+        if ((run.transient && unused) ||
+            (sweepAll && (frame_ - run.lastUsed > kKeepFrames || runs_.size() > kMaxRuns))) {
+            SDL_DestroyTexture(run.texture);
+            runBytes_ -= run.bytes;
+            it = runs_.erase(it);
+        } else {
+            ++it;
         }
+    }
+    if (overBudget && runBytes_ > kMaxRunBytes) {
+        std::vector<std::pair<std::uint64_t, std::string>> idle;
+        for (const auto& [key, run] : runs_)
+            if (run.lastUsed != frame_) idle.emplace_back(run.lastUsed, key);
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [used, key] : idle) {
+            if (runBytes_ <= kMaxRunBytes) break;
+            const auto it = runs_.find(key);
+            SDL_DestroyTexture(it->second.texture);
+            runBytes_ -= it->second.bytes;
+            runs_.erase(it);
+        }
+    }
 }
 
 }  // namespace veyra::desktop

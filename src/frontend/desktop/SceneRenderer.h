@@ -65,6 +65,9 @@ public:
 
     [[nodiscard]] std::size_t cachedTextures() const { return textures_.size(); }
     [[nodiscard]] std::size_t uploads() const { return uploads_; }
+    // The text runs kept, and the pixels they hold.
+    [[nodiscard]] std::size_t cachedRuns() const { return runs_.size(); }
+    [[nodiscard]] std::size_t cachedRunBytes() const { return runBytes_; }
 
 private:
     struct Item {
@@ -110,6 +113,10 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+        // Only ever drawn as the shown part of a line still revealing: the next frame shows a
+        // longer part, so it goes as soon as a frame does not draw it.
+        bool transient = false;
     };
 
     void Collect(engine::GameObject& object, const struct WalkState& above, std::vector<Item>& out) const;
@@ -136,7 +143,7 @@ private:
                                                                const std::string& locale);
     // The picture of an inline <sprite…> tag (images/UI/TextSprites/<index or name>.png), or null.
     [[nodiscard]] std::shared_ptr<engine::Texture> InlinePicture(std::string_view tag);
-    [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels);
+    [[nodiscard]] TextRun* Run(const std::string& utf8, int pixels, bool transient);
     void Sweep();
 
     SDL_Renderer* renderer_;
@@ -152,6 +159,7 @@ private:
     std::shared_ptr<engine::Texture> blank_;  // what a dissolving colour block dissolves
     std::unordered_map<std::string, std::shared_ptr<engine::Texture>> pictures_;
     std::unordered_map<std::string, TextRun> runs_;
+    std::size_t runBytes_ = 0;
     SDL_Texture* bloom_ = nullptr;
     SDL_Texture* frameCopy_ = nullptr;
     int frameCopyWidth_ = 0;

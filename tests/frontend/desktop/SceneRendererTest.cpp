@@ -12,6 +12,7 @@
 #include "frontend/desktop/SceneRenderer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
+#include "platform/script/printers/RevealableText.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
@@ -416,6 +417,30 @@ TEST_F(SceneRendererTest, AnUnchangedFrameIsNotDrawnAgain) {
     image.color = {0, 1, 0, 1};
     Step();
     EXPECT_EQ(window().framesDrawn(), drawn + 1);
+}
+
+TEST_F(SceneRendererTest, ARevealingLineKeepsOnlyThePartItShows) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& label = Place(world(), canvas, "Line", 20, 150, 600, 60);
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 32;
+    auto& reveal = label.AddComponent<engine::RevealableText>();
+    reveal.SetText("The rain had not stopped for three days, and nobody expected it to.");
+    const int characters = reveal.CharacterCount();
+    ASSERT_GT(characters, 40);
+    for (int shown = 1; shown <= characters; ++shown) {
+        reveal.SetRevealProgress(static_cast<float>(shown) / static_cast<float>(characters));
+        ASSERT_TRUE(DrawFrame());
+        EXPECT_LE(window().scene().cachedRuns(), 2u) << "after " << shown << " characters";
+    }
+    const std::size_t whole = window().scene().cachedRunBytes();
+    const auto frame = DrawFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(window().scene().cachedRunBytes(), whole) << "the finished line stays cached";
+    int lit = 0;
+    for (int x = 20; x < 620; ++x)
+        for (int y = 150; y < 210; ++y) lit += PixelFromTop(*frame, x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 200) << "the finished line is drawn";
 }
 
 }  // namespace
