@@ -1,5 +1,6 @@
 #include "platform/core/JsonReader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/JsonTree.h"
@@ -7,13 +8,9 @@
 namespace engine {
 
 bool JsonReader::TryParse(std::string_view text, nlohmann::json& out, std::size_t maxDepth) {
-    // A deeper limit than the shared parser's needs a parser of its own.
-    simdjson::dom::parser own;
-    const bool deep = maxDepth + 1 > JsonTree::kParserDepth;
-    if (deep && own.allocate(text.size(), maxDepth + 1) != simdjson::SUCCESS) return false;
+    JsonTree::ParserFor parser(text.size(), std::max(maxDepth + 1, JsonTree::kParserDepth));
     simdjson::dom::element document;
-    if ((deep ? own : JsonTree::Parser()).parse(text.data(), text.size()).get(document) != simdjson::SUCCESS)
-        return false;
+    if (parser->parse(text.data(), text.size()).get(document) != simdjson::SUCCESS) return false;
     JsonTree::Builder<nlohmann::json> builder(maxDepth);
     if (!builder.Build(document, out)) return false;
     if (builder.SawZero() && JsonTree::TextHasMinusZero(text)) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <simdjson.h>
 #include <string>
 #include <string_view>
@@ -21,21 +22,40 @@
 
 namespace engine::JsonTree {
 
-// One parser a thread, its buffers kept between texts. simdjson counts every value's depth with
-// the outermost value at 1; this limit refuses a value inside 513 containers, and
-// kContainerLimit below lets a reader stop at fewer containers while it walks.
+// simdjson counts every value's depth with the outermost value at 1: this limit refuses a value
+// inside 513 containers (the Builder's container limit lets a reader stop at fewer).
 inline constexpr std::size_t kParserDepth = 513;
 
-[[nodiscard]] inline simdjson::dom::parser& Parser() {
-    thread_local simdjson::dom::parser parser = [] {
-        simdjson::dom::parser made;
-        if (made.allocate(0, kParserDepth) != simdjson::SUCCESS) {
-            // Nothing lost: the parse that needs the memory reports it.
-        }
-        return made;
-    }();
-    return parser;
-}
+// A parser for one text. simdjson's parser holds about 15 bytes for every byte of the largest text
+// it has read (its tape is sized for a text of nothing but brackets), so texts up to
+// kSharedParserLimit (every content file) share one parser a thread, its buffers kept between
+// texts, and each bigger one (a save) gets a parser of its own, freed when the text is read.
+class ParserFor {
+public:
+    static constexpr std::size_t kSharedParserLimit = 256 * 1024;
+
+    explicit ParserFor(std::size_t textSize, std::size_t maxDepth = kParserDepth) {
+        if (textSize <= kSharedParserLimit && maxDepth == kParserDepth) return;
+        own_.emplace();
+        // A failed allocation shows at the parse, as a refused text.
+        [[maybe_unused]] const simdjson::error_code allocated = own_->allocate(textSize, maxDepth);
+    }
+
+    [[nodiscard]] simdjson::dom::parser& operator*() { return own_ ? *own_ : Shared(); }
+    [[nodiscard]] simdjson::dom::parser* operator->() { return &**this; }
+
+private:
+    static simdjson::dom::parser& Shared() {
+        thread_local simdjson::dom::parser parser = [] {
+            simdjson::dom::parser made;
+            [[maybe_unused]] const simdjson::error_code allocated = made.allocate(0, kParserDepth);
+            return made;
+        }();
+        return parser;
+    }
+
+    std::optional<simdjson::dom::parser> own_;
+};
 
 // True when the text has a "-0" that is a whole number token (outside a string or not: a false
 // alarm only costs the slower road).

@@ -276,8 +276,9 @@ std::string Where(const ParseError& e) { return "byte " + std::to_string(e.offse
 // built.
 template <typename FromTape, typename FromTree>
 std::optional<Json> Read(std::string_view text, std::string* error, FromTape fromTape, FromTree fromTree) {
+    JsonTree::ParserFor parser(text.size());
     simdjson::dom::element tape;
-    if (JsonTree::Parser().parse(text.data(), text.size()).get(tape) == simdjson::SUCCESS) {
+    if (parser->parse(text.data(), text.size()).get(tape) == simdjson::SUCCESS) {
         JsonTree::Builder<Json> builder;
         Json result = fromTape(tape, builder);
         if (!builder.SawZero() || !JsonTree::TextHasMinusZero(text)) return result;
