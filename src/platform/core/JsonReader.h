@@ -1,11 +1,12 @@
 #pragma once
-// The reader of JSON texts from the content (scenes, fonts' metrics, the game's configuration),
-// read at every start and every lint.
+// A quick reader for well-formed JSON texts from the content (scenes, fonts' metrics, the game's
+// configuration), read at every start and every lint.
 //
 // nlohmann's parser walks a text one character at a time through its lexer's token buffer and a
-// SAX layer; for the demo's scene files that was a third of a boot. This reader lets simdjson check
-// the text and builds the same nlohmann::json tree from its document (platform/core/JsonTree.h):
-// the same value types, the same strings, the last of a repeated key kept.
+// SAX layer; for the demo's scene files that was a third of a boot. This reader builds the same
+// nlohmann::json tree straight from the bytes: the same value types (a non-negative integer is
+// unsigned, a negative one signed, anything with a fraction or exponent a double), the same strings
+// (escapes, surrogate pairs, UTF-8 checked by the same rules), the last of a repeated key kept.
 //
 // It only ever answers for texts it is sure of. Anything unusual — a syntax error, a byte-order
 // mark, bad UTF-8, a number too large for 64 bits or out of a double's range, nesting deeper than

@@ -52,7 +52,6 @@ TEST(JsonReader, ReadsWellFormedTextsAsNlohmannDoes) {
         R"({"objects": [{"name": "Panel", "active": false, "rect": {"sizeDelta": [960, 540.5]}}]})",
         "  [1, -2, 0, -0, 18446744073, -9223372036, 123456789012345678, -123456789012345678]\n",
         "[0.5, -0.0, 1e3, 1E-3, 2.5e+2, 1.7976931348623157e308, 4.9e-324, 0.1, 3.14159265358979323846]",
-        "[1e-400, -1e-400]",  // too small for a double: 0, as nlohmann reads it
         "-0",
         R"({"minus zero": -0, "zero": 0, "text": "-0"})",
         R"(["", "plain", "tab\tand\nnewline", "\"\\\/\b\f\r", "\u00e9\u4e2d\uD83D\uDE00", "\u0000nul"])",
@@ -119,7 +118,8 @@ TEST(JsonReader, LeavesEverythingUnusualToNlohmann) {
         "\xEF\xBB\xBF{}",                               // a byte-order mark: nlohmann skips it
         "[1234567890123456789, 99999999999999999999]",  // past 18 digits: nlohmann places them
         "[1e400]",
-        "[-1e400]",  // out of a double's range
+        "[-1e400]",
+        "[1e-400]",  // out of a double's range
         "// comment\n{}",
         std::string("[1]\0", 4),
         std::string("\"a\0b\"", 5),

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/core/JsonTree.h"
+#include "platform/script/state/SaveJsonTree.h"
 
 namespace engine {
 
@@ -279,7 +279,7 @@ std::optional<Json> Read(std::string_view text, std::string* error, FromTape fro
     JsonTree::ParserFor parser(text.size());
     simdjson::dom::element tape;
     if (parser->parse(text.data(), text.size()).get(tape) == simdjson::SUCCESS) {
-        JsonTree::Builder<Json> builder;
+        JsonTree::Builder builder;
         Json result = fromTape(tape, builder);
         if (!builder.SawZero() || !JsonTree::TextHasMinusZero(text)) return result;
         return fromTree(Json::parse(text));
@@ -313,9 +313,9 @@ bool Named(std::span<const std::string_view> names, std::string_view key) {
 std::optional<StateMap::Json> ReadSaveJson(std::string_view text, std::string* error) {
     return Read(
         text, error,
-        [](simdjson::dom::element tape, JsonTree::Builder<Json>& builder) {
+        [](simdjson::dom::element tape, JsonTree::Builder& builder) {
             Json tree;
-            (void)builder.Build(tape, tree);  // the parser's depth limit is the reader's
+            builder.Build(tape, tree);
             return tree;
         },
         [](Json&& tree) { return std::move(tree); });
@@ -323,15 +323,15 @@ std::optional<StateMap::Json> ReadSaveJson(std::string_view text, std::string* e
 
 std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text, std::span<const std::string_view> built,
                                                   std::string* error, std::span<const std::string_view> keyed) {
-    const auto fromTape = [&](simdjson::dom::element tape, JsonTree::Builder<Json>& builder) {
+    const auto fromTape = [&](simdjson::dom::element tape, JsonTree::Builder& builder) {
         if (tape.type() != simdjson::dom::element_type::OBJECT) return builder.Empty(tape);
         Json result(Json::value_t::object);
-        JsonTree::Builder<Json>::Members members(result);
+        JsonTree::Builder::Members members(result);
         const simdjson::dom::object object = tape.get_object().value_unsafe();
         for (const auto field : object) {
             Json& slot = members.Slot(field.key);
             if (Named(built, field.key))
-                (void)builder.Build(field.value, slot);
+                builder.Build(field.value, slot);
             else
                 slot = Named(keyed, field.key) ? builder.Keys(field.value) : builder.Empty(field.value);
         }
