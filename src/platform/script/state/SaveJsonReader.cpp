@@ -276,9 +276,8 @@ std::string Where(const ParseError& e) { return "byte " + std::to_string(e.offse
 // built.
 template <typename FromTape, typename FromTree>
 std::optional<Json> Read(std::string_view text, std::string* error, FromTape fromTape, FromTree fromTree) {
-    JsonTree::ParserFor parser(text.size());
     simdjson::dom::element tape;
-    if (parser->parse(text.data(), text.size()).get(tape) == simdjson::SUCCESS) {
+    if (JsonTree::ParserFor(text.size()).parse(text.data(), text.size()).get(tape) == simdjson::SUCCESS) {
         JsonTree::Builder builder;
         Json result = fromTape(tape, builder);
         if (!builder.SawZero() || !JsonTree::TextHasMinusZero(text)) return result;

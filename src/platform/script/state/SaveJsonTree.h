@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <simdjson.h>
 #include <string>
 #include <string_view>
@@ -28,37 +27,21 @@ namespace engine::JsonTree {
 // inside 513 containers.
 inline constexpr std::size_t kParserDepth = 513;
 
-// A parser for one text. simdjson's parser holds about 15 bytes for every byte of the largest text
-// it has read (its tape is sized for a text of nothing but brackets; only what a text uses is ever
-// touched), so texts up to kSharedParserLimit (a save of a long game) share one parser a thread,
-// its buffers kept between texts, and each bigger one (a cloud package's) gets a parser of its
-// own, freed when the text is read.
-class ParserFor {
-public:
-    static constexpr std::size_t kSharedParserLimit = 2 * 1024 * 1024;
-
-    explicit ParserFor(std::size_t textSize) {
-        if (textSize <= kSharedParserLimit) return;
-        own_.emplace();
+// The thread's parser, ready for a text of `textSize` bytes. simdjson's parser holds about 15 bytes
+// for every byte of the largest text it has read (its tape is sized for a text of nothing but
+// brackets; only what a text uses is ever touched), and fresh memory costs a page fault a page, so
+// the parser keeps its buffers between texts: up to kKeptCapacity always (a save of a long game),
+// beyond that until the thread next reads a text that fits in it, so a run of large texts (a cloud
+// package's) reuses one set of buffers and an ordinary save afterwards gives them back.
+[[nodiscard]] inline simdjson::dom::parser& ParserFor(std::size_t textSize) {
+    static constexpr std::size_t kKeptCapacity = 2 * 1024 * 1024;
+    thread_local simdjson::dom::parser parser;
+    if (parser.max_depth() != kParserDepth || (textSize <= kKeptCapacity && parser.capacity() > kKeptCapacity)) {
         // A failed allocation shows at the parse, as a refused text.
-        [[maybe_unused]] const simdjson::error_code allocated = own_->allocate(textSize, kParserDepth);
+        [[maybe_unused]] const simdjson::error_code allocated = parser.allocate(textSize, kParserDepth);
     }
-
-    [[nodiscard]] simdjson::dom::parser& operator*() { return own_ ? *own_ : Shared(); }
-    [[nodiscard]] simdjson::dom::parser* operator->() { return &**this; }
-
-private:
-    static simdjson::dom::parser& Shared() {
-        thread_local simdjson::dom::parser parser = [] {
-            simdjson::dom::parser made;
-            [[maybe_unused]] const simdjson::error_code allocated = made.allocate(0, kParserDepth);
-            return made;
-        }();
-        return parser;
-    }
-
-    std::optional<simdjson::dom::parser> own_;
-};
+    return parser;
+}
 
 // True when the text has a "-0" that is a whole number token (outside a string or not: a false
 // alarm only costs the slower road).
