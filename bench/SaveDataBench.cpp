@@ -17,7 +17,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "saves/JsonSyntax.h"
+#include "platform/script/state/SaveJsonReader.h"
 #include "saves/SaveData.h"
 
 namespace {
@@ -198,9 +198,10 @@ BENCHMARK(BM_ReassembleAndRestore)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// A restore's check of one text: read whole, nothing built.
 void BM_CheckJson(benchmark::State& state) {
     const std::string text = SaveText(10 * kMiB, 4);
-    for (auto _ : state) benchmark::DoNotOptimize(veyra::JsonSyntax::IsValid(text));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::ReadSaveJsonOutline(text, {}));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_CheckJson)->Unit(benchmark::kMillisecond);

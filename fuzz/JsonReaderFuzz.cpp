@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Only texts within the depth limit get here, so nlohmann's recursion is bounded too.
     const auto full = nlohmann::json::parse(text, nullptr, false);
     if (full.is_discarded()) fuzz::Broken("the quick reader read a text nlohmann refuses");
-    if (quick.dump() != full.dump())
+    if (!fuzz::SameTree(quick, full))
         fuzz::Broken("the quick reader read another tree than nlohmann: " + quick.dump() + " vs " + full.dump());
     return 0;
 }

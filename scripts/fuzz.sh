@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a number of seconds: scripts/fuzz.sh TARGET SECONDS
 #   TARGET   cloud_restore, save_text, save_repair, preferences, script, scene, managed_text,
-#            bridge_answer, input_script, json_reader, game_config (fuzz/<Name>Fuzz.cpp; "list" prints them)
+#            bridge_answer, input_script, json_reader, save_json_reader, game_config (fuzz/<Name>Fuzz.cpp;
+#            "list" prints them)
 # Builds the `fuzz` preset first (clang 14). The seed corpus in fuzz/corpus/TARGET is read and left
 # as it is; what the run finds goes to build/fuzz/corpus/TARGET, a crash or leak to
 # build/fuzz/artifacts/TARGET/. The exit status is libFuzzer's: 0 when nothing was found.

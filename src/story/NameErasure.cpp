@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/script/CustomVariableManager.h"
 #include "platform/script/ResourceLoader.h"
@@ -66,7 +67,7 @@ std::string NameErasure::EraseMorwenInScript(std::string text) {
 
 engine::Expected<std::vector<HeroineNameForm>> NameErasure::ParseForms(std::string_view text,
                                                                        const std::string& label) {
-    const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    const auto json = engine::JsonReader::ParseOrDiscarded(text);
     if (!json.is_object() || !json.contains("forms") || !json["forms"].is_array())
         return engine::Fail(label + ": /forms must be a list of name forms");
     std::vector<HeroineNameForm> forms;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/core/JsonReader.h"
 #include "platform/script/EngineConfiguration.h"
 #include "platform/script/ResourceLoader.h"
 #include "platform/script/localization/ManagedTextDocument.h"
@@ -183,7 +184,7 @@ std::vector<SceneDiagnostic> LintManagedTexts(const std::string& contentPath) {
     engine::ResourceLoader scenes(contentPath, "scenes", {".json"});
     for (const auto& name : scenes.Locate("")) {
         // A file that does not parse is the scene checker's to report.
-        const auto scene = nlohmann::json::parse(TextOf(scenes.LoadBytes(name)), nullptr, false);
+        const auto scene = engine::JsonReader::ParseOrDiscarded(TextOf(scenes.LoadBytes(name)));
         if (scene.is_discarded() || !scene.is_object()) continue;
         LintScene("scenes/" + name + ".json", scene, texts, out);
     }

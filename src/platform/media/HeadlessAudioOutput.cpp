@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonDepth.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -128,7 +129,7 @@ std::optional<double> StandInLength(const std::vector<std::uint8_t>& bytes, std:
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const std::string tooDeep = JsonDepthProblem(text); !tooDeep.empty())
         return damaged = "it is " + tooDeep, std::nullopt;
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto json = JsonReader::ParseOrDiscarded(text);
     if (json.is_discarded()) return damaged = "it is not valid JSON", std::nullopt;
     const auto it = json.is_object() ? json.find("seconds") : json.end();
     if (!json.is_object() || it == json.end() || !it->is_number())

@@ -52,6 +52,8 @@ TEST(JsonReader, ReadsWellFormedTextsAsNlohmannDoes) {
         R"({"objects": [{"name": "Panel", "active": false, "rect": {"sizeDelta": [960, 540.5]}}]})",
         "  [1, -2, 0, -0, 18446744073, -9223372036, 123456789012345678, -123456789012345678]\n",
         "[0.5, -0.0, 1e3, 1E-3, 2.5e+2, 1.7976931348623157e308, 4.9e-324, 0.1, 3.14159265358979323846]",
+        "-0",
+        R"({"minus zero": -0, "zero": 0, "text": "-0"})",
         R"(["", "plain", "tab\tand\nnewline", "\"\\\/\b\f\r", "\u00e9\u4e2d\uD83D\uDE00", "\u0000nul"])",
         "[\"Chinese 中文 text\", \"emoji \xF0\x9F\x98\x80\", \"\xE2\x80\x94 dash\", \"\xC3\xA9\"]",
         R"({"a": 1, "b": {"c": [true, false, null]}, "a": 2})",  // the last of a repeated key wins

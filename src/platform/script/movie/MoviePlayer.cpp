@@ -5,6 +5,7 @@
 
 #include "platform/async/FrameWait.h"
 #include "platform/core/Component.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/media/HeadlessMovieBackEnd.h"
@@ -75,7 +76,8 @@ std::optional<MovieDescription> MoviePlayer::Describe(const std::string& movieNa
     const auto bytes = movies_.LoadBytes(movieName);
     if (!bytes) return std::nullopt;
     const std::string where = "Movie '" + movieName + "': " + file->string();
-    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const auto json =
+        JsonReader::ParseOrDiscarded(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!json.is_object()) {
         Log::Error(where + " is not a JSON object");
         return std::nullopt;

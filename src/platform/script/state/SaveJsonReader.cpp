@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <type_traits>
-#include <unordered_map>
 
-#include "platform/core/Utf8.h"
+#include "platform/script/state/SaveJsonTree.h"
 
 namespace engine {
 
@@ -14,75 +12,35 @@ namespace {
 
 using Json = StateMap::Json;
 
-// Deeper nesting than any save has is refused instead of risking the stack.
-constexpr int maxDepth = 512;
-// Objects up to this many members find duplicate keys by scanning; bigger ones use an index.
-constexpr std::size_t linearKeyLimit = 16;
+// Deeper nesting than any save has is refused instead of risking the stack: a value inside more
+// containers than this. simdjson's parser refuses the same texts (JsonTree::kParserDepth).
+constexpr std::size_t maxDepth = 512;
+static_assert(JsonTree::kParserDepth == maxDepth + 1);
 
 struct ParseError {
     std::size_t offset;
     const char* what;
 };
 
-// What a value read without building it leaves: its type.
-using Kind = Json::value_t;
-template <bool Build>
-using Out = std::conditional_t<Build, Json, Kind>;
-
-class Reader {
+// Says where and why a text that simdjson refused is broken, in the words save errors have always
+// used ("byte 12: expected ':'"), or that it is a text simdjson does not take but JSON allows (an
+// integer past 64 bits, which reads as a double). It runs only on refused texts, so it never
+// builds anything.
+class Diagnosis {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Diagnosis(std::string_view text) : text_(text) {}
 
-    Json Document() {
-        SkipSpace();
-        Json value = Value<true>(0);
-        SkipSpace();
-        if (at_ != text_.size()) Fail("unexpected text after the value");
-        return value;
-    }
-
-    // The same checks as Document, but only the top-level members named in `built` are built; every
-    // other value is checked and stands in the result as an empty value of its type (the last of
-    // duplicate members winning, as in Document).
-    // Members named in `keyed` that are objects keep their member names, each with an empty value
-    // of its type.
-    Json Outline(std::span<const std::string_view> built, std::span<const std::string_view> keyed) {
-        SkipSpace();
-        Json result;
-        if (Peek() != '{') {
-            result = Json(Value<false>(0));
-        } else {
-            ++at_;
-            result = Json(Json::value_t::object);
+    // The first problem, nullopt when the text is well-formed.
+    std::optional<ParseError> Run() {
+        try {
             SkipSpace();
-            if (Peek() == '}') {
-                ++at_;
-            } else {
-                for (;;) {
-                    SkipSpace();
-                    if (Peek() != '"') Fail("expected a member name");
-                    std::string key = String<true>();
-                    SkipSpace();
-                    if (Peek() != ':') Fail("expected ':'");
-                    ++at_;
-                    SkipSpace();
-                    const bool build = std::find(built.begin(), built.end(), std::string_view(key)) != built.end();
-                    const bool keys = std::find(keyed.begin(), keyed.end(), std::string_view(key)) != keyed.end();
-                    result[key] = build ? Value<true>(1) : keys ? Keys(1) : Json(Value<false>(1));
-                    SkipSpace();
-                    const char c = Peek();
-                    ++at_;
-                    if (c == '}') break;
-                    if (c != ',') {
-                        --at_;
-                        Fail("expected ',' or '}'");
-                    }
-                }
-            }
+            Value(0);
+            SkipSpace();
+            if (at_ != text_.size()) Fail("unexpected text after the value");
+        } catch (const ParseError& e) {
+            return e;
         }
-        SkipSpace();
-        if (at_ != text_.size()) Fail("unexpected text after the value");
-        return result;
+        return std::nullopt;
     }
 
 private:
@@ -104,197 +62,97 @@ private:
         at_ += word.size();
     }
 
-    template <bool Build>
-    Out<Build> Value(int depth) {
+    void Value(std::size_t depth) {
         if (depth > maxDepth) Fail("nesting is too deep");
         switch (Peek()) {
-            case '{': return Object<Build>(depth);
-            case '[': return Array<Build>(depth);
-            case '"':
-                if constexpr (Build)
-                    return Json(String<true>());
-                else
-                    return (String<false>(), Kind::string);
-            case 't':
-            case 'f': {
-                const bool value = Peek() == 't';
-                Expect(value ? "true" : "false");
-                if constexpr (Build)
-                    return Json(value);
-                else
-                    return Kind::boolean;
-            }
-            case 'n': Expect("null"); return Out<Build>(Kind::null);
-            default: return Number<Build>();
+            case '{': Container(depth, '}'); return;
+            case '[': Container(depth, ']'); return;
+            case '"': String(); return;
+            case 't': Expect("true"); return;
+            case 'f': Expect("false"); return;
+            case 'n': Expect("null"); return;
+            default: Number(); return;
         }
     }
 
-    template <bool Build>
-    Out<Build> Object(int depth) {
-        Out<Build> json(Kind::object);
-        [[maybe_unused]] Json::object_t* members = nullptr;
-        if constexpr (Build) members = &json.template get_ref<Json::object_t&>();
-        std::unordered_map<std::string, std::size_t> index;
-        Members<Build>([&](auto key) {
-            auto value = Value<Build>(depth + 1);
-            if constexpr (Build) Add(*members, index, std::move(key), std::move(value));
-        });
-        return json;
-    }
-
-    // An object's member names, each value checked and left as an empty value of its type; any
-    // other value as Value<false> leaves it.
-    Json Keys(int depth) {
-        if (Peek() != '{') return Json(Value<false>(depth));
-        if (depth > maxDepth) Fail("nesting is too deep");
-        Json json(Kind::object);
-        auto& members = json.get_ref<Json::object_t&>();
-        std::unordered_map<std::string, std::size_t> index;
-        Members<true>([&](std::string key) { Add(members, index, std::move(key), Json(Value<false>(depth + 1))); });
-        return json;
-    }
-
-    // At the opening brace: reads the members up to the closing one, handing each member's name to
-    // `member` with the reader at its value.
-    template <bool Build, typename Member>
-    void Members(Member&& member) {
+    // At the opening brace or bracket.
+    void Container(std::size_t depth, char close) {
+        const bool object = close == '}';
         ++at_;
         SkipSpace();
-        if (Peek() == '}') {
+        if (Peek() == close) {
             ++at_;
             return;
         }
         for (;;) {
             SkipSpace();
-            if (Peek() != '"') Fail("expected a member name");
-            auto key = String<Build>();
-            SkipSpace();
-            if (Peek() != ':') Fail("expected ':'");
-            ++at_;
-            SkipSpace();
-            member(std::move(key));
+            if (object) {
+                if (Peek() != '"') Fail("expected a member name");
+                String();
+                SkipSpace();
+                if (Peek() != ':') Fail("expected ':'");
+                ++at_;
+                SkipSpace();
+            }
+            Value(depth + 1);
             SkipSpace();
             const char c = Peek();
             ++at_;
-            if (c == '}') return;
+            if (c == close) return;
             if (c != ',') {
                 --at_;
-                Fail("expected ',' or '}'");
+                Fail(object ? "expected ',' or '}'" : "expected ',' or ']'");
             }
         }
     }
-
-    static void Add(Json::object_t& object, std::unordered_map<std::string, std::size_t>& index, std::string key,
-                    Json value) {
-        // The plain vector underneath: the map's own insert looks the key up again.
-        auto& members = static_cast<Json::object_t::Container&>(object);
-        if (members.size() < linearKeyLimit) {
-            for (auto& member : members)
-                if (member.first == key) {
-                    member.second = std::move(value);
-                    return;
-                }
-        } else {
-            if (index.empty())
-                for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
-            const auto [it, added] = index.emplace(key, members.size());
-            if (!added) {
-                members[it->second].second = std::move(value);
-                return;
-            }
-        }
-        members.emplace_back(std::move(key), std::move(value));
-    }
-
-    template <bool Build>
-    Out<Build> Array(int depth) {
-        ++at_;
-        Out<Build> json(Kind::array);
-        SkipSpace();
-        if (Peek() == ']') {
-            ++at_;
-            return json;
-        }
-        for (;;) {
-            SkipSpace();
-            if constexpr (Build)
-                json.template get_ref<Json::array_t&>().push_back(Value<true>(depth + 1));
-            else
-                Value<false>(depth + 1);
-            SkipSpace();
-            const char c = Peek();
-            ++at_;
-            if (c == ']') return json;
-            if (c != ',') {
-                --at_;
-                Fail("expected ',' or ']'");
-            }
-        }
-    }
-
-    // Collects a string's text, or only checks it.
-    struct NoText {
-        void append(const char*, std::size_t) {}
-        NoText& operator+=(char) { return *this; }
-    };
-    template <bool Build>
-    using Text = std::conditional_t<Build, std::string, NoText>;
 
     // At the opening quote.
-    template <bool Build>
-    Text<Build> String() {
+    void String() {
         ++at_;
-        Text<Build> out;
         for (;;) {
-            // Copy the run of plain characters up to the next quote, escape or non-ASCII byte.
-            const std::size_t start = at_;
             while (!AtEnd()) {
                 const auto c = static_cast<unsigned char>(text_[at_]);
                 if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
                 ++at_;
             }
-            out.append(text_.data() + start, at_ - start);
             if (AtEnd()) Fail("unterminated string");
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == '"') {
                 ++at_;
-                return out;
+                return;
             }
             if (c < 0x20) Fail("control character in a string");
             if (c == '\\')
-                Escape(out);
+                Escape();
             else
-                Utf8Sequence(out);
+                Utf8Sequence();
         }
     }
 
-    template <typename T>
-    void Escape(T& out) {
+    void Escape() {
         ++at_;
         const char c = Peek();
         ++at_;
         switch (c) {
-            case '"': out += '"'; return;
-            case '\\': out += '\\'; return;
-            case '/': out += '/'; return;
-            case 'b': out += '\b'; return;
-            case 'f': out += '\f'; return;
-            case 'n': out += '\n'; return;
-            case 'r': out += '\r'; return;
-            case 't': out += '\t'; return;
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't': return;
             case 'u': break;
             default: --at_; Fail("invalid escape");
         }
-        std::uint32_t code = Hex4();
+        const std::uint32_t code = Hex4();
         if (code >= 0xDC00 && code <= 0xDFFF) Fail("unpaired low surrogate");
         if (code >= 0xD800 && code <= 0xDBFF) {
             if (text_.substr(at_, 2) != "\\u") Fail("unpaired high surrogate");
             at_ += 2;
             const std::uint32_t low = Hex4();
             if (low < 0xDC00 || low > 0xDFFF) Fail("unpaired high surrogate");
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        AppendUtf8(out, code);
     }
 
     std::uint32_t Hex4() {
@@ -315,12 +173,8 @@ private:
         return code;
     }
 
-    static void AppendUtf8(NoText&, std::uint32_t) {}
-    static void AppendUtf8(std::string& out, std::uint32_t code) { Utf8::Append(out, code); }
-
     // One multi-byte UTF-8 character, checked (no overlong forms, surrogates or values past U+10FFFF).
-    template <typename T>
-    void Utf8Sequence(T& out) {
+    void Utf8Sequence() {
         const auto lead = static_cast<unsigned char>(text_[at_]);
         std::size_t length = 0;
         unsigned char low = 0x80;
@@ -343,12 +197,10 @@ private:
             const auto c = static_cast<unsigned char>(text_[at_ + i]);
             if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) Fail("invalid UTF-8");
         }
-        out.append(text_.data() + at_, length);
         at_ += length;
     }
 
-    template <bool Build>
-    Out<Build> Number() {
+    void Number() {
         const std::size_t start = at_;
         auto digits = [&] {
             const std::size_t from = at_;
@@ -363,73 +215,135 @@ private:
             at_ = start;
             Fail(negative ? "invalid number" : "unexpected character");
         }
-        bool integral = true;
         if (Peek() == '.') {
             ++at_;
-            integral = false;
             if (digits() == 0) Fail("invalid number");
         }
         if (Peek() == 'e' || Peek() == 'E') {
             ++at_;
-            integral = false;
             if (Peek() == '+' || Peek() == '-') ++at_;
             if (digits() == 0) Fail("invalid number");
         }
-        const char* first = text_.data() + start;
-        const char* last = text_.data() + at_;
-        if (integral) {
-            if (negative) {
-                std::int64_t value = 0;
-                if (std::from_chars(first, last, value).ec == std::errc()) {
-                    if constexpr (Build)
-                        return Json(value);
-                    else
-                        return Kind::number_integer;
-                }
-            } else {
-                std::uint64_t value = 0;
-                if (std::from_chars(first, last, value).ec == std::errc()) {
-                    if constexpr (Build)
-                        return Json(value);
-                    else
-                        return Kind::number_unsigned;
-                }
-            }
-        }
+        // Whatever the form, a number too large for a double has no place in a save; one too small
+        // for it reads as 0, as simdjson and nlohmann read it.
         double value = 0;
-        if (std::from_chars(first, last, value).ec != std::errc()) {
+        if (std::from_chars(text_.data() + start, text_.data() + at_, value).ec != std::errc() &&
+            TooLarge(text_.substr(start, at_ - start))) {
             at_ = start;
             Fail("number out of range");
         }
-        if constexpr (Build)
-            return Json(value);
-        else
-            return Kind::number_float;
+    }
+
+    // Whether a well-formed number out of a double's range is past its top rather than its bottom:
+    // whether its first significant digit stands left of the decimal point, exponent included.
+    static bool TooLarge(std::string_view number) {
+        const auto digit = [&](std::size_t i) { return i < number.size() && number[i] >= '0' && number[i] <= '9'; };
+        std::size_t i = number.front() == '-' ? 1 : 0;
+        long place = 0;  // where the first significant digit stands: 1 for the units, 0 for tenths
+        bool significant = false;
+        for (; digit(i); ++i) {
+            significant = significant || number[i] != '0';
+            if (significant) ++place;
+        }
+        if (i < number.size() && number[i] == '.')
+            for (++i; digit(i); ++i) {
+                if (significant) continue;
+                if (number[i] == '0')
+                    --place;
+                else
+                    significant = true;
+            }
+        if (!significant) return false;
+        long exponent = 0;
+        if (i < number.size()) {
+            const bool negative = number[++i] == '-';
+            if (number[i] == '+' || number[i] == '-') ++i;
+            for (; digit(i); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000L);
+            if (negative) exponent = -exponent;
+        }
+        return place + exponent > 0;
     }
 
     std::string_view text_;
     std::size_t at_ = 0;
 };
 
+std::string Where(const ParseError& e) { return "byte " + std::to_string(e.offset) + ": " + e.what; }
+
+// Reads a save text: `fromTape` makes the result from simdjson's document, `fromTree` from the tree
+// nlohmann's parser built. That parser reads the few well-formed texts simdjson refuses (an integer
+// past 64 bits) and those whose "-0" the tape cannot tell from 0, to the trees this reader always
+// built.
+template <typename FromTape, typename FromTree>
+std::optional<Json> Read(std::string_view text, std::string* error, FromTape fromTape, FromTree fromTree) {
+    simdjson::dom::element tape;
+    if (JsonTree::ParserFor(text.size()).parse(text.data(), text.size()).get(tape) == simdjson::SUCCESS) {
+        JsonTree::Builder builder;
+        Json result = fromTape(tape, builder);
+        if (!builder.SawZero() || !JsonTree::TextHasMinusZero(text)) return result;
+        return fromTree(Json::parse(text));
+    }
+    if (const auto problem = Diagnosis(text).Run()) {
+        if (error) *error = Where(*problem);
+        return std::nullopt;
+    }
+    Json tree = Json::parse(text, nullptr, false);
+    if (tree.is_discarded()) {
+        if (error) *error = "byte 0: unreadable";
+        return std::nullopt;
+    }
+    return fromTree(std::move(tree));
+}
+
+// A member of an outline from a tree nlohmann built.
+Json Emptied(const Json& value, bool keys) {
+    if (!keys || !value.is_object()) return Json(value.type());
+    Json json(Json::value_t::object);
+    for (const auto& [key, member] : value.items()) json[key] = Json(member.type());
+    return json;
+}
+
+bool Named(std::span<const std::string_view> names, std::string_view key) {
+    return std::find(names.begin(), names.end(), key) != names.end();
+}
+
 }  // namespace
 
 std::optional<StateMap::Json> ReadSaveJson(std::string_view text, std::string* error) {
-    try {
-        return Reader(text).Document();
-    } catch (const ParseError& e) {
-        if (error) *error = "byte " + std::to_string(e.offset) + ": " + e.what;
-        return std::nullopt;
-    }
+    return Read(
+        text, error,
+        [](simdjson::dom::element tape, JsonTree::Builder& builder) {
+            Json tree;
+            builder.Build(tape, tree);
+            return tree;
+        },
+        [](Json&& tree) { return std::move(tree); });
 }
 
 std::optional<StateMap::Json> ReadSaveJsonOutline(std::string_view text, std::span<const std::string_view> built,
                                                   std::string* error, std::span<const std::string_view> keyed) {
-    try {
-        return Reader(text).Outline(built, keyed);
-    } catch (const ParseError& e) {
-        if (error) *error = "byte " + std::to_string(e.offset) + ": " + e.what;
-        return std::nullopt;
-    }
+    const auto fromTape = [&](simdjson::dom::element tape, JsonTree::Builder& builder) {
+        if (tape.type() != simdjson::dom::element_type::OBJECT) return builder.Empty(tape);
+        Json result(Json::value_t::object);
+        JsonTree::Builder::Members members(result);
+        const simdjson::dom::object object = tape.get_object().value_unsafe();
+        for (const auto field : object) {
+            Json& slot = members.Slot(field.key);
+            if (Named(built, field.key))
+                builder.Build(field.value, slot);
+            else
+                slot = Named(keyed, field.key) ? builder.Keys(field.value) : builder.Empty(field.value);
+        }
+        return result;
+    };
+    const auto fromTree = [&](Json&& tree) {
+        if (!tree.is_object()) return Json(tree.type());
+        Json result(Json::value_t::object);
+        for (auto& [key, value] : tree.items())
+            result[key] = Named(built, key) ? std::move(value) : Emptied(value, Named(keyed, key));
+        return result;
+    };
+    return Read(text, error, fromTape, fromTree);
 }
 
 }  // namespace engine

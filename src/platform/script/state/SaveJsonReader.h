@@ -1,10 +1,11 @@
 #pragma once
 // A JSON reader for save texts. Save files are large (a long backlog, many variables) and are read
 // while the player waits at start-up and on every load; the general-purpose parser reads them a
-// character at a time, several times slower than this one, which scans strings in runs. It accepts
-// exactly RFC 8259 JSON (UTF-8, no comments, nothing after the value) and builds the same tree the
-// general parser would: non-negative integers as unsigned, negative ones as signed, anything else
-// as a double, and the last of duplicate keys winning in the place of the first.
+// character at a time. This one lets simdjson check the text and builds the tree from its document
+// (SaveJsonTree.h). It accepts exactly RFC 8259 JSON (UTF-8, no comments, nothing after the value)
+// and builds the same tree the general parser would: non-negative integers as unsigned, negative
+// ones as signed, anything else as a double, and the last of duplicate keys winning in the place of
+// the first. A refused text is reported at the byte where it breaks.
 
 #include <optional>
 #include <span>

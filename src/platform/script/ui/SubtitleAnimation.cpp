@@ -7,6 +7,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/script/ResourceLoader.h"
@@ -25,7 +26,7 @@ bool IsSeconds(const nlohmann::json& v) {
 }  // namespace
 
 Expected<SubtitleClip> SubtitleClip::Parse(std::string_view text, const std::string& name, const std::string& label) {
-    const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    const auto json = JsonReader::ParseOrDiscarded(text);
     if (!json.is_object()) return Fail(label + ": not a JSON object");
     SubtitleClip clip;
     clip.name = name;

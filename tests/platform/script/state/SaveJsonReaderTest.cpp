@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/script/state/GameStateMap.h"
@@ -28,6 +30,10 @@ TEST(SaveJsonReaderTest, AgreesWithTheGeneralParser) {
         R"({"dup":1,"x":2,"dup":3})",
         R"([[[[{"deep":[{}]}]]]])",
         R"({"nested":{"a":{"b":{"c":[true,false,null]}}}})",
+        // "-0" is a signed integer, unlike 0; too small for a double is 0; past 64 bits a double.
+        R"({"minus zero":-0,"zero":0,"text":"-0"})",
+        "[1e-400,-1e-400]",
+        "[99999999999999999999,1]",
     };
     for (const char* text : valid) {
         SCOPED_TRACE(text);
@@ -38,6 +44,11 @@ TEST(SaveJsonReaderTest, AgreesWithTheGeneralParser) {
         EXPECT_EQ(ours->dump(), theirs.dump());
         EXPECT_EQ(ours->type(), theirs.type());
     }
+
+    const auto zeros = ReadSaveJson(R"({"minus zero":-0,"zero":0})");
+    ASSERT_TRUE(zeros);
+    EXPECT_EQ(zeros->at("minus zero").type(), Json::value_t::number_integer);
+    EXPECT_EQ(zeros->at("zero").type(), Json::value_t::number_unsigned);
 
     // Many members: the indexed path keeps order and lets the last duplicate win.
     std::string wide = "{";
@@ -86,6 +97,40 @@ TEST(SaveJsonReaderTest, AgreesWithTheGeneralParser) {
     }
 }
 
+// Broken saves are reported in the words and at the bytes they always were.
+TEST(SaveJsonReaderTest, SaysWhereABrokenTextBreaks) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", "byte 0: unexpected character"},
+        {"\xef\xbb\xbf{}", "byte 0: unexpected character"},
+        {R"({"a" 1})", "byte 5: expected ':'"},
+        {"[1,]", "byte 3: unexpected character"},
+        {R"({"a":1,})", "byte 7: expected a member name"},
+        {"[1 2]", "byte 3: expected ',' or ']'"},
+        {R"({"a":1 "b":2})", "byte 7: expected ',' or '}'"},
+        {"[01]", "byte 2: expected ',' or ']'"},
+        {"[-x]", "byte 1: invalid number"},
+        {R"({"a":tru})", "byte 5: invalid literal"},
+        {R"(["\x"])", "byte 3: invalid escape"},
+        {R"(["\ud800x"])", "byte 8: unpaired high surrogate"},
+        {R"(["\udc00"])", "byte 8: unpaired low surrogate"},
+        {R"(["\u12"])", "byte 7: invalid \\u escape"},
+        {"[\"ab\x01\"]", "byte 4: control character in a string"},
+        {"[\"\xc0\xaf\"]", "byte 2: invalid UTF-8"},
+        {R"({"n":99999999999999999999, "m":1e999})", "byte 31: number out of range"},
+        {"[1] 2", "byte 4: unexpected text after the value"},
+        {"\"open", "byte 5: unterminated string"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(ReadSaveJson(text, &error));
+        EXPECT_EQ(error, expected);
+        std::string outlineError;
+        EXPECT_FALSE(ReadSaveJsonOutline(text, {}, &outlineError));
+        EXPECT_EQ(outlineError, expected);
+    }
+}
+
 TEST(SaveJsonReaderTest, RefusesNestingDeeperThanAnySave) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     std::string error;
@@ -93,6 +138,11 @@ TEST(SaveJsonReaderTest, RefusesNestingDeeperThanAnySave) {
     EXPECT_NE(error.find("too deep"), std::string::npos);
     const std::string fine = std::string(300, '[') + std::string(300, ']');
     EXPECT_TRUE(ReadSaveJson(fine));
+    // The limit itself: 513 containers, as long as nothing stands in the innermost.
+    const std::string deepest = std::string(513, '[') + std::string(513, ']');
+    EXPECT_TRUE(ReadSaveJson(deepest));
+    EXPECT_FALSE(ReadSaveJson(std::string(513, '[') + "1" + std::string(513, ']'), &error));
+    EXPECT_EQ(error, "byte 513: nesting is too deep");
 }
 
 // A restore checks cloud texts without building them: it must refuse exactly what reading them
@@ -136,6 +186,10 @@ TEST(SaveJsonReaderTest, CheckingATextAgreesWithReadingItIntoItsRecord) {
         R"({"serviceStates":{"a":1,}})",
         R"({"serviceStates":{"engine::ScriptPlayer":{}}})",
         R"({"serviceStates":"x","playbackSpot":{}})",
+        // Texts the fast road leaves to the slow one.
+        R"({"playbackSpot":{"scriptName":"A","lineIndex":-0},"saveDateTime":-0})",
+        R"({"serviceStates":{"a":99999999999999999999},"customStates":{"n":99999999999999999999}})",
+        R"({"playbackSpot":{"lineIndex":99999999999999999999}})",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
