@@ -92,13 +92,20 @@ async function tapObject(page, name) {
 // the way is answered with its first option.
 async function readUntil(page, lines, text, taps = 200) {
   const viewport = page.viewport();
-  let answered = lines.filter((line) => line.includes('Choices: ')).length;
+  const count = (part) => lines.filter((line) => line.includes(part)).length;
+  let answered = count('Choices: ');
   for (let i = 0; i < taps; ++i) {
     if (lines.some((line) => line.includes(text))) return;
-    if (lines.filter((line) => line.includes('Choices: ')).length > answered) {
-      answered++;
+    if (count('Choices: ') > answered) {
+      // On a busy machine a tap can come before the buttons take touches: tap again until the
+      // story moves on (a panel goes or a line is printed), rather than read on past the choice.
+      const moved = count('Panel hidden: ') + count('Printed: ');
       await new Promise((resolve) => setTimeout(resolve, 300));
       await tapObject(page, 'choice 1');
+      const end = Date.now() + 3000;
+      while (Date.now() < end && count('Panel hidden: ') + count('Printed: ') === moved)
+        await new Promise((resolve) => setTimeout(resolve, 30));
+      if (count('Panel hidden: ') + count('Printed: ') > moved) answered++;
       continue;
     }
     const printed = lines.filter((line) => line.includes('Printed: ')).length;
