@@ -377,7 +377,7 @@ double DesktopWindow::FrameSeconds(double fixedSeconds) {
 
 bool DesktopWindow::Present() {
     const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
-    if (!dirty_ && digest == lastDigest_ && frame_) {
+    if (!dirty_ && digest == lastDigest_ && framesDrawn_ > 0) {
         ++unchangedFrames_;
         return false;
     }
@@ -385,7 +385,7 @@ bool DesktopWindow::Present() {
     // A scripted run steps frames far faster than anyone watches: it shows ten frames a second of
     // its progress, and a screenshot draws what was skipped.
     const auto now = std::chrono::steady_clock::now();
-    if (!options_.playerInput && !options_.logFrames && !options_.audit && frame_ &&
+    if (!options_.playerInput && !options_.logFrames && !options_.audit && framesDrawn_ > 0 &&
         now - lastShown_ < std::chrono::milliseconds(100))
         return false;
     lastDigest_ = digest;
@@ -395,11 +395,18 @@ bool DesktopWindow::Present() {
 }
 
 void DesktopWindow::Redraw() {
-    if (!DrawOffscreen()) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (DrawOffscreen()) Show();
+}
+
+void DesktopWindow::Show() {
+    if (frame_) {
+        // A frame of another size than the window (a scripted `resize` leaves the real window as
+        // it is) is stretched over it, as the window system would show it.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
     dirty_ = false;
     ++framesDrawn_;
@@ -407,34 +414,43 @@ void DesktopWindow::Redraw() {
 }
 
 bool DesktopWindow::DrawOffscreen() {
+    // Straight into the window's back buffer when the frame is the window's size: a frame texture
+    // of its own would cost a frame's pixels (8 MiB at 1920 × 1080) and a full copy every frame.
     const int w = std::max(1, world_.screen().width()), h = std::max(1, world_.screen().height());
-    if (!frame_ || frameWidth_ != w || frameHeight_ != h) {
+    int outW = 0, outH = 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW == w && outH == h) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    } else if (!frame_ || drawnWidth_ != w || drawnHeight_ != h) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        frameWidth_ = w;
-        frameHeight_ = h;
+        if (!frame_) return false;
     }
-    if (!frame_) return false;
-    SDL_SetRenderTarget(renderer_, frame_);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     scene_->Draw(world_, w, h, effectOverride_);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    drawnWidth_ = w;
+    drawnHeight_ = h;
     return true;
 }
 
 std::shared_ptr<engine::Texture2D> DesktopWindow::Capture() {
-    // What the player sees now: a frame the pacing skipped is drawn first.
-    if (const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
-        !frame_ || dirty_ || digest != lastDigest_) {
+    // What the player sees now: a frame the pacing skipped is drawn and shown first. What was
+    // shown is gone from the back buffer once presented, so the frame is drawn again to be read.
+    const std::uint64_t digest = scene_->Digest(world_, effectOverride_);
+    const bool changed = framesDrawn_ == 0 || dirty_ || digest != lastDigest_;
+    if (changed) {
         lastDigest_ = digest;
         lastShown_ = std::chrono::steady_clock::now();
-        Redraw();
     }
-    if (!frame_) return nullptr;
-    const int w = frameWidth_, h = frameHeight_;
+    if (!DrawOffscreen()) return nullptr;  // leaves the frame's target set
+    const int w = drawnWidth_, h = drawnHeight_;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    SDL_SetRenderTarget(renderer_, frame_);
-    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4);
+    const SDL_Rect area{0, 0, w, h};
+    const int read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4);
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (changed) Show();
     if (read != 0) {
         engine::Log::Error(std::string("Window: the frame cannot be read back: ") + SDL_GetError());
         return nullptr;

@@ -77,7 +77,8 @@ public:
     bool Present();
     // Draws now, whatever changed, and shows it.
     void Redraw();
-    // Draws the frame without showing it (what a screenshot and the drawing benchmark need).
+    // Draws the frame into the window's back buffer (or, when the window is of another size, a frame
+    // of the screen's size) without showing it (what a screenshot and the drawing benchmark need).
     bool DrawOffscreen();
     // Sleeps until `deadline`, waking early for a window event (which is then handled on the next
     // PollEvents).
@@ -109,6 +110,8 @@ private:
     void Handle(const SDL_Event& event);
     void ApplyScreenRequest(int width, int height, int mode);
     void SyncSize();
+    // Presents what was drawn into the back buffer.
+    void Show();
     void HandleFinger(const SDL_TouchFingerEvent& finger, engine::TouchPhase phase);
     [[nodiscard]] engine::Expected<SDL_Renderer*> CreateRenderer();
 
@@ -123,9 +126,12 @@ private:
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // Only while the engine's screen is not the window's size (a scripted resize): the frame is
+    // drawn here and stretched over the window.
     SDL_Texture* frame_ = nullptr;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
+    // The size of the last frame drawn.
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneRenderer> scene_;
     std::optional<EffectState> effectOverride_;
