@@ -81,8 +81,13 @@ bool MixerAudioOutput::DevicePaused() {
 MixerAudioOutput::MixerAudioOutput(bool followGameTime) : followGameTime_(followGameTime) {}
 
 MixerAudioOutput::~MixerAudioOutput() {
-    for (auto& [path, pending] : decoding_)
-        if (Mix_Chunk* chunk = pending.get().value_or(nullptr)) Mix_FreeChunk(chunk);
+    // A decode still running is waited for, so its chunk is freed; one whose worker threw has
+    // nothing to free, and a destructor must not pass the exception on.
+    for (auto& [path, pending] : decoding_) {
+        try {
+            if (Mix_Chunk* chunk = pending.get().value_or(nullptr)) Mix_FreeChunk(chunk);
+        } catch (...) {}
+    }
     if (g_device != Device::Open) return;
     for (const auto& [id, voice] : voices_)
         if (StillOurs(voice)) Mix_HaltChannel(voice.channel);
