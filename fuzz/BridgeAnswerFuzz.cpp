@@ -28,7 +28,7 @@ struct Bed {
         service = std::make_shared<engine::LocalGameService>(kClass, fuzz::Scratch(), "VellAndroidHelper",
                                                              engine::GameServiceState::SignedIn);
         engine::JavaBridge::SetJavaSide(service);
-        veyra::VellAndroidHelper::loadAchievementAction = [](const std::vector<veyra::VellAchievementEntity>*) {};
+        veyra::VellAndroidHelper::loadAchievementAction() = [](const std::vector<veyra::VellAchievementEntity>*) {};
     }
     void Step() {
         now += 1.0 / 60;

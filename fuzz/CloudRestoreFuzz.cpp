@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/World.h"
 #include "saves/SaveData.h"
 
 namespace {
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::filesystem::path folder = fuzz::Scratch() / "Saves";
     std::filesystem::remove_all(folder);
-    SaveData::Reset();
+    // The save state is the world's: each input starts from what a new process has.
+    engine::World world{engine::WorldOptions{.dataPath = fuzz::Scratch().string()}};
     SaveData::SetFullPath(folder);
     for (std::size_t k = 0; k < 3; ++k)
         if (!engine::FileIO::WriteAtomic(folder / SaveData::paths[k], kLocal[k]))
