@@ -112,13 +112,7 @@ void BM_TerminalIdleOnAShownLine(benchmark::State& state) {
         // Let the last line settle (its reveal, the loop's stillness) before measuring.
         std::this_thread::sleep_for(std::chrono::seconds(2));
         terminal.Drain();
-        const bench::IdleRun idle = bench::OnCpuShareOver(terminal.pid(), kMeasureSeconds);
-        if (idle.percent < 0) {
-            state.SkipWithError("cannot read the game's CPU time from /proc");
-            break;
-        }
-        percent = idle.percent;
-        state.SetIterationTime(idle.seconds);
+        if (!bench::MeasureIdleIteration(state, terminal.pid(), kMeasureSeconds, percent)) break;
     }
     state.counters["cpu_percent"] = percent;
     fs::remove_all(dir);

@@ -1,5 +1,7 @@
 #include "VeyraProcess.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -167,6 +169,17 @@ IdleRun OnCpuShareOver(int pid, double seconds) {
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (before >= 0 && after >= 0) run.percent = static_cast<double>(after - before) / 1e9 / run.seconds * 100.0;
     return run;
+}
+
+bool MeasureIdleIteration(benchmark::State& state, int pid, double seconds, double& percent) {
+    const IdleRun idle = OnCpuShareOver(pid, seconds);
+    if (idle.percent < 0) {
+        state.SkipWithError("cannot read the game's CPU time from /proc");
+        return false;
+    }
+    percent = idle.percent;
+    state.SetIterationTime(idle.seconds);
+    return true;
 }
 
 }  // namespace bench

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
 
 // `veyra` beside the benchmark's own folder (build/<preset>/veyra), or $VEYRA_BINARY.
@@ -55,5 +59,9 @@ struct IdleRun {
 // The share of a core the process (all its threads) spends on a CPU over `seconds` from now, read
 // from /proc/PID/schedstat.
 [[nodiscard]] IdleRun OnCpuShareOver(int pid, double seconds);
+
+// One iteration of an idle benchmark: measures the process's share over `seconds` into `percent`
+// and the iteration's time; false (the benchmark skipped, saying why) when /proc cannot be read.
+[[nodiscard]] bool MeasureIdleIteration(benchmark::State& state, int pid, double seconds, double& percent);
 
 }  // namespace bench

@@ -137,13 +137,7 @@ void BM_WindowIdleOnAShownLine(benchmark::State& state) {
         }
         // The window sleeps longest after two seconds of stillness.
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        const bench::IdleRun idle = bench::OnCpuShareOver(window.pid(), kMeasureSeconds);
-        if (idle.percent < 0) {
-            state.SkipWithError("cannot read the game's CPU time from /proc");
-            break;
-        }
-        percent = idle.percent;
-        state.SetIterationTime(idle.seconds);
+        if (!bench::MeasureIdleIteration(state, window.pid(), kMeasureSeconds, percent)) break;
     }
     state.counters["cpu_percent"] = percent;
     std::error_code ec;
